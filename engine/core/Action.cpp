@@ -1,0 +1,64 @@
+#include "engine/core/Action.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void ActionList::invoke() const {
+    // Copy first: an operation may change the list (a screen rebinding its buttons).
+    const auto calls_ = calls;
+    const auto listeners = listeners_;
+    for (const auto& call : calls_) {
+        GameObject* target = call.target.get();
+        if (!target) {
+            Log::warning("Button action {}.{} has no target", call.component, call.method);
+            continue;
+        }
+        bool done = false;
+        for (auto& c : target->components()) {
+            if (c->typeName() != call.component || !c->typeInfo()) continue;
+            done = invokeAction(*c, call.method, call.arg);
+            break;
+        }
+        if (!done) Log::warning("Button action {}.{} not found on \"{}\"", call.component, call.method, target->name());
+    }
+    for (auto& l : listeners) l();
+}
+
+void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
+    v.calls.clear();
+    if (j.is_null()) return;
+    if (!j.is_array()) throw FieldError("expected an array of calls");
+    v.calls.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& c = j[i];
+        if (!c.is_object() || !c.contains("target") || !c.contains("method") || !c.contains("component"))
+            throw FieldError("[" + std::to_string(i) + "] a call needs target, component and method");
+        ActionCall& call = v.calls[i];
+        call.component = c.at("component").get<std::string>();
+        call.method = c.at("method").get<std::string>();
+        if (const auto it = c.find("arg"); it != c.end()) {
+            if (it->is_number_integer()) call.arg = it->get<int>();
+            else if (it->is_string()) call.arg = it->get<std::string>();
+            else throw FieldError("[" + std::to_string(i) + "] arg must be an integer or a string");
+        }
+        std::string path = c.at("target").get<std::string>();
+        ActionCall* target = &call;
+        ctx.defer([target, path, &ctx] { target->target = ObjectRef(ctx.resolveObject(path)); });
+    }
+}
+
+Json FieldIO<ActionList>::write(const ActionList& v) {
+    Json out = Json::array();
+    for (auto& c : v.calls) {
+        Json e = {{"target", c.target ? Json(c.target.get()->path()) : Json(nullptr)},
+                  {"component", c.component},
+                  {"method", c.method}};
+        if (std::holds_alternative<int>(c.arg)) e["arg"] = std::get<int>(c.arg);
+        if (std::holds_alternative<std::string>(c.arg)) e["arg"] = std::get<std::string>(c.arg);
+        out.push_back(e);
+    }
+    return out;
+}
+
+} // namespace engine

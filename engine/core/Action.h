@@ -1,0 +1,39 @@
+#pragma once
+// A button's action: operations bound in scene data by name, plus listeners added in code.
+//   "onClick": [{"target": "Menu", "component": "Menu", "method": "MissionSelect", "arg": 3}]
+#include "engine/core/Reflection.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ActionCall {
+    ObjectRef target;
+    std::string component;
+    std::string method;
+    ActionArg arg;
+};
+
+class ActionList {
+public:
+    // Runs the scene-bound calls in order, then the code listeners. A missing target or operation is
+    // written to the log and skipped.
+    void invoke() const;
+    void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void removeAllListeners() { listeners_.clear(); }
+    bool empty() const { return calls.empty() && listeners_.empty(); }
+
+    std::vector<ActionCall> calls;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+template <> struct FieldIO<ActionList> {
+    static void read(const Json& j, ActionList& v, LoadContext& ctx);
+    static Json write(const ActionList& v);
+};
+
+} // namespace engine

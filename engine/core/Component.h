@@ -1,0 +1,86 @@
+#pragma once
+// Components: behaviour attached to a scene object. The engine calls the entry points below;
+// a component overrides the ones it needs.
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+class Component {
+public:
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    // A disabled component gets no per-frame, physics-step or trigger calls.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // The registered type (name, fields, operations), or null for unregistered components.
+    const TypeInfo* typeInfo() const { return type_; }
+    const std::string& typeName() const;
+
+    // Timed routines. A routine runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+    bool isRoutineRunning(RoutineHandle handle) const;
+    size_t routineCount() const;
+
+protected:
+    Component() = default;
+
+    // Entry points.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class RoutineScheduler;
+    friend struct ComponentAccess;
+    friend class SceneBuilder;
+
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    int updateSlot_ = -1;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+};
+
+// Lets the engine's own subsystems (physics, interface) call the protected entry points.
+struct ComponentAccess {
+    static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+    static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
+    static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+    static void collisionEnter(Component& c, const Collision& col) { c.onCollisionEnter(col); }
+};
+
+} // namespace engine

@@ -1,0 +1,188 @@
+#pragma once
+// How each kind of field is read from scene data and written back as JSON. Add a specialization of
+// FieldIO<T> next to a new field type (a sprite, an audio clip) to make it usable in scene files.
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectTemplate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a field reader may ask of the file being loaded.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // Runs after every object of the file exists (to resolve references).
+    virtual void defer(std::function<void()> fixup) = 0;
+    // An object of the file by its path; throws FieldError when there is none.
+    virtual GameObject* resolveObject(std::string_view path) = 0;
+    virtual ObjectTemplate loadTemplate(std::string_view name) = 0;
+    // Full path of an asset file named relative to the assets folder.
+    virtual std::string assetPath(std::string_view relative) = 0;
+};
+
+template <class T, class Enable = void> struct FieldIO; // no default: unknown field types fail to compile
+
+template <class T> struct FieldIO<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void read(const Json& j, T& v, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number");
+        v = j.get<T>();
+    }
+    static Json write(const T& v) { return v; }
+};
+
+template <> struct FieldIO<bool> {
+    static void read(const Json& j, bool& v, LoadContext&) {
+        if (!j.is_boolean()) throw FieldError("expected true or false");
+        v = j.get<bool>();
+    }
+    static Json write(const bool& v) { return v; }
+};
+
+template <class T> struct FieldIO<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void read(const Json& j, T& v, LoadContext&) {
+        if (!j.is_number_integer()) throw FieldError("expected an integer");
+        v = static_cast<T>(j.get<int>());
+    }
+    static Json write(const T& v) { return static_cast<int>(v); }
+};
+
+template <> struct FieldIO<std::string> {
+    static void read(const Json& j, std::string& v, LoadContext&) {
+        if (!j.is_string()) throw FieldError("expected a string");
+        v = j.get<std::string>();
+    }
+    static Json write(const std::string& v) { return v; }
+};
+
+namespace detail {
+inline float number(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number");
+    return j.get<float>();
+}
+template <int N> void readFloats(const Json& j, float* out) {
+    if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) out[i] = number(j[static_cast<size_t>(i)]);
+}
+} // namespace detail
+
+template <> struct FieldIO<Vec2> {
+    static void read(const Json& j, Vec2& v, LoadContext&) { detail::readFloats<2>(j, &v.x); }
+    static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <> struct FieldIO<Vec3> {
+    static void read(const Json& j, Vec3& v, LoadContext&) { detail::readFloats<3>(j, &v.x); }
+    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <> struct FieldIO<Vec4> {
+    static void read(const Json& j, Vec4& v, LoadContext&) { detail::readFloats<4>(j, &v.x); }
+    static Json write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Rotations are written as Euler angles in degrees.
+template <> struct FieldIO<Quat> {
+    static void read(const Json& j, Quat& v, LoadContext&) {
+        Vec3 e;
+        detail::readFloats<3>(j, &e.x);
+        v = eulerDegrees(e);
+    }
+    static Json write(const Quat& v) {
+        Vec3 e = toEulerDegrees(v);
+        return Json::array({e.x, e.y, e.z});
+    }
+};
+
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+Color parseColor(const Json& j);
+template <> struct FieldIO<Color> {
+    static void read(const Json& j, Color& v, LoadContext&) { v = parseColor(j); }
+    static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+};
+
+template <class T> struct FieldIO<std::vector<T>> {
+    static void read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected an array");
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                FieldIO<T>::read(j[i], v[i], ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "] " + e.what());
+            }
+        }
+    }
+    static Json write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (auto& x : v) out.push_back(FieldIO<T>::write(x));
+        return out;
+    }
+};
+
+// Object references: the path of an object of the same file ("Canvas/HUD/Health"), or null.
+template <> struct FieldIO<GameObject*> {
+    static void read(const Json& j, GameObject*& v, LoadContext& ctx) {
+        v = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) throw FieldError("expected an object path");
+        std::string path = j.get<std::string>();
+        GameObject** target = &v;
+        ctx.defer([target, path, &ctx] { *target = ctx.resolveObject(path); });
+    }
+    static Json write(GameObject* const& v) { return v && !v->isDestroyed() ? Json(v->path()) : Json(nullptr); }
+};
+
+template <> struct FieldIO<ObjectRef> {
+    static void read(const Json& j, ObjectRef& v, LoadContext& ctx) {
+        v = {};
+        if (j.is_null()) return;
+        if (!j.is_string()) throw FieldError("expected an object path");
+        std::string path = j.get<std::string>();
+        ObjectRef* target = &v;
+        ctx.defer([target, path, &ctx] { *target = ObjectRef(ctx.resolveObject(path)); });
+    }
+    static Json write(const ObjectRef& v) { return v ? Json(v.get()->path()) : Json(nullptr); }
+};
+
+// Component references: the path of the object that carries the component.
+template <class T> struct FieldIO<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void read(const Json& j, T*& v, LoadContext& ctx) {
+        v = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) throw FieldError("expected an object path");
+        std::string path = j.get<std::string>();
+        T** target = &v;
+        ctx.defer([target, path, &ctx] {
+            GameObject* o = ctx.resolveObject(path);
+            *target = o->getComponent<T>();
+            if (!*target) throw FieldError("object \"" + path + "\" has no such component");
+        });
+    }
+    static Json write(T* const& v) { return v ? Json(v->gameObject().path()) : Json(nullptr); }
+};
+
+// Templates: the template's name, a file under scenes/templates/ without its extension.
+template <> struct FieldIO<ObjectTemplate> {
+    static void read(const Json& j, ObjectTemplate& v, LoadContext& ctx) {
+        v = {};
+        if (j.is_null()) return;
+        if (!j.is_string()) throw FieldError("expected a template name");
+        v = ctx.loadTemplate(j.get<std::string>());
+    }
+    static Json write(const ObjectTemplate& v) { return v ? Json(v.name()) : Json(nullptr); }
+};
+
+} // namespace engine

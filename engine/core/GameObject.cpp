@@ -1,0 +1,208 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GameObject::GameObject(Token, std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components unregister as they go; children are released by their shared owners.
+    for (auto& c : components_)
+        if (c && Runtime::exists()) Runtime::current().unregisterComponent(*c);
+}
+
+std::shared_ptr<GameObject> GameObject::make(std::string name) {
+    return std::make_shared<GameObject>(Token{}, std::move(name));
+}
+
+GameObject* GameObject::create(std::string name) { return create(std::move(name), nullptr); }
+
+GameObject* GameObject::create(std::string name, GameObject* parent) {
+    auto obj = make(std::move(name));
+    GameObject* raw = obj.get();
+    Scene* scene = parent ? parent->scene_ : Runtime::current().sceneForNewObjects();
+    if (parent) {
+        parent->children_.push_back(obj);
+        raw->parent_ = parent;
+    } else {
+        scene->roots_.push_back(obj);
+    }
+    raw->scene_ = scene;
+    raw->refreshActive(parent ? parent->activeInHierarchy_ : true);
+    return raw;
+}
+
+void GameObject::attachTo(Scene* scene, GameObject* parent) {
+    setSceneRecursive(scene);
+    parent_ = parent;
+}
+
+void GameObject::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->setSceneRecursive(scene);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active || destroyed_) return;
+    activeSelf_ = active;
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr);
+    refreshActive(parentActive);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !building_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Handlers may add components or children; walk a snapshot.
+    std::vector<Component*> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.push_back(c.get());
+    if (now) {
+        for (auto* c : comps) {
+            if (!activeInHierarchy_) break; // a handler hid the object again
+            activateComponent(*c);
+        }
+    } else {
+        for (auto* c : comps) deactivateComponent(*c);
+    }
+    auto kids = children_;
+    for (auto& k : kids) {
+        if (k->parent_ != this) continue;
+        k->refreshActive(activeInHierarchy_);
+    }
+}
+
+void GameObject::activateComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enableCalled_ && activeInHierarchy_ && !c.destroyed_ && !destroyed_) {
+        c.enableCalled_ = true;
+        c.onEnable();
+    }
+}
+
+void GameObject::deactivateComponent(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    c.stopAllRoutines();
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    Component* raw = component.get();
+    raw->owner_ = this;
+    if (!raw->type_) raw->type_ = TypeRegistry::find(typeid(*raw));
+    components_.push_back(std::move(component));
+    if (Runtime::exists()) Runtime::current().registerComponent(*raw);
+    if (activeInHierarchy_) activateComponent(*raw);
+    return raw;
+}
+
+Component* GameObject::addComponent(std::string_view typeName) {
+    const TypeInfo* t = TypeRegistry::find(typeName);
+    if (!t || !t->create) return nullptr;
+    auto c = t->create();
+    c->type_ = t;
+    return addComponent(std::move(c));
+}
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)].get();
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name && !c->destroyed_) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::findPath(std::string_view path) {
+    GameObject* cur = this;
+    while (cur && !path.empty()) {
+        const size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (!part.empty() && part != ".") cur = cur->findChild(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur;
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    return p;
+}
+
+int GameObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
+    if (newParent == parent_ || newParent == this) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == this) return; // would make a cycle
+    const Vec3 worldPos = transform_.position();
+    const Quat worldRot = transform_.rotation();
+    std::shared_ptr<GameObject> self = shared_from_this();
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    std::erase(from, self);
+    if (newParent) {
+        newParent->children_.push_back(self);
+        attachTo(newParent->scene_, newParent);
+    } else {
+        Scene* s = scene_ ? scene_ : Runtime::current().sceneForNewObjects();
+        s->roots_.push_back(self);
+        attachTo(s, nullptr);
+    }
+    if (keepWorldPose) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+    }
+    refreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+void GameObject::markDestroyed() {
+    destroyed_ = true;
+    for (auto& c : children_) c->markDestroyed();
+}
+
+void GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
+    std::vector<Component*> comps;
+    for (auto& c : components_) comps.push_back(c.get());
+    for (auto* c : comps) {
+        if (c->destroyed_ || !c->isActiveAndEnabled() || !c->typeInfo()) continue;
+        auto it = c->typeInfo()->messages.find(message);
+        if (it != c->typeInfo()->messages.end()) it->second.invoke(c->typeInfo()->self(c), arg);
+    }
+}
+
+void GameObject::sendMessageUpwards(std::string_view message, const MessageArg& arg) {
+    std::vector<std::shared_ptr<GameObject>> chain;
+    for (GameObject* o = this; o; o = o->parent_) chain.push_back(o->shared_from_this());
+    for (auto& o : chain)
+        if (!o->destroyed_) o->sendMessage(message, arg);
+}
+
+} // namespace engine

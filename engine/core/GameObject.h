@@ -1,0 +1,148 @@
+#pragma once
+// Scene objects: a name, a tag, a layer, shown/hidden state, a parent with ordered children,
+// a transform and components.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+using MessageArg = std::any;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    // Creates an object at the root of the current scene; its components' creation handlers run
+    // as components are added (when the object is shown).
+    static GameObject* create(std::string name);
+    // Creates an object as the last child of a parent.
+    static GameObject* create(std::string name, GameObject* parent);
+
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    // Moves this object under a new parent (null: the root of its scene), keeping its world pose.
+    void setParent(GameObject* parent, bool keepWorldPose = true);
+    GameObject* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+    // Direct child by name, hidden children included.
+    GameObject* findChild(std::string_view name) const;
+    // Descendant by a path of names joined by "/".
+    GameObject* findPath(std::string_view path);
+    // Names from the root down, joined by "/".
+    std::string path() const;
+    int siblingIndex() const;
+
+    Scene* scene() const { return scene_; }
+    bool isDestroyed() const { return destroyed_; }
+    std::weak_ptr<GameObject> weak() { return weak_from_this(); }
+
+    template <class T> T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        return out;
+    }
+    template <class T> T* getComponentInChildren(bool includeHidden = false) const {
+        if (!includeHidden && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeHidden)) return t;
+        return nullptr;
+    }
+    template <class T> T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T, class... Args> T* addComponent(Args&&... args) {
+        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component* addComponent(std::unique_ptr<Component> component);
+    // Adds a component by its registered type name; null when the type is unknown.
+    Component* addComponent(std::string_view typeName);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls every handler of that message name on this object and its ancestors; no receiver is silent.
+    void sendMessageUpwards(std::string_view message, const MessageArg& arg = {});
+    // Calls every handler of that message name on this object only.
+    void sendMessage(std::string_view message, const MessageArg& arg = {});
+
+private:
+    friend class Scene;
+    friend class Runtime;
+    friend class SceneBuilder;
+    friend class Component;
+    struct Token {};
+
+public:
+    GameObject(Token, std::string name);
+
+private:
+    static std::shared_ptr<GameObject> make(std::string name);
+    void attachTo(Scene* scene, GameObject* parent);
+    void refreshActive(bool parentActive);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void markDestroyed();
+    void setSceneRecursive(Scene* scene);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyed_ = false;
+    bool building_ = false;
+    Transform transform_{*this};
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A reference to a scene object that reads as null once the object is destroyed.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    ObjectRef(GameObject* o) : ptr_(o ? o->weak() : std::weak_ptr<GameObject>{}) {}
+    GameObject* get() const {
+        auto p = ptr_.lock();
+        return p && !p->isDestroyed() ? p.get() : nullptr;
+    }
+    GameObject* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::weak_ptr<GameObject> ptr_;
+};
+
+} // namespace engine

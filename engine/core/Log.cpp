@@ -1,0 +1,66 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<LogLine>& pending() {
+    static std::vector<LogLine> lines;
+    return lines;
+}
+std::vector<LogCapture*>& captures() {
+    static std::vector<LogCapture*> list;
+    return list;
+}
+bool& echo() {
+    static bool on = true;
+    return on;
+}
+} // namespace
+
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+void Log::write(LogLevel level, std::string_view text) {
+    if (echo()) {
+        switch (level) {
+        case LogLevel::Info: spdlog::info("{}", text); break;
+        case LogLevel::Warning: spdlog::warn("{}", text); break;
+        case LogLevel::Error: spdlog::error("{}", text); break;
+        }
+    }
+    // Bounded so a long headless run cannot grow without limit when nobody drains.
+    auto& lines = pending();
+    if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
+    lines.push_back({level, std::string(text)});
+    for (auto* c : captures()) c->lines_.push_back({level, std::string(text)});
+}
+
+std::vector<LogLine> Log::drain() {
+    std::vector<LogLine> out;
+    out.swap(pending());
+    return out;
+}
+
+void Log::setEcho(bool on) { echo() = on; }
+
+LogCapture::LogCapture() { captures().push_back(this); }
+LogCapture::~LogCapture() { std::erase(captures(), this); }
+
+bool LogCapture::contains(LogLevel level, std::string_view text) const { return count(level, text) > 0; }
+
+size_t LogCapture::count(LogLevel level, std::string_view text) const {
+    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                             [&](const LogLine& l) { return l.level == level && l.text == text; }));
+}
+
+} // namespace engine

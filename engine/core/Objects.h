@@ -1,0 +1,61 @@
+#pragma once
+// Finding, copying, destroying and keeping scene objects.
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Runtime.h"
+
+#include <functional>
+#include <string_view>
+
+namespace engine {
+
+// A shown object by name (or by a "/"-joined path from a root), across the current scene and the
+// surviving objects; null when none.
+GameObject* find(std::string_view name);
+
+// Calls fn for every object of the current scene and the surviving objects, hidden ones included;
+// stops when fn returns false.
+void forEachObject(const std::function<bool(GameObject&)>& fn);
+
+// The first enabled component of that type on a shown object.
+template <class T> T* findObjectOfType() {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return true;
+        for (auto* c : o.getComponents<T>())
+            if (c->isActiveAndEnabled()) {
+                found = c;
+                return false;
+            }
+        return true;
+    });
+    return found;
+}
+
+// Copies a template to the root of the current scene at a position and rotation, named after the
+// template followed by "(Clone)". Its creation and enable handlers run inside this call.
+GameObject* instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation);
+GameObject* instantiate(const ObjectTemplate& tmpl);
+
+// Destroys an object (with its children) or a component at the end of the frame.
+void destroy(GameObject* object);
+void destroy(Component* component);
+
+// Keeps a root object (and its children) alive across scene changes.
+void dontDestroyOnLoad(GameObject* object);
+
+// The singleton rule: the first instance registers itself and survives scene changes; a later one
+// discards itself (or its whole object). Call from the creation handler; true when `self` is the
+// registered instance.
+template <class T> bool registerSingleton(T*& instance, T* self, bool discardWholeObject = false) {
+    if (instance && instance != self) {
+        if (discardWholeObject) destroy(&self->gameObject());
+        else destroy(static_cast<Component*>(self));
+        return false;
+    }
+    instance = self;
+    dontDestroyOnLoad(self->gameObject().root());
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#pragma once
+// Component and record types register themselves and declare their fields, operations and message
+// handlers once; the scene loader fills fields from scene files, buttons call operations by name,
+// messages reach handlers by name, and the automation driver reads every declared field.
+//
+//   class Door : public engine::Component {
+//   public:
+//       float speed = 2;
+//       engine::GameObject* frame = nullptr;
+//       void Open();
+//       static void reflect(engine::Reflect<Door>& r) {
+//           r.field("speed", &Door::speed).field("frame", &Door::frame).action("Open", &Door::Open);
+//       }
+//   };
+//   GSA_COMPONENT(Door); // in the .cpp
+#include "engine/core/Component.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* self, const Json&, LoadContext&)> read;
+    std::function<Json(const void* self)> write;
+};
+
+using ActionArg = std::variant<std::monostate, int, std::string>;
+
+struct ActionInfo {
+    enum class Arg { None, Int, String } arg = Arg::None;
+    std::function<void(void* self, const ActionArg&)> invoke;
+};
+
+struct MessageInfo {
+    std::function<void(void* self, const MessageArg&)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create; // null for plain records
+    std::function<void*(Component*)> self;              // the component as its own type
+    std::vector<FieldInfo> fields;
+    std::map<std::string, ActionInfo, std::less<>> actions;
+    std::map<std::string, MessageInfo, std::less<>> messages;
+
+    const FieldInfo* field(std::string_view n) const {
+        for (auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+};
+
+class TypeRegistry {
+public:
+    static TypeInfo& add(TypeInfo info);
+    static const TypeInfo* find(std::string_view name);
+    static const TypeInfo* find(std::type_index type);
+    static std::vector<const TypeInfo*> all();
+};
+
+template <class T> class Reflect {
+public:
+    explicit Reflect(TypeInfo& info) : info_(info) {}
+
+    template <class F> Reflect& field(const char* name, F T::*member) {
+        info_.fields.push_back(FieldInfo{
+            name,
+            [member](void* self, const Json& j, LoadContext& ctx) {
+                FieldIO<F>::read(j, static_cast<T*>(self)->*member, ctx);
+            },
+            [member](const void* self) { return FieldIO<F>::write(static_cast<const T*>(self)->*member); }});
+        return *this;
+    }
+
+    // Takes over the fields, operations and messages a base class declares.
+    template <class B> Reflect& inherit() {
+        static_assert(std::is_base_of_v<B, T>);
+        TypeInfo base;
+        Reflect<B> rb(base);
+        B::reflect(rb);
+        for (auto& f : base.fields) {
+            info_.fields.push_back(FieldInfo{
+                f.name, [r = f.read](void* self, const Json& j, LoadContext& c) { r(up<B>(self), j, c); },
+                [w = f.write](const void* self) { return w(up<B>(const_cast<void*>(self))); }});
+        }
+        for (auto& [n, a] : base.actions)
+            info_.actions[n] = ActionInfo{a.arg, [f = a.invoke](void* s, const ActionArg& x) { f(up<B>(s), x); }};
+        for (auto& [n, m] : base.messages)
+            info_.messages[n] = MessageInfo{[f = m.invoke](void* s, const MessageArg& x) { f(up<B>(s), x); }};
+        return *this;
+    }
+
+    Reflect& action(const char* name, void (T::*fn)()) {
+        info_.actions[name] = {ActionInfo::Arg::None, [fn](void* s, const ActionArg&) { (static_cast<T*>(s)->*fn)(); }};
+        return *this;
+    }
+    Reflect& action(const char* name, void (T::*fn)(int)) {
+        info_.actions[name] = {ActionInfo::Arg::Int, [fn](void* s, const ActionArg& a) {
+                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+                               }};
+        return *this;
+    }
+    Reflect& action(const char* name, void (T::*fn)(const std::string&)) {
+        info_.actions[name] = {ActionInfo::Arg::String, [fn](void* s, const ActionArg& a) {
+                                   static const std::string none;
+                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<std::string>(a)
+                                                                 ? std::get<std::string>(a)
+                                                                 : none);
+                               }};
+        return *this;
+    }
+    Reflect& message(const char* name, void (T::*fn)()) {
+        info_.messages[name] = {[fn](void* s, const MessageArg&) { (static_cast<T*>(s)->*fn)(); }};
+        return *this;
+    }
+    Reflect& message(const char* name, void (T::*fn)(const MessageArg&)) {
+        info_.messages[name] = {[fn](void* s, const MessageArg& a) { (static_cast<T*>(s)->*fn)(a); }};
+        return *this;
+    }
+
+private:
+    template <class B> static void* up(void* self) { return static_cast<B*>(static_cast<T*>(self)); }
+    TypeInfo& info_;
+};
+
+template <class T> concept Reflectable = requires(Reflect<T>& r) { T::reflect(r); };
+
+namespace detail {
+template <class T> TypeInfo makeTypeInfo(const char* name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+    }
+    if constexpr (Reflectable<T>) {
+        Reflect<T> r(info);
+        T::reflect(r);
+    }
+    return info;
+}
+} // namespace detail
+
+template <class T> struct TypeRegistrar {
+    explicit TypeRegistrar(const char* name) { TypeRegistry::add(detail::makeTypeInfo<T>(name)); }
+};
+
+// Fields of a record type (a plain struct with a static reflect) read and written as a JSON object.
+template <class T>
+    requires(Reflectable<T> && !std::is_base_of_v<Component, T>)
+struct FieldIO<T> {
+    static const TypeInfo& info() {
+        static const TypeInfo i = detail::makeTypeInfo<T>("record");
+        return i;
+    }
+    static void read(const Json& j, T& v, LoadContext& ctx) {
+        if (!j.is_object()) throw FieldError("expected an object");
+        for (auto& [key, value] : j.items()) {
+            const FieldInfo* f = info().field(key);
+            if (!f) throw FieldError("unknown field \"" + key + "\"");
+            try {
+                f->read(&v, value, ctx);
+            } catch (const FieldError& e) {
+                throw FieldError(key + ": " + e.what());
+            }
+        }
+    }
+    static Json write(const T& v) {
+        Json out = Json::object();
+        for (auto& f : info().fields) out[f.name] = f.write(&v);
+        return out;
+    }
+};
+
+// Reads and writes every declared field of a component.
+Json writeFields(const Component& c);
+// Invokes a named operation on a component; false when it has no such operation.
+bool invokeAction(Component& c, std::string_view name, const ActionArg& arg = {});
+
+} // namespace engine
+
+#define GSA_COMPONENT_CAT2(a, b) a##b
+#define GSA_COMPONENT_CAT(a, b) GSA_COMPONENT_CAT2(a, b)
+// Registers a component or record type under its own name.
+#define GSA_COMPONENT(Type) static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(#Type)
+// Registers a type under an explicit name (for types inside namespaces).
+#define GSA_COMPONENT_NAMED(Type, Name)                                                                      \
+    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(Name)

@@ -1,0 +1,263 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+struct SystemEntry {
+    int order;
+    SystemFactory factory;
+};
+std::vector<SystemEntry>& systemEntries() {
+    static std::vector<SystemEntry> e;
+    return e;
+}
+std::vector<void (*)()>& startupHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+} // namespace
+
+SystemRegistrar::SystemRegistrar(int order, SystemFactory factory) {
+    systemEntries().push_back({order, std::move(factory)});
+}
+
+StartupHook::StartupHook(void (*fn)()) { startupHooks().push_back(fn); }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    previous_ = g_current;
+    g_current = this;
+    if (options_.seed) Random::seed(*options_.seed);
+    active_ = std::make_unique<Scene>("");
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
+    routines_ = std::make_unique<RoutineScheduler>();
+    prefs_ = std::make_unique<Prefs>(options_.dataDir);
+    scenes_ = std::make_unique<SceneManagerImpl>(*this);
+    auto entries = systemEntries();
+    std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (auto& e : entries)
+        if (auto s = e.factory(*this)) systems_.push_back(std::move(s));
+}
+
+Runtime::~Runtime() {
+    destroySceneObjects(*active_);
+    destroySceneObjects(*persistent_);
+    flushDestroyed();
+    scenes_.reset();
+    // Systems go after the objects that may use them, in reverse order of creation.
+    while (!systems_.empty()) systems_.pop_back();
+    prefs_.reset();
+    g_current = previous_;
+}
+
+Runtime& Runtime::current() { return *g_current; }
+bool Runtime::exists() { return g_current != nullptr; }
+Prefs& Runtime::prefs() { return *prefs_; }
+
+void Runtime::forEachSystem(const std::function<void(System&)>& fn) {
+    for (auto& s : systems_) fn(*s);
+}
+
+void Runtime::registerComponent(Component& c) {
+    c.updateSlot_ = static_cast<int>(components_.size());
+    components_.push_back(&c);
+}
+
+void Runtime::unregisterComponent(Component& c) {
+    if (c.updateSlot_ < 0) return;
+    if (static_cast<size_t>(c.updateSlot_) < components_.size() && components_[c.updateSlot_] == &c) {
+        components_[c.updateSlot_] = nullptr;
+        ++removedComponents_;
+    }
+    c.updateSlot_ = -1;
+}
+
+void Runtime::compactComponents() {
+    if (removedComponents_ * 2 < components_.size() + 64) return;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = static_cast<int>(i);
+    removedComponents_ = 0;
+}
+
+void Runtime::tick(double dt) {
+    inFrame_ = true;
+    ++time_.frame;
+    time_.unscaledDelta = dt;
+    time_.delta = dt * time_.scale;
+    time_.time += time_.delta;
+    time_.unscaledTime += dt;
+
+    for (auto& s : systems_) s->frameBegin();
+    fixedSteps();
+    runStartsAndUpdates();
+    routines_->tick(components_, time_.delta, time_.frame);
+    runLateUpdates();
+    for (auto& s : systems_) s->afterUpdate();
+    for (auto& s : systems_) s->render();
+    flushDestroyed();
+    compactComponents();
+    inFrame_ = false;
+    scenes_->processPending();
+    runStartupHooksOnce();
+}
+
+void Runtime::runFor(double seconds, double dt) {
+    const double end = time_.time + seconds - 1e-9;
+    do {
+        tick(dt);
+    } while (time_.time < end && time_.scale > 0 && !quit_);
+}
+
+void Runtime::fixedSteps() {
+    fixedAccumulator_ += time_.delta;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < 8) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        time_.inFixedStep = true;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        }
+        for (auto& s : systems_) s->fixedStep(Time::fixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    if (steps == 8) fixedAccumulator_ = 0; // a very long frame: drop the backlog
+}
+
+void Runtime::runStartsAndUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+}
+
+void Runtime::runLateUpdates() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+}
+
+void Runtime::queueDestroy(GameObject& o) {
+    if (o.destroyed_) return;
+    o.markDestroyed();
+    destroyQueue_.push_back(o.weak_from_this());
+    if (!inFrame_) flushDestroyed();
+}
+
+void Runtime::queueDestroy(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    componentDestroyQueue_.push_back(&c);
+    if (!inFrame_) flushDestroyed();
+}
+
+namespace {
+void destroyTree(GameObject& o, std::vector<Component*>& comps) {
+    for (auto& c : o.components()) comps.push_back(c.get());
+    for (int i = 0; i < o.childCount(); ++i) destroyTree(*o.child(i), comps);
+}
+} // namespace
+
+void Runtime::flushDestroyed() {
+    for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            GameObject& owner = c->gameObject();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->onDisable();
+            }
+            c->stopAllRoutines();
+            if (c->awoken_) c->onDestroy();
+            unregisterComponent(*c);
+            auto& list = owner.components_;
+            auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+            if (it != list.end()) list.erase(it);
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& w : objects) {
+            auto obj = w.lock();
+            if (!obj) continue;
+            std::vector<Component*> all;
+            destroyTree(*obj, all);
+            obj->activeSelf_ = false;
+            obj->refreshActive(false); // disable handlers, routines stop
+            for (Component* c : all) {
+                c->destroyed_ = true;
+                c->stopAllRoutines();
+                if (c->awoken_) c->onDestroy();
+            }
+            for (Component* c : all) unregisterComponent(*c);
+            auto& from = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
+            std::erase(from, obj);
+            obj->parent_ = nullptr;
+            obj->setSceneRecursive(nullptr);
+        }
+    }
+}
+
+void Runtime::destroySceneObjects(Scene& scene) {
+    for (auto& s : systems_) s->sceneUnloading(scene);
+    const bool wasInFrame = inFrame_;
+    inFrame_ = true; // queue all first, so every object sees the others alive in its handlers
+    auto roots = scene.roots_;
+    for (auto& r : roots) queueDestroy(*r);
+    inFrame_ = wasInFrame;
+    flushDestroyed();
+}
+
+void Runtime::replaceActiveScene(std::unique_ptr<Scene> scene) {
+    destroySceneObjects(*active_);
+    active_ = std::move(scene);
+}
+
+void Runtime::movePersistent(GameObject& root) {
+    if (!root.scene_ || root.parent_) return;
+    auto self = root.shared_from_this();
+    std::erase(root.scene_->roots_, self);
+    persistent_->roots_.push_back(self);
+    root.setSceneRecursive(persistent_.get());
+}
+
+void Runtime::runStartupHooksOnce() {
+    if (startupHooksRan_ || active_->name().empty()) return;
+    startupHooksRan_ = true;
+    for (auto* fn : startupHooks()) fn();
+}
+
+// Time and Objects read the current runtime.
+float Time::deltaTime() { return static_cast<float>(Runtime::current().timeState().delta); }
+float Time::unscaledDeltaTime() { return static_cast<float>(Runtime::current().timeState().unscaledDelta); }
+float Time::timeScale() { return static_cast<float>(Runtime::current().timeState().scale); }
+void Time::setTimeScale(float scale) { Runtime::current().timeState().scale = scale < 0 ? 0 : scale; }
+double Time::time() { return Runtime::current().timeState().time; }
+double Time::unscaledTime() { return Runtime::current().timeState().unscaledTime; }
+long long Time::frameCount() { return Runtime::current().timeState().frame; }
+bool Time::inFixedStep() { return Runtime::current().timeState().inFixedStep; }
+
+} // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The running game: scenes, time, the frame loop and the registered subsystems. One runtime exists at
+// a time; the static helpers (Time, Objects, SceneManager, Prefs) reach it through Runtime::current().
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Prefs;
+class RoutineScheduler;
+class SceneManagerImpl;
+
+struct RuntimeOptions {
+    std::string dataDir;   // persistent data folder; empty: the platform's preference path
+    std::string assetsDir; // folder holding scenes/ and assets/; empty: found next to the program
+    bool headless = true;
+    std::optional<uint64_t> seed;
+    bool portrait = false;
+    int width = 1280, height = 720;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current();
+    static bool exists();
+
+    // Runs one frame of `dt` real seconds: input, physics steps, per-frame handlers, routines,
+    // rendering, deferred destruction, scene switch.
+    void tick(double dt);
+    // Runs frames of `dt` until `seconds` of game time have passed (at least one frame).
+    void runFor(double seconds, double dt = 1.0 / 60.0);
+
+    const RuntimeOptions& options() const { return options_; }
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    TimeState& timeState() { return time_; }
+    Prefs& prefs();
+    SceneManagerImpl& sceneManager() { return *scenes_; }
+    RoutineScheduler& routines() { return *routines_; }
+    bool inFrame() const { return inFrame_; }
+
+    template <class T> T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Engine internals used by objects and components.
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void queueDestroy(GameObject& o);
+    void queueDestroy(Component& c);
+    void flushDestroyed();
+    // Destroys every object of a scene now (handlers run), used when a scene is replaced.
+    void destroySceneObjects(Scene& scene);
+    void replaceActiveScene(std::unique_ptr<Scene> scene);
+    // Moves a root object of the current scene to the surviving objects.
+    void movePersistent(GameObject& root);
+    Scene* sceneForNewObjects() { return active_.get(); }
+    void forEachSystem(const std::function<void(System&)>& fn);
+    // Runs the registered start-up hooks, once per runtime, after the first scene has loaded.
+    void runStartupHooksOnce();
+
+private:
+    void fixedSteps();
+    void runStartsAndUpdates();
+    void runLateUpdates();
+    void compactComponents();
+
+    RuntimeOptions options_;
+    TimeState time_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<SceneManagerImpl> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<Component*> components_; // every live component in creation order (null: removed)
+    size_t removedComponents_ = 0;
+    std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool quit_ = false;
+    bool startupHooksRan_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// Registers a static operation that runs once per application start, after the first scene loaded.
+struct StartupHook {
+    explicit StartupHook(void (*fn)());
+};
+
+} // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/scene/SceneBuilder.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace engine {
+
+Json readJsonFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError(file + ": cannot be opened");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded()) throw SceneError(file + ": not valid JSON");
+    return j;
+}
+
+void SceneBuilder::fail(const std::string& where, const std::string& what) const {
+    throw SceneError(file_ + ": " + where + ": " + what);
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneBuilder::buildScene(const Json& sceneJson) {
+    if (!sceneJson.is_object() || !sceneJson.contains("objects") || !sceneJson["objects"].is_array())
+        fail("scene", "expected {\"objects\": [...]}");
+    for (auto& o : sceneJson["objects"]) roots_.push_back(buildObject(o, nullptr, ""));
+    return roots_;
+}
+
+std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data) {
+    auto root = buildObject(data.root, nullptr, "");
+    roots_.push_back(root);
+    templateRoot_ = root.get();
+    return root;
+}
+
+namespace {
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
+                                   "rotation", "scale", "components", "children", "template"};
+bool knownObjectKey(const std::string& k) {
+    for (auto* key : kObjectKeys)
+        if (k == key) return true;
+    return false;
+}
+} // namespace
+
+std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent, const std::string& where) {
+    if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
+    std::shared_ptr<GameObject> obj;
+    std::string name = j.value("name", std::string{});
+    const std::string here = where.empty() ? name : where + "/" + name;
+
+    for (auto& [k, v] : j.items())
+        if (!knownObjectKey(k)) fail(here, "unknown key \"" + k + "\"");
+
+    if (j.contains("template")) {
+        ObjectTemplate t;
+        try {
+            t = loadTemplate(j["template"].get<std::string>());
+        } catch (const std::exception& e) {
+            fail(here, e.what());
+        }
+        SceneBuilder inner(t.data()->file);
+        obj = inner.buildTemplate(*t.data());
+        inner.resolve();
+        if (name.empty()) name = t.name();
+    } else {
+        obj = GameObject::make(name);
+    }
+    obj->setName(name);
+    try {
+        if (j.contains("tag")) obj->tag_ = j["tag"].get<std::string>();
+        if (j.contains("layer")) obj->layer_ = j["layer"].get<int>();
+        if (j.contains("active")) obj->activeSelf_ = j["active"].get<bool>();
+        if (j.contains("position")) {
+            Vec3 p;
+            FieldIO<Vec3>::read(j["position"], p, *this);
+            obj->transform_.setLocalPosition(p);
+        }
+        if (j.contains("rotation")) {
+            Quat q;
+            FieldIO<Quat>::read(j["rotation"], q, *this);
+            obj->transform_.setLocalRotation(q);
+        }
+        if (j.contains("scale")) {
+            Vec3 s;
+            FieldIO<Vec3>::read(j["scale"], s, *this);
+            obj->transform_.setLocalScale(s);
+        }
+    } catch (const FieldError& e) {
+        fail(here, e.what());
+    } catch (const Json::exception& e) {
+        fail(here, e.what());
+    }
+    if (parent) {
+        parent->children_.push_back(obj);
+        obj->parent_ = parent;
+    }
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) fail(here, "components must be an array");
+        for (auto& c : j["components"]) readComponent(*obj, c, here);
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) fail(here, "children must be an array");
+        for (auto& c : j["children"]) buildObject(c, obj.get(), here);
+    }
+    return obj;
+}
+
+void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string& where) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) fail(where, "a component needs a \"type\"");
+    const std::string type = j["type"].get<std::string>();
+    const TypeInfo* t = TypeRegistry::find(type);
+    if (!t || !t->create) fail(where, "unknown component type \"" + type + "\"");
+    auto c = t->create();
+    c->type_ = t;
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean()) fail(where + ": " + type, "enabled must be true or false");
+        c->enabled_ = j["enabled"].get<bool>();
+    }
+    Component* raw = o.addComponent(std::move(c));
+    void* self = t->self(raw);
+    for (auto& [key, value] : j.items()) {
+        if (key == "type" || key == "enabled") continue;
+        const FieldInfo* f = t->field(key);
+        const std::string at = where + ": " + type + "." + key;
+        if (!f) fail(where + ": " + type, "unknown field \"" + key + "\"");
+        currentWhere_ = at;
+        try {
+            f->read(self, value, *this);
+        } catch (const FieldError& e) {
+            fail(at, e.what());
+        } catch (const Json::exception& e) {
+            fail(at, e.what());
+        }
+    }
+    currentWhere_.clear();
+}
+
+void SceneBuilder::defer(std::function<void()> fixup) {
+    fixups_.push_back(std::move(fixup));
+    fixupWhere_.push_back(currentWhere_);
+}
+
+void SceneBuilder::resolve() {
+    for (size_t i = 0; i < fixups_.size(); ++i) {
+        try {
+            fixups_[i]();
+        } catch (const FieldError& e) {
+            fail(fixupWhere_[i], e.what());
+        }
+    }
+    fixups_.clear();
+    fixupWhere_.clear();
+}
+
+GameObject* SceneBuilder::resolveObject(std::string_view path) {
+    GameObject* found = nullptr;
+    if (templateRoot_) {
+        std::string_view rest = path;
+        if (rest == "." || rest.empty() || rest == templateRoot_->name()) return templateRoot_;
+        const std::string prefix = templateRoot_->name() + "/";
+        if (rest.starts_with(prefix)) rest.remove_prefix(prefix.size());
+        found = templateRoot_->findPath(rest);
+    } else {
+        const size_t slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        for (auto& r : roots_) {
+            if (r->name() != first) continue;
+            found = slash == std::string_view::npos ? r.get() : r->findPath(path.substr(slash + 1));
+            if (found) break;
+        }
+    }
+    if (!found) throw FieldError("no object \"" + std::string(path) + "\"");
+    return found;
+}
+
+ObjectTemplate SceneBuilder::loadTemplate(std::string_view name) {
+    ObjectTemplate t = findTemplate(name);
+    if (!t) throw FieldError("no template \"" + std::string(name) + "\"");
+    return t;
+}
+
+std::string SceneBuilder::assetPath(std::string_view relative) { return engine::assetPath(relative); }
+
+void SceneBuilder::attach(Scene& scene, const std::vector<std::shared_ptr<GameObject>>& roots) {
+    for (auto& r : roots) {
+        scene.roots_.push_back(r);
+        r->setSceneRecursive(&scene);
+    }
+    for (auto& r : roots) r->refreshActive(true);
+}
+
+ObjectTemplate findTemplate(std::string_view name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const TemplateData>> cache;
+    const std::string file = templatePath(name);
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(file); it != cache.end()) return ObjectTemplate(it->second);
+    Json j;
+    try {
+        j = readJsonFile(file);
+    } catch (const SceneError& e) {
+        Log::error("{}", e.what());
+        return {};
+    }
+    auto data = std::make_shared<TemplateData>();
+    std::string base(name);
+    if (auto slash = base.rfind('/'); slash != std::string::npos) base = base.substr(slash + 1);
+    data->name = j.is_object() ? j.value("name", base) : base;
+    data->file = file;
+    data->root = std::move(j);
+    cache[file] = data;
+    return ObjectTemplate(data);
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Turns scene and template data into objects. Objects are built detached, their fields filled and
+// references resolved; only then are they attached to a scene and shown, so every creation handler
+// sees fully loaded data.
+//
+// An object: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+//             "components": [{"type": "Name", "enabled": true, ...fields}], "children": [...]}
+// or an instance of a template: {"template": "enemies/soldier", and any of name, tag, layer,
+//             active, position, rotation, scale, plus extra "components" and "children"}.
+#include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct SceneError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Parses a JSON file; throws SceneError naming the file.
+Json readJsonFile(const std::string& file);
+
+class SceneBuilder : public LoadContext {
+public:
+    explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
+
+    // Builds the root objects listed in a scene file's "objects" array.
+    std::vector<std::shared_ptr<GameObject>> buildScene(const Json& sceneJson);
+    // Builds one copy of a template; references resolve relative to its root.
+    std::shared_ptr<GameObject> buildTemplate(const TemplateData& data);
+    // Resolves every reference; throws SceneError for a missing target.
+    void resolve();
+
+    // Attaches built roots to a scene (at its root) and shows them: creation and enable handlers run.
+    static void attach(Scene& scene, const std::vector<std::shared_ptr<GameObject>>& roots);
+
+    // LoadContext
+    void defer(std::function<void()> fixup) override;
+    GameObject* resolveObject(std::string_view path) override;
+    ObjectTemplate loadTemplate(std::string_view name) override;
+    std::string assetPath(std::string_view relative) override;
+
+private:
+    std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where);
+    void readComponent(GameObject& o, const Json& j, const std::string& where);
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const;
+
+    std::string file_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    GameObject* templateRoot_ = nullptr;
+    std::vector<std::function<void()>> fixups_;
+    std::vector<std::string> fixupWhere_;
+    std::string currentWhere_;
+};
+
+// Parsed templates by name, shared by every copy.
+ObjectTemplate findTemplate(std::string_view name);
+
+} // namespace engine

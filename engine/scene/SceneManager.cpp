@@ -1,0 +1,91 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneBuilder.h"
+
+namespace engine {
+
+SceneManagerImpl::~SceneManagerImpl() {
+    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+}
+
+const std::string& SceneManagerImpl::activeName() const { return rt_.activeScene().name(); }
+
+bool SceneManagerImpl::load(const std::string& name) {
+    if (rt_.inFrame()) {
+        pending_ = name;
+        return true;
+    }
+    return loadNow(name, nullptr);
+}
+
+bool SceneManagerImpl::loadNow(const std::string& name, const nlohmann::json* parsed) {
+    const std::string file = scenePath(name);
+    try {
+        Json j = parsed ? *parsed : readJsonFile(file);
+        SceneBuilder builder(file);
+        auto roots = builder.buildScene(j);
+        builder.resolve();
+        rt_.replaceActiveScene(std::make_unique<Scene>(name));
+        SceneBuilder::attach(rt_.activeScene(), roots);
+    } catch (const std::exception& e) {
+        Log::error("Scene \"{}\" was not loaded: {}", name, e.what());
+        return false;
+    }
+    rt_.runStartupHooksOnce();
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& name) {
+    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene_ = name;
+    const std::string file = scenePath(name);
+    AsyncOperation* raw = op.get();
+    op->worker_ = std::thread([raw, file] {
+        try {
+            raw->data_ = readJsonFile(file);
+        } catch (const std::exception& e) {
+            raw->error_ = e.what();
+            raw->failed_ = true;
+        }
+        raw->progress_ = 0.9f;
+        raw->parsed_ = true;
+    });
+    async_ = op;
+    return op;
+}
+
+void SceneManagerImpl::processPending() {
+    if (!pending_.empty()) {
+        std::string name;
+        name.swap(pending_);
+        loadNow(name, nullptr);
+    }
+    if (async_ && async_->parsed_) {
+        // Let one frame see the 0.9 progress before the switch.
+        if (!async_->seenParsed_) {
+            async_->seenParsed_ = true;
+            return;
+        }
+        auto op = std::move(async_);
+        if (op->worker_.joinable()) op->worker_.join();
+        bool ok = !op->failed_;
+        if (!ok) Log::error("Scene \"{}\" was not loaded: {}", op->scene_, op->error_);
+        else ok = loadNow(op->scene_, &op->data_);
+        op->data_ = nullptr;
+        op->failed_ = !ok;
+        op->progress_ = 1.0f;
+        op->done_ = true;
+    }
+}
+
+void SceneManager::loadScene(const std::string& name) { Runtime::current().sceneManager().load(name); }
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
+    return Runtime::current().sceneManager().loadAsync(name);
+}
+const std::string& SceneManager::activeSceneName() { return Runtime::current().sceneManager().activeName(); }
+
+} // namespace engine
