@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/input/InputState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 
@@ -107,6 +108,7 @@ void Runtime::tick(double dt) {
     for (auto& s : systems_) s->render();
     flushDestroyed();
     compactComponents();
+    input().endFrame();
     inFrame_ = false;
     scenes_->processPending();
     runStartupHooksOnce();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ struct RuntimeOptions {
     std::optional<uint64_t> seed;
     bool portrait = false;
     int width = 1280, height = 720;
+    double frameDelta = 1.0 / 60.0; // fixed frame delta of headless and automated runs
+    std::string firstScene = "Splash";
+    std::string screenshotFile;     // write a PNG of frame `screenshotFrame` and quit
+    int screenshotFrame = 0;
+    // Every other command-line flag, by name without dashes ("--ad-fill 1" -> flags["ad-fill"] = "1").
+    std::map<std::string, std::string> flags;
+    std::string flag(const std::string& name, const std::string& fallback = "") const {
+        auto it = flags.find(name);
+        return it == flags.end() ? fallback : it->second;
+    }
 };
 
 class Runtime {

@@ -1,0 +1,10 @@
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+InputState& input() {
+    static InputState state;
+    return state;
+}
+
+} // namespace engine
