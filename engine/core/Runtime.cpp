@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Pointer.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 
@@ -109,6 +110,7 @@ void Runtime::tick(double dt) {
     flushDestroyed();
     compactComponents();
     input().endFrame();
+    pointerEvents().clear();
     inFrame_ = false;
     scenes_->processPending();
     runStartupHooksOnce();
