@@ -1,0 +1,191 @@
+// Timed routines: game-time waits, the time scale, stopping, and their end with their object.
+#include "support/RuntimeFixture.h"
+
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Component {
+public:
+    int steps = 0;
+    bool finished = false;
+    RoutineHandle last;
+
+    Routine waitSeconds(float s) {
+        ++steps;
+        co_await WaitForSeconds{s};
+        ++steps;
+        finished = true;
+    }
+    Routine waitFrame() {
+        co_await NextFrame{};
+        ++steps;
+        finished = true;
+    }
+    Routine loop() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+    Routine stopsItself() {
+        ++steps;
+        co_await NextFrame{};
+        stopRoutine(last);
+        ++steps; // runs on until the next wait
+        co_await NextFrame{};
+        ++steps; // never reached
+    }
+    Routine stopsAll() {
+        co_await NextFrame{};
+        stopAllRoutines();
+        co_await NextFrame{};
+        ++steps;
+    }
+    Routine hidesItself() {
+        co_await NextFrame{};
+        gameObject().setActive(false);
+        co_await NextFrame{};
+        ++steps;
+    }
+    Routine until(const bool* flag) {
+        co_await WaitUntil{[flag] { return *flag; }};
+        finished = true;
+    }
+};
+
+} // namespace
+
+class Routines : public testing_support::RuntimeFixture {
+protected:
+    Runner* runner(const char* name = "R") { return GameObject::create(name)->addComponent<Runner>(); }
+};
+
+TEST_F(Routines, RunAtOnceUpToTheFirstWait) {
+    auto* r = runner();
+    r->startRoutine(r->waitSeconds(1));
+    EXPECT_EQ(r->steps, 1);
+}
+
+TEST_F(Routines, GameTimeWaitResumesAfterThreeFramesAtSixtyPerSecond) {
+    auto* r = runner();
+    r->startRoutine(r->waitSeconds(0.05f));
+    frames(2);
+    EXPECT_FALSE(r->finished);
+    frames(1);
+    EXPECT_TRUE(r->finished);
+}
+
+TEST_F(Routines, GameTimeWaitHoldsWhileTheTimeScaleIsZero) {
+    auto* r = runner();
+    r->startRoutine(r->waitSeconds(0.05f));
+    Time::setTimeScale(0);
+    frames(30);
+    EXPECT_FALSE(r->finished);
+    Time::setTimeScale(1);
+    frames(3);
+    EXPECT_TRUE(r->finished);
+}
+
+TEST_F(Routines, ZeroSecondsAndNextFrameResumeOnTheNextFrameEvenWhenFrozen) {
+    Time::setTimeScale(0);
+    auto* a = runner("A");
+    auto* b = runner("B");
+    a->startRoutine(a->waitSeconds(0));
+    b->startRoutine(b->waitFrame());
+    EXPECT_FALSE(a->finished);
+    EXPECT_FALSE(b->finished);
+    frames(1);
+    EXPECT_TRUE(a->finished);
+    EXPECT_TRUE(b->finished);
+}
+
+TEST_F(Routines, WaitUntilResumesOnceTheConditionHolds) {
+    auto* r = runner();
+    bool flag = false;
+    r->startRoutine(r->until(&flag));
+    frames(3);
+    EXPECT_FALSE(r->finished);
+    flag = true;
+    frames(1);
+    EXPECT_TRUE(r->finished);
+}
+
+TEST_F(Routines, StopByHandleLeavesTheOthersRunning) {
+    auto* r = runner();
+    RoutineHandle a = r->startRoutine(r->loop());
+    RoutineHandle b = r->startRoutine(r->loop());
+    frames(1);
+    EXPECT_EQ(r->steps, 4);
+    r->stopRoutine(a);
+    EXPECT_FALSE(r->isRoutineRunning(a));
+    EXPECT_TRUE(r->isRoutineRunning(b));
+    frames(2);
+    EXPECT_EQ(r->steps, 6);
+}
+
+TEST_F(Routines, StopFromInsideARoutine) {
+    auto* r = runner();
+    r->last = r->startRoutine(r->stopsItself());
+    frames(3);
+    EXPECT_EQ(r->steps, 2);
+    EXPECT_EQ(r->routineCount(), 0u);
+
+    auto* s = runner("S");
+    s->startRoutine(s->loop());
+    s->startRoutine(s->stopsAll());
+    frames(3);
+    EXPECT_EQ(s->steps, 2); // the loop ran on frame 0 and 1, then everything stopped
+    EXPECT_EQ(s->routineCount(), 0u);
+}
+
+TEST_F(Routines, EndWithAHiddenOrDestroyedObject) {
+    auto* hidden = runner("H");
+    hidden->startRoutine(hidden->loop());
+    auto* self = runner("Self");
+    self->startRoutine(self->hidesItself());
+    auto* gone = runner("G");
+    gone->startRoutine(gone->loop());
+    frames(1);
+    hidden->gameObject().setActive(false);
+    ObjectRef goneRef(&gone->gameObject());
+    destroy(&gone->gameObject()); // between frames the object goes at once, with its routines
+    EXPECT_FALSE(goneRef);
+    frames(1);
+    const int hiddenSteps = hidden->steps;
+    frames(3);
+    EXPECT_EQ(hidden->steps, hiddenSteps);
+    EXPECT_EQ(hidden->routineCount(), 0u);
+    EXPECT_EQ(self->steps, 0);
+    hidden->gameObject().setActive(true);
+    frames(1);
+    EXPECT_EQ(hidden->steps, hiddenSteps); // showing again does not restart them
+}
+
+TEST_F(Routines, ASurvivingObjectKeepsItsRoutinesAcrossASceneChange) {
+    scene("One", R"({"objects":[{"name":"Local"}]})");
+    scene("Two", R"({"objects":[]})");
+    ASSERT_TRUE(rt->sceneManager().load("One"));
+    auto* keeper = runner("Keeper");
+    dontDestroyOnLoad(&keeper->gameObject());
+    keeper->startRoutine(keeper->loop());
+    Runner* local = rt->activeScene().findRoot("Local")->addComponent<Runner>();
+    local->startRoutine(local->loop());
+    ObjectRef localRef(&local->gameObject());
+    ASSERT_TRUE(rt->sceneManager().load("Two"));
+    EXPECT_FALSE(localRef);
+    const int before = keeper->steps;
+    frames(2);
+    EXPECT_EQ(keeper->steps, before + 2);
+}
+
+TEST_F(Routines, StartingOnAHiddenObjectIsRefused) {
+    auto* r = runner();
+    r->gameObject().setActive(false);
+    EXPECT_FALSE(r->startRoutine(r->loop()));
+    EXPECT_EQ(r->steps, 0);
+}

@@ -1,0 +1,208 @@
+// Scene files: fields of every kind, references, errors that name file, object and field, and
+// background loading.
+#include "support/RuntimeFixture.h"
+
+#include "engine/core/Action.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+struct Entry {
+    std::string label;
+    int amount = 7;
+    bool flag = false;
+    static void reflect(Reflect<Entry>& r) {
+        r.field("label", &Entry::label).field("amount", &Entry::amount).field("flag", &Entry::flag);
+    }
+};
+
+class Target : public Component {
+public:
+    int hits = 0;
+    std::string lastText;
+    void Hit() { ++hits; }
+    void HitBy(int n) { hits += n; }
+    void Say(const std::string& s) { lastText = s; }
+    static void reflect(Reflect<Target>& r) {
+        r.action("Hit", &Target::Hit).action("HitBy", &Target::HitBy).action("Say", &Target::Say);
+    }
+};
+
+class Everything : public Component {
+public:
+    int count = 0;
+    float speed = 0;
+    bool on = false;
+    std::string text;
+    Color tint;
+    Vec3 offset{0};
+    GameObject* other = nullptr;
+    Target* target = nullptr;
+    ObjectTemplate spawn;
+    std::vector<ObjectTemplate> spawns;
+    std::vector<Entry> entries;
+    std::vector<GameObject*> list;
+    bool sawOtherInAwake = false;
+    static void reflect(Reflect<Everything>& r) {
+        r.field("count", &Everything::count)
+            .field("speed", &Everything::speed)
+            .field("on", &Everything::on)
+            .field("text", &Everything::text)
+            .field("tint", &Everything::tint)
+            .field("offset", &Everything::offset)
+            .field("other", &Everything::other)
+            .field("target", &Everything::target)
+            .field("spawn", &Everything::spawn)
+            .field("spawns", &Everything::spawns)
+            .field("entries", &Everything::entries)
+            .field("list", &Everything::list);
+    }
+
+protected:
+    void awake() override { sawOtherInAwake = other != nullptr; }
+};
+
+} // namespace
+
+GSA_COMPONENT(Target);
+GSA_COMPONENT(Everything);
+
+class SceneFiles : public testing_support::RuntimeFixture {};
+
+TEST_F(SceneFiles, FillsEveryKindOfField) {
+    templ("crate", R"({"name":"Crate"})");
+    scene("Level", R"({"objects":[
+      {"name":"Holder","components":[{"type":"Everything","count":3,"speed":2.5,"on":true,"text":"hi",
+        "tint":"#ff000080","offset":[1,2,3],"other":"World/Inner","target":"World",
+        "spawn":"crate","spawns":["crate","crate"],
+        "entries":[{"label":"a"},{"label":"b","amount":9,"flag":true}],
+        "list":["World","World/Inner",null]}]},
+      {"name":"World","tag":"Metal","layer":13,"position":[0,1,0],"rotation":[0,90,0],
+       "components":[{"type":"Target"}],"children":[{"name":"Inner","active":false}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Level"));
+    auto* e = rt->activeScene().findRoot("Holder")->getComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->count, 3);
+    EXPECT_FLOAT_EQ(e->speed, 2.5f);
+    EXPECT_TRUE(e->on);
+    EXPECT_EQ(e->text, "hi");
+    EXPECT_FLOAT_EQ(e->tint.r, 1.0f);
+    EXPECT_NEAR(e->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(e->offset, Vec3(1, 2, 3));
+    EXPECT_TRUE(e->sawOtherInAwake); // references are resolved before any creation handler runs
+    EXPECT_EQ(e->other->name(), "Inner");
+    ASSERT_NE(e->target, nullptr);
+    EXPECT_EQ(e->target->gameObject().name(), "World");
+    EXPECT_EQ(e->spawn.name(), "Crate");
+    EXPECT_EQ(e->spawns.size(), 2u);
+    ASSERT_EQ(e->entries.size(), 2u);
+    EXPECT_EQ(e->entries[0].amount, 7); // a missing member keeps its default
+    EXPECT_EQ(e->entries[1].amount, 9);
+    EXPECT_TRUE(e->entries[1].flag);
+    EXPECT_EQ(e->list.size(), 3u);
+    EXPECT_EQ(e->list[2], nullptr);
+    GameObject* world = e->target->gameObject().root();
+    EXPECT_EQ(world->tag(), "Metal");
+    EXPECT_EQ(world->layer(), 13);
+    EXPECT_NEAR(world->transform().forward().x, 1.0f, 1e-5f);
+}
+
+TEST_F(SceneFiles, ButtonsCallOperationsByNameWithOptionalArguments) {
+    scene("Level", R"({"objects":[{"name":"T","components":[{"type":"Target"}]},
+      {"name":"B","components":[{"type":"Button","onClick":[
+        {"target":"T","component":"Target","method":"Hit"},
+        {"target":"T","component":"Target","method":"HitBy","arg":10},
+        {"target":"T","component":"Target","method":"Say","arg":"go"}]}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Level"));
+    auto* b = rt->activeScene().findRoot("B")->getComponent<ui::Button>();
+    auto* t = rt->activeScene().findRoot("T")->getComponent<Target>();
+    EXPECT_TRUE(b->press());
+    EXPECT_EQ(t->hits, 11);
+    EXPECT_EQ(t->lastText, "go");
+    EXPECT_EQ(ui::Selection::current(), &b->gameObject());
+    b->interactable = false;
+    EXPECT_FALSE(b->press());
+    EXPECT_EQ(t->hits, 11);
+}
+
+TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    } cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})", "A: unknown component type \"NoSuchType\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Everything","nope":1}]}]})", "A: Everything: unknown field \"nope\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Everything","other":"Missing"}]}]})",
+         "A: Everything.other: no object \"Missing\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Everything","count":"three"}]}]})",
+         "A: Everything.count: expected a number"},
+        {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Everything","spawn":"ghost"}]}]}]})",
+         "A/B: Everything.spawn: no template \"ghost\""},
+        {R"({"objects":[{"name":"A","colour":1}]})", "A: unknown key \"colour\""},
+        {R"(not json)", "not valid JSON"},
+    };
+    scene("Good", R"({"objects":[{"name":"Kept"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Good"));
+    for (const Case& c : cases) {
+        scene("Bad", c.json);
+        LogCapture log;
+        EXPECT_FALSE(rt->sceneManager().load("Bad")) << c.json;
+        ASSERT_EQ(log.lines().size(), 1u + (std::string(c.expected).find("template") != std::string::npos));
+        const std::string line = log.lines().back().text;
+        EXPECT_THAT(line, ::testing::HasSubstr("Bad.json")) << line;
+        EXPECT_THAT(line, ::testing::HasSubstr(c.expected)) << line;
+        EXPECT_EQ(rt->activeScene().name(), "Good"); // the old scene stays
+    }
+}
+
+TEST_F(SceneFiles, BackgroundLoadReportsProgressThenSwaps) {
+    scene("First", R"({"objects":[{"name":"Old"}]})");
+    scene("Second", R"({"objects":[{"name":"New"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("First"));
+    auto op = SceneManager::loadSceneAsync("Second");
+    EXPECT_FALSE(op->isDone());
+    std::vector<float> seen;
+    for (int i = 0; i < 5000 && !op->isDone(); ++i) { // the file is read on another thread
+        seen.push_back(op->progress());
+        EXPECT_EQ(rt->activeScene().name(), "First");
+        rt->tick(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_THAT(seen, ::testing::Contains(0.9f));
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(rt->activeScene().name(), "Second");
+    EXPECT_NE(find("New"), nullptr);
+    EXPECT_EQ(find("Old"), nullptr);
+}
+
+TEST_F(SceneFiles, LoadingDuringAFrameSwitchesAtItsEnd) {
+    scene("First", R"({"objects":[{"name":"Old"}]})");
+    scene("Second", R"({"objects":[{"name":"New"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("First"));
+    class Loader : public Component {
+    public:
+        std::string sceneDuringFrame;
+        void update() override {
+            if (!sceneDuringFrame.empty()) return;
+            SceneManager::loadScene("Second");
+            sceneDuringFrame = SceneManager::activeSceneName();
+        }
+    };
+    GameObject* keeper = GameObject::create("Keeper");
+    dontDestroyOnLoad(keeper);
+    auto* l = keeper->addComponent<Loader>();
+    frames(1);
+    EXPECT_EQ(l->sceneDuringFrame, "First");
+    EXPECT_EQ(SceneManager::activeSceneName(), "Second");
+}

@@ -1,0 +1,86 @@
+// The preference store keeps values across restarts and survives a writer killed mid-burst.
+#include "support/TempDir.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using engine::Prefs;
+
+TEST(PrefsStore, GivesDefaultsThenStoredValuesAcrossARestart) {
+    testing_support::TempDir dir;
+    {
+        Prefs p(dir.str());
+        EXPECT_FALSE(p.hasKey("GameCash"));
+        EXPECT_EQ(p.getInt("GameCash"), 0);
+        EXPECT_EQ(p.getInt("LastLevelSelected", 1), 1);
+        EXPECT_FLOAT_EQ(p.getFloat("GlobalVolume", 1.0f), 1.0f);
+        EXPECT_EQ(p.getString("LevelToPlay", "01"), "01");
+        p.setInt("GameCash", 500);
+        p.setFloat("GlobalVolume", 0.0f);
+        p.setString("LevelToPlay", "07");
+        p.setString("Empty", "");
+        p.setInt("GameCash", 750); // overwrite
+    }
+    Prefs p(dir.str());
+    EXPECT_TRUE(p.hasKey("GameCash"));
+    EXPECT_EQ(p.getInt("GameCash"), 750);
+    EXPECT_FLOAT_EQ(p.getFloat("GlobalVolume", 1.0f), 0.0f);
+    EXPECT_EQ(p.getString("LevelToPlay", "01"), "07");
+    EXPECT_TRUE(p.hasKey("Empty"));
+    EXPECT_EQ(p.getString("Empty", "x"), "");
+}
+
+TEST(PrefsStore, KeysAreDataNotSql) {
+    testing_support::TempDir dir;
+    Prefs p(dir.str());
+    const std::string nasty = "x'); DROP TABLE prefs; --";
+    p.setString(nasty, "v");
+    p.setInt("after", 1);
+    EXPECT_EQ(p.getString(nasty), "v");
+    EXPECT_EQ(p.getInt("after"), 1);
+}
+
+TEST(PrefsStore, AWriterKilledMidBurstLeavesWholeValues) {
+    testing_support::TempDir dir;
+    engine::Log::setEcho(false);
+    const std::string block(4096, 'x');
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Prefs p(dir.str());
+        for (int i = 1;; ++i) {
+            // Each pair is written in order, so "count" never runs ahead of the block it names.
+            p.setString("block", std::string(4096, static_cast<char>('a' + i % 26)));
+            p.setInt("count", i);
+        }
+    }
+    // Let the child get well into its burst, then kill it without warning.
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Prefs probe(dir.str());
+        if (probe.getInt("count") > 50) break;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Prefs p(dir.str());
+    const int count = p.getInt("count");
+    EXPECT_GT(count, 0);
+    const std::string value = p.getString("block");
+    ASSERT_EQ(value.size(), 4096u);
+    EXPECT_EQ(value.find_first_not_of(value[0]), std::string::npos) << "a torn value";
+    const char expected = static_cast<char>('a' + count % 26);
+    const char next = static_cast<char>('a' + (count + 1) % 26);
+    EXPECT_TRUE(value[0] == expected || value[0] == next);
+    p.setInt("count", 1); // still writable
+    EXPECT_EQ(p.getInt("count"), 1);
+}

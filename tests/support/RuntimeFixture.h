@@ -1,0 +1,43 @@
+#pragma once
+// A runtime with its own data and assets folders; tests write scene files into `assets`.
+#include "support/TempDir.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testing_support {
+
+class RuntimeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        startRuntime();
+    }
+    void TearDown() override { rt.reset(); }
+
+    void startRuntime() {
+        rt.reset();
+        engine::RuntimeOptions o;
+        o.dataDir = data.str();
+        o.assetsDir = assets.str();
+        o.seed = 1234;
+        rt = std::make_unique<engine::Runtime>(o);
+    }
+    void scene(const std::string& name, const std::string& json) const { assets.write("scenes/" + name + ".json", json); }
+    void templ(const std::string& name, const std::string& json) const {
+        assets.write("scenes/templates/" + name + ".json", json);
+    }
+    void frames(int n, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) rt->tick(dt);
+    }
+
+    TempDir data;
+    TempDir assets;
+    std::unique_ptr<engine::Runtime> rt;
+};
+
+} // namespace testing_support
