@@ -57,7 +57,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
             else if (name == "autoplay") o.flags["autoplay"] = "1";
             else if (name == "data-dir") { if (!takeValue()) return cmd; o.dataDir = value; }
             else if (name == "assets-dir") { if (!takeValue()) return cmd; o.assetsDir = value; }
-            else if (name == "scene") { if (!takeValue()) return cmd; o.firstScene = value; }
+            else if (name == "scene") { if (!takeValue()) return cmd; o.firstScene = value; cmd.sceneGiven = true; }
             else if (name == "seed") { if (!takeValue()) return cmd; o.seed = std::stoull(value); }
             else if (name == "frame-delta") { if (!takeValue()) return cmd; o.frameDelta = std::stod(value); }
             else if (name == "frames") { if (!takeValue()) return cmd; cmd.frames = std::stoll(value); }

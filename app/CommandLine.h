@@ -10,6 +10,7 @@ struct CommandLine {
     engine::RuntimeOptions options;
     bool drive = false;
     bool help = false;
+    bool sceneGiven = false; // --scene was passed
     long long frames = 0; // run this many frames then stop (0: until quit)
     std::string error;
 };

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     if (cmd.drive) engine::Log::setEcho(false);
 
     engine::Runtime rt(cmd.options);
-    if (!cmd.options.firstScene.empty()) rt.sceneManager().load(cmd.options.firstScene);
+    // Under the driver the first scene is loaded only when asked for, so a script starts clean.
+    if (!cmd.drive || cmd.sceneGiven) rt.sceneManager().load(cmd.options.firstScene);
 
     if (cmd.drive) {
         engine::Driver driver(rt);
