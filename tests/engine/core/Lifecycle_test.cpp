@@ -132,3 +132,27 @@ TEST_F(Lifecycle, FindSeesShownObjectsOfTheSceneAndTheSurvivors) {
     ASSERT_TRUE(rt->sceneManager().load("Level"));
     EXPECT_EQ(find("Keeper"), keeper);
 }
+
+namespace {
+int g_hookRuns = 0;
+std::string g_hookScene;
+void countStartup() {
+    ++g_hookRuns;
+    g_hookScene = SceneManager::activeSceneName();
+}
+const StartupHook g_hook(&countStartup);
+} // namespace
+
+TEST_F(Lifecycle, StartupHooksRunOnceAfterTheFirstSceneLoaded) {
+    g_hookRuns = 0;
+    scene("One", R"({"objects":[]})");
+    scene("Two", R"({"objects":[]})");
+    frames(2);
+    EXPECT_EQ(g_hookRuns, 0);
+    ASSERT_TRUE(rt->sceneManager().load("One"));
+    EXPECT_EQ(g_hookRuns, 1);
+    EXPECT_EQ(g_hookScene, "One");
+    ASSERT_TRUE(rt->sceneManager().load("Two"));
+    frames(2);
+    EXPECT_EQ(g_hookRuns, 1);
+}
