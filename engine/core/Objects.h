@@ -37,7 +37,8 @@ template <class T> T* findObjectOfType() {
 GameObject* instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation);
 GameObject* instantiate(const ObjectTemplate& tmpl);
 
-// Destroys an object (with its children) or a component at the end of the frame.
+// Destroys an object (with its children) or a component at the end of the frame (between frames: at
+// the end of the next one, or when a scene change clears the scene). It reads as destroyed at once.
 void destroy(GameObject* object);
 void destroy(Component* component);
 

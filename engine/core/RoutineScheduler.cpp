@@ -50,7 +50,7 @@ void RoutineScheduler::tick(const std::vector<Component*>& components, double ga
     const size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
-        if (!c || c->routines_.empty()) continue;
+        if (!c || c->routines_.empty() || c->destroyed_ || c->gameObject().isDestroyed()) continue;
         auto& slots = c->routines_;
         for (size_t s = 0; s < slots.size(); ++s) {
             RoutineSlot& slot = *slots[s];

@@ -168,14 +168,12 @@ void Runtime::queueDestroy(GameObject& o) {
     if (o.destroyed_) return;
     o.markDestroyed();
     destroyQueue_.push_back(o.weak_from_this());
-    if (!inFrame_) flushDestroyed();
 }
 
 void Runtime::queueDestroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
     componentDestroyQueue_.push_back(&c);
-    if (!inFrame_) flushDestroyed();
 }
 
 namespace {

@@ -153,7 +153,7 @@ TEST_F(Routines, EndWithAHiddenOrDestroyedObject) {
     frames(1);
     hidden->gameObject().setActive(false);
     ObjectRef goneRef(&gone->gameObject());
-    destroy(&gone->gameObject()); // between frames the object goes at once, with its routines
+    destroy(&gone->gameObject());
     EXPECT_FALSE(goneRef);
     frames(1);
     const int hiddenSteps = hidden->steps;
