@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
