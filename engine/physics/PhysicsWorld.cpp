@@ -1,0 +1,683 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+// Collision groups keep the pair count proportional to what moves: plain solid colliders never
+// pair with each other, and characters meet solid colliders through their movement sweeps.
+enum Group : int { kStatic = 1, kTrigger = 2, kCharacter = 4, kDynamic = 8 };
+
+enum class Kind { Static, Trigger, Character, Dynamic };
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// The size settings of a collider, whatever its shape.
+Vec3 sizeOf(const Collider& c) {
+    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return {cc->radius, cc->height, 1};
+    switch (c.shape()) {
+    case Collider::Shape::Box: return static_cast<const BoxCollider&>(c).size;
+    case Collider::Shape::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+    case Collider::Shape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        return {cap.radius, cap.height, static_cast<float>(cap.direction)};
+    }
+    }
+    return {};
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+bool isUnder(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+} // namespace
+
+struct PhysicsBody {
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    Kind kind = Kind::Static;
+    Rigidbody* rigidbody = nullptr; // set for Kind::Dynamic
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> sweepShape; // characters only
+    std::unique_ptr<btCollisionObject> object;
+    size_t index = 0; // position in Impl::list
+    Vec3 scale{1, 1, 1};
+    // The collider's settings the body was built from; a change rebuilds it at the next step.
+    bool builtTrigger = false;
+    Vec3 builtCenter{0, 0, 0};
+    Vec3 builtSize{0, 0, 0};
+    Vec3 lastPos{NAN, NAN, NAN};
+    Quat lastRot{1, 0, 0, 0};
+    // Size in world units, for overlap tests.
+    Collider::Shape shapeType = Collider::Shape::Box;
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+    float radius = 0.5f;
+    float halfSegment = 0;
+    int axis = 1;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::unordered_map<const Collider*, std::unique_ptr<PhysicsBody>> bodies;
+    std::unordered_map<uint32_t, PhysicsBody*> byId;
+    std::vector<PhysicsBody*> list;
+    uint32_t nextId = 1;
+
+    struct Contact {
+        uint32_t a = 0, b = 0;
+        Vec3 point{0, 0, 0}, normal{0, 1, 0}; // normal from b towards a
+    };
+    std::unordered_set<uint64_t> triggers;               // trigger pairs overlapping after the last step
+    std::unordered_map<uint64_t, Contact> contacts;      // solid pairs touching after the last step
+    std::unordered_map<uint64_t, Contact> moveContacts;  // character sweeps since the last step
+
+    Impl() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+    }
+
+    PhysicsBody* get(const Collider& c) {
+        auto it = bodies.find(&c);
+        return it == bodies.end() ? nullptr : it->second.get();
+    }
+    PhysicsBody* alive(uint32_t id) {
+        auto it = byId.find(id);
+        if (it == byId.end()) return nullptr;
+        PhysicsBody* b = it->second;
+        return b->collider->isActiveAndEnabled() ? b : nullptr;
+    }
+
+    static Vec3 shapeCenter(const Collider& c, const Vec3& pos, const Quat& rot, const Vec3& scale) {
+        return pos + rot * (c.center * scale);
+    }
+
+    void pose(const PhysicsBody& b, Vec3& pos, Quat& rot) const {
+        const Transform& t = b.collider->gameObject().transform();
+        const Vec3 p = t.position();
+        const Quat r = t.rotation();
+        const Vec3 s = t.lossyScale();
+        pos = shapeCenter(*b.collider, p, r, s);
+        rot = b.kind == Kind::Character ? Quat(1, 0, 0, 0) : r;
+    }
+
+    void makeShape(PhysicsBody& b) {
+        Collider& c = *b.collider;
+        const Vec3 s = glm::abs(c.gameObject().transform().lossyScale());
+        b.scale = s;
+        b.shapeType = c.shape();
+        switch (c.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<BoxCollider&>(c);
+            b.halfExtents = glm::max(glm::abs(box.size) * s * 0.5f, Vec3(0.005f));
+            auto shape = std::make_unique<btBoxShape>(bt(b.halfExtents));
+            shape->setMargin(std::min(0.04f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z}) * 0.5f));
+            b.shape = std::move(shape);
+            break;
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<SphereCollider&>(c);
+            b.radius = std::max(0.005f, std::abs(sphere.radius) * std::max({s.x, s.y, s.z}));
+            b.shape = std::make_unique<btSphereShape>(b.radius);
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            float radius, height;
+            if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+                b.axis = 1;
+                radius = cc->radius * std::max(s.x, s.z);
+                height = cc->height * s.y;
+            } else {
+                const auto& cap = static_cast<CapsuleCollider&>(c);
+                b.axis = std::clamp(cap.direction, 0, 2);
+                const float a = b.axis == 0 ? std::max(s.y, s.z) : b.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+                radius = cap.radius * a;
+                height = cap.height * s[b.axis];
+            }
+            b.radius = std::max(0.005f, std::abs(radius));
+            b.halfSegment = std::max(0.0f, std::abs(height) * 0.5f - b.radius);
+            const float seg = b.halfSegment * 2;
+            if (b.axis == 0) b.shape = std::make_unique<btCapsuleShapeX>(b.radius, seg);
+            else if (b.axis == 2) b.shape = std::make_unique<btCapsuleShapeZ>(b.radius, seg);
+            else b.shape = std::make_unique<btCapsuleShape>(b.radius, seg);
+            if (b.kind == Kind::Character) b.sweepShape = std::make_unique<btCapsuleShape>(b.radius, seg);
+            break;
+        }
+        }
+    }
+
+    Kind kindOf(Collider& c, Rigidbody*& rb) const {
+        rb = nullptr;
+        if (c.isTrigger) return Kind::Trigger;
+        if (dynamic_cast<CharacterController*>(&c)) return Kind::Character;
+        GameObject& o = c.gameObject();
+        Rigidbody* body = o.getComponent<Rigidbody>();
+        if (!body || !body->isActiveAndEnabled()) return Kind::Static;
+        // The first solid collider of the object is the simulated body; others follow the transform.
+        for (Collider* other : o.getComponents<Collider>()) {
+            if (!other->isActiveAndEnabled() || other->isTrigger || dynamic_cast<CharacterController*>(other)) continue;
+            if (other != &c) return Kind::Static;
+            break;
+        }
+        rb = body;
+        return body->isKinematic ? Kind::Static : Kind::Dynamic;
+    }
+
+    void build(PhysicsBody& b) {
+        Collider& c = *b.collider;
+        b.kind = kindOf(c, b.rigidbody);
+        b.builtTrigger = c.isTrigger;
+        b.builtCenter = c.center;
+        b.builtSize = sizeOf(c);
+        makeShape(b);
+        Vec3 pos;
+        Quat rot;
+        pose(b, pos, rot);
+        const btTransform xf(bt(rot), bt(pos));
+        int group = kStatic, mask = kDynamic;
+        if (b.kind == Kind::Dynamic) {
+            Rigidbody& rb = *b.rigidbody;
+            const float mass = std::max(0.001f, rb.mass);
+            btVector3 inertia(0, 0, 0);
+            b.shape->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.shape.get(), inertia);
+            info.m_startWorldTransform = xf;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+            body->setRestitution(rb.bounciness);
+            body->setFriction(rb.friction);
+            body->setRollingFriction(0.02f);
+            const float r = std::max(0.01f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.radius}));
+            body->setCcdMotionThreshold(r);
+            body->setCcdSweptSphereRadius(r * 0.5f);
+            body->setUserPointer(&b);
+            group = kDynamic;
+            mask = kStatic | kTrigger | kCharacter | kDynamic;
+            world.addRigidBody(body.get(), group, mask);
+            if (!rb.useGravity) {
+                body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                body->setGravity(btVector3(0, 0, 0));
+            }
+            body->setLinearVelocity(bt(rb.pendingVelocity_));
+            body->setAngularVelocity(bt(rb.pendingAngular_));
+            b.object = std::move(body);
+            b.rigidbody->body_ = &b;
+        } else {
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(b.shape.get());
+            obj->setWorldTransform(xf);
+            int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (b.kind == Kind::Trigger) {
+                flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+                group = kTrigger;
+                mask = kCharacter | kDynamic;
+            } else if (b.kind == Kind::Character) {
+                group = kCharacter;
+                mask = kTrigger | kDynamic;
+            }
+            obj->setCollisionFlags(flags);
+            obj->setActivationState(DISABLE_DEACTIVATION);
+            obj->setUserPointer(&b);
+            world.addCollisionObject(obj.get(), group, mask);
+            b.object = std::move(obj);
+        }
+        b.lastPos = pos;
+        b.lastRot = rot;
+    }
+
+    void unbuild(PhysicsBody& b) {
+        if (!b.object) return;
+        if (auto* rb = btRigidBody::upcast(b.object.get())) {
+            if (b.rigidbody) {
+                b.rigidbody->pendingVelocity_ = vec(rb->getLinearVelocity());
+                b.rigidbody->pendingAngular_ = vec(rb->getAngularVelocity());
+                b.rigidbody->body_ = nullptr;
+            }
+            world.removeRigidBody(rb);
+        } else {
+            world.removeCollisionObject(b.object.get());
+        }
+        b.object.reset();
+        b.shape.reset();
+        b.sweepShape.reset();
+        b.rigidbody = nullptr;
+    }
+
+    void sync(PhysicsBody& b) {
+        const Collider& c = *b.collider;
+        const Vec3 s = glm::abs(c.gameObject().transform().lossyScale());
+        if (glm::any(glm::greaterThan(glm::abs(s - b.scale), Vec3(1e-5f))) || c.isTrigger != b.builtTrigger ||
+            c.center != b.builtCenter || sizeOf(c) != b.builtSize) {
+            unbuild(b);
+            build(b);
+            return;
+        }
+        Vec3 pos;
+        Quat rot;
+        pose(b, pos, rot);
+        if (pos == b.lastPos && rot == b.lastRot) return;
+        b.lastPos = pos;
+        b.lastRot = rot;
+        b.object->setWorldTransform(btTransform(bt(rot), bt(pos)));
+        if (b.kind == Kind::Dynamic) {
+            b.object->activate(true);
+            auto* rb = btRigidBody::upcast(b.object.get());
+            rb->setInterpolationWorldTransform(b.object->getWorldTransform());
+        }
+        world.updateSingleAabb(b.object.get());
+    }
+
+    // Whether a query may see this body.
+    static bool accept(const PhysicsBody* b, int layerMask, const QueryOptions& opt) {
+        if (!b || !b->collider->isActiveAndEnabled()) return false;
+        if (b->kind == Kind::Trigger && !opt.hitTriggers) return false;
+        const GameObject& o = b->collider->gameObject();
+        if (!(layerMask & (1 << (o.layer() & 31)))) return false;
+        if (opt.ignore && isUnder(&o, opt.ignore)) return false;
+        return true;
+    }
+
+    // Signed distance from a world point to the body's surface (negative inside).
+    static float distanceTo(const PhysicsBody& b, const Vec3& worldPoint) {
+        const btTransform& xf = b.object->getWorldTransform();
+        const Vec3 local = vec(xf.invXform(bt(worldPoint)));
+        switch (b.shapeType) {
+        case Collider::Shape::Box: {
+            const Vec3 q = glm::abs(local) - b.halfExtents;
+            const float outside = glm::length(glm::max(q, Vec3(0)));
+            return outside > 0 ? outside : std::max({q.x, q.y, q.z});
+        }
+        case Collider::Shape::Sphere:
+            return glm::length(local) - b.radius;
+        case Collider::Shape::Capsule: {
+            Vec3 seg(0);
+            seg[b.axis] = std::clamp(local[b.axis], -b.halfSegment, b.halfSegment);
+            return glm::length(local - seg) - b.radius;
+        }
+        }
+        return 0;
+    }
+
+    void add(Collider& c) {
+        if (get(c)) return;
+        auto body = std::make_unique<PhysicsBody>();
+        body->collider = &c;
+        body->id = nextId++;
+        PhysicsBody* raw = body.get();
+        build(*raw);
+        raw->index = list.size();
+        list.push_back(raw);
+        byId[raw->id] = raw;
+        c.body_ = raw;
+        bodies[&c] = std::move(body);
+    }
+
+    void remove(Collider& c) {
+        auto it = bodies.find(&c);
+        if (it == bodies.end()) return;
+        PhysicsBody* b = it->second.get();
+        unbuild(*b);
+        list[b->index] = list.back();
+        list[b->index]->index = b->index;
+        list.pop_back();
+        byId.erase(b->id);
+        c.body_ = nullptr;
+        bodies.erase(it);
+    }
+
+    void rebuild(Collider& c) {
+        if (PhysicsBody* b = get(c)) {
+            unbuild(*b);
+            build(*b);
+        }
+    }
+};
+
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, int mask, const QueryOptions& opt)
+        : ClosestRayResultCallback(from, to), mask_(mask), opt_(opt) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return PhysicsWorld::Impl::accept(static_cast<PhysicsBody*>(o->getUserPointer()), mask_, opt_);
+    }
+    int mask_;
+    QueryOptions opt_;
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*> found;
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const PhysicsBody* self, const Vec3& dir)
+        : ClosestConvexResultCallback(from, to), self_(self), dir_(bt(dir)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
+        if (!b || b == self_ || b->kind == Kind::Trigger || !b->collider->isActiveAndEnabled()) return false;
+        return !isUnder(&b->collider->gameObject(), &self_->collider->gameObject());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Surfaces the motion leaves or grazes do not stop it (lets overlapping characters separate).
+        if (n.dot(dir_) > -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const PhysicsBody* self_;
+    btVector3 dir_;
+};
+
+void dispatchTrigger(Collider& self, Collider& other, int phase) {
+    GameObject& o = self.gameObject();
+    if (o.isDestroyed()) return;
+    std::vector<Component*> comps;
+    for (auto& c : o.components()) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!c->isActiveAndEnabled() || !other.isActiveAndEnabled()) continue;
+        if (phase == 0) ComponentAccess::triggerEnter(*c, other);
+        else if (phase == 1) ComponentAccess::triggerStay(*c, other);
+        else ComponentAccess::triggerExit(*c, other);
+    }
+}
+
+void dispatchCollision(Collider& self, const Collision& col) {
+    GameObject& o = self.gameObject();
+    if (o.isDestroyed()) return;
+    std::vector<Component*> comps;
+    for (auto& c : o.components()) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (c->isActiveAndEnabled() && col.collider->isActiveAndEnabled()) ComponentAccess::collisionEnter(*c, col);
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime&) : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders still registered (objects outliving the world) forget it.
+    for (auto& [c, b] : impl_->bodies) {
+        impl_->unbuild(*b);
+        const_cast<Collider*>(c)->body_ = nullptr;
+    }
+}
+
+PhysicsWorld* physicsWorld() { return Runtime::exists() ? Runtime::current().system<PhysicsWorld>() : nullptr; }
+
+void PhysicsWorld::add(Collider& c) { impl_->add(c); }
+void PhysicsWorld::remove(Collider& c) { impl_->remove(c); }
+size_t PhysicsWorld::colliderCount() const { return impl_->list.size(); }
+
+void PhysicsWorld::rigidbodyChanged(Rigidbody& rb, bool) {
+    for (Collider* c : rb.gameObject().getComponents<Collider>()) impl_->rebuild(*c);
+}
+
+void PhysicsWorld::syncTransforms() {
+    for (size_t i = 0; i < impl_->list.size(); ++i) impl_->sync(*impl_->list[i]);
+}
+
+Vec3 PhysicsWorld::gravity() const { return vec(impl_->world.getGravity()); }
+void PhysicsWorld::setGravity(const Vec3& g) { impl_->world.setGravity(bt(g)); }
+
+void PhysicsWorld::fixedStep(double dt) {
+    Impl& m = *impl_;
+    // Moved transforms into the world (a dynamic body whose transform was set by code is teleported).
+    for (size_t i = 0; i < m.list.size(); ++i) {
+        PhysicsBody* b = m.list[i];
+        if (b->kind == Kind::Dynamic) {
+            Vec3 pos;
+            Quat rot;
+            m.pose(*b, pos, rot);
+            if (pos != b->lastPos || rot != b->lastRot || b->collider->isTrigger != b->builtTrigger ||
+                sizeOf(*b->collider) != b->builtSize)
+                m.sync(*b);
+        } else {
+            m.sync(*b);
+        }
+    }
+    m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+
+    // Simulated bodies move their objects.
+    for (PhysicsBody* b : m.list) {
+        if (b->kind != Kind::Dynamic) continue;
+        const btTransform& xf = b->object->getWorldTransform();
+        const Quat rot = quat(xf.getRotation());
+        const Vec3 pos = vec(xf.getOrigin());
+        Transform& t = b->collider->gameObject().transform();
+        t.setRotation(rot);
+        t.setPosition(pos - rot * (b->collider->center * t.lossyScale()));
+        b->lastPos = pos;
+        b->lastRot = rot;
+    }
+
+    // Overlaps and contacts after this step.
+    std::unordered_set<uint64_t> triggers;
+    std::unordered_map<uint64_t, Impl::Contact> contacts = std::move(m.moveContacts);
+    m.moveContacts.clear();
+    std::vector<std::pair<uint32_t, uint32_t>> triggerIds;
+    const int n = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+        int deepest = -1;
+        for (int k = 0; k < man->getNumContacts(); ++k)
+            if (man->getContactPoint(k).getDistance() <= 0 &&
+                (deepest < 0 || man->getContactPoint(k).getDistance() < man->getContactPoint(deepest).getDistance()))
+                deepest = k;
+        if (deepest < 0) continue;
+        auto* a = static_cast<PhysicsBody*>(man->getBody0()->getUserPointer());
+        auto* b = static_cast<PhysicsBody*>(man->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        const uint64_t key = pairKey(a->id, b->id);
+        if (a->kind == Kind::Trigger || b->kind == Kind::Trigger) {
+            if (triggers.insert(key).second) triggerIds.emplace_back(a->id, b->id);
+        } else if (!contacts.count(key)) {
+            const btManifoldPoint& p = man->getContactPoint(deepest);
+            contacts[key] = {a->id, b->id, vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB)};
+        }
+    }
+
+    // Work out every notification first: handlers may switch colliders off or destroy objects.
+    struct TriggerEvent {
+        uint32_t a, b;
+        int phase;
+    };
+    std::vector<TriggerEvent> triggerEvents;
+    for (auto& [a, b] : triggerIds) triggerEvents.push_back({a, b, m.triggers.count(pairKey(a, b)) ? 1 : 0});
+    for (uint64_t key : m.triggers)
+        if (!triggers.count(key))
+            triggerEvents.push_back({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu), 2});
+    std::vector<Impl::Contact> begins;
+    for (auto& [key, c] : contacts)
+        if (!m.contacts.count(key)) begins.push_back(c);
+    std::sort(begins.begin(), begins.end(), [](auto& x, auto& y) { return pairKey(x.a, x.b) < pairKey(y.a, y.b); });
+    m.triggers = std::move(triggers);
+    m.contacts = std::move(contacts);
+
+    for (auto& e : triggerEvents) {
+        PhysicsBody* a = m.alive(e.a);
+        PhysicsBody* b = m.alive(e.b);
+        if (!a || !b) continue;
+        Collider* ca = a->collider;
+        Collider* cb = b->collider;
+        dispatchTrigger(*ca, *cb, e.phase);
+        if (m.alive(e.a) && m.alive(e.b)) dispatchTrigger(*cb, *ca, e.phase);
+    }
+    for (auto& c : begins) {
+        PhysicsBody* a = m.alive(c.a);
+        PhysicsBody* b = m.alive(c.b);
+        if (!a || !b) continue;
+        Vec3 va(0), vb(0);
+        if (auto* r = btRigidBody::upcast(a->object.get())) va = vec(r->getLinearVelocity());
+        if (auto* r = btRigidBody::upcast(b->object.get())) vb = vec(r->getLinearVelocity());
+        Collider* ca = a->collider;
+        Collider* cb = b->collider;
+        dispatchCollision(*ca, Collision{cb, &cb->gameObject(), c.point, c.normal, va - vb});
+        if (m.alive(c.a) && m.alive(c.b))
+            dispatchCollision(*cb, Collision{ca, &ca->gameObject(), c.point, -c.normal, vb - va});
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                int layerMask, const QueryOptions& options) {
+    const float len = glm::length(direction);
+    if (len < 1e-9f || !(maxDistance > 0)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e5f);
+    const Vec3 dir = direction / len;
+    const btVector3 from = bt(origin), to = bt(origin + dir * maxDistance);
+    RayCallback cb(from, to, layerMask, options);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    auto* b = static_cast<PhysicsBody*>(cb.m_collisionObject->getUserPointer());
+    RaycastHit hit;
+    hit.collider = b->collider;
+    hit.object = &b->collider->gameObject();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = vec(cb.m_hitPointWorld);
+    hit.normal = vec(cb.m_hitNormalWorld);
+    return hit;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, int layerMask,
+                                                   const QueryOptions& options) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0)) return out;
+    AabbCollector cb;
+    impl_->broadphase.aabbTest(bt(center - Vec3(radius)), bt(center + Vec3(radius)), cb);
+    for (btCollisionObject* o : cb.found) {
+        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
+        if (!Impl::accept(b, layerMask, options)) continue;
+        if (Impl::distanceTo(*b, center) <= radius) out.push_back(b->collider);
+    }
+    // Broadphase order is not stable; report in registration order.
+    std::sort(out.begin(), out.end(), [this](Collider* x, Collider* y) { return impl_->get(*x)->id < impl_->get(*y)->id; });
+    return out;
+}
+
+unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
+    Impl& m = *impl_;
+    PhysicsBody* b = m.get(cc);
+    Transform& t = cc.gameObject().transform();
+    if (!b || !b->sweepShape) {
+        t.setPosition(t.position() + motion);
+        grounded = false;
+        return CollidedNone;
+    }
+    Vec3 start;
+    Quat rot;
+    m.pose(*b, start, rot);
+    Vec3 pos = start;
+    Vec3 remaining = motion;
+    unsigned flags = CollidedNone;
+    const float skin = std::max(0.001f, cc.skinWidth);
+    const float minGroundY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 89.0f)));
+    const btQuaternion upright(0, 0, 0, 1);
+    for (int iter = 0; iter < 4; ++iter) {
+        const float len = glm::length(remaining);
+        if (len < 1e-5f) break;
+        const Vec3 dir = remaining / len;
+        const btTransform from(upright, bt(pos)), to(upright, bt(pos + remaining));
+        SweepCallback cb(from.getOrigin(), to.getOrigin(), b, dir);
+        m.world.convexSweepTest(static_cast<btConvexShape*>(b->sweepShape.get()), from, to, cb, 0);
+        if (!cb.hasHit()) {
+            pos += remaining;
+            break;
+        }
+        const float travel = len * cb.m_closestHitFraction - skin;
+        if (travel > 0) pos += dir * travel;
+        const Vec3 nrm = glm::normalize(vec(cb.m_hitNormalWorld));
+        if (nrm.y >= minGroundY) flags |= CollidedBelow;
+        else if (nrm.y < -0.7f) flags |= CollidedAbove;
+        else flags |= CollidedSides;
+        if (auto* other = static_cast<PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer())) {
+            const uint64_t key = pairKey(b->id, other->id);
+            if (!m.moveContacts.count(key)) m.moveContacts[key] = {b->id, other->id, vec(cb.m_hitPointWorld), nrm};
+        }
+        remaining *= 1 - cb.m_closestHitFraction;
+        remaining -= nrm * glm::dot(remaining, nrm);
+    }
+    t.setPosition(t.position() + (pos - start));
+    b->lastPos = pos;
+    b->lastRot = Quat(1, 0, 0, 0);
+    b->object->setWorldTransform(btTransform(upright, bt(pos)));
+    m.world.updateSingleAabb(b->object.get());
+    grounded = (flags & CollidedBelow) != 0;
+    return flags;
+}
+
+Vec3 PhysicsWorld::velocity(const Rigidbody& rb) const {
+    if (rb.body_)
+        if (auto* r = btRigidBody::upcast(rb.body_->object.get())) return vec(r->getLinearVelocity());
+    return rb.pendingVelocity_;
+}
+void PhysicsWorld::setVelocity(Rigidbody& rb, const Vec3& v) {
+    rb.pendingVelocity_ = v;
+    if (rb.body_)
+        if (auto* r = btRigidBody::upcast(rb.body_->object.get())) {
+            r->setLinearVelocity(bt(v));
+            r->activate(true);
+        }
+}
+Vec3 PhysicsWorld::angularVelocity(const Rigidbody& rb) const {
+    if (rb.body_)
+        if (auto* r = btRigidBody::upcast(rb.body_->object.get())) return vec(r->getAngularVelocity());
+    return rb.pendingAngular_;
+}
+void PhysicsWorld::setAngularVelocity(Rigidbody& rb, const Vec3& v) {
+    rb.pendingAngular_ = v;
+    if (rb.body_)
+        if (auto* r = btRigidBody::upcast(rb.body_->object.get())) {
+            r->setAngularVelocity(bt(v));
+            r->activate(true);
+        }
+}
+void PhysicsWorld::addForce(Rigidbody& rb, const Vec3& f, int mode) {
+    const float mass = std::max(0.001f, rb.mass);
+    Vec3 dv(0);
+    switch (static_cast<ForceMode>(mode)) {
+    case ForceMode::Force: dv = f / mass * static_cast<float>(Time::fixedDeltaTime); break;
+    case ForceMode::Impulse: dv = f / mass; break;
+    case ForceMode::VelocityChange: dv = f; break;
+    }
+    setVelocity(rb, velocity(rb) + dv);
+}
+bool PhysicsWorld::sleeping(const Rigidbody& rb) const {
+    return rb.body_ && rb.body_->object && !rb.body_->object->isActive();
+}
+
+GSA_REGISTER_SYSTEM(PhysicsWorld, 100);
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// An enemy's animation parameters: named integers and triggers, as an animation controller takes
+// them. The death triggers drive a visible fall of the model: "Die1" backwards, "Die2" forwards,
+// "Die3" sideways. Unknown names are written to the log and ignored.
+#include "engine/core/Reflection.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace shooter {
+
+class AnimationParameters : public engine::Component {
+public:
+    std::vector<std::string> integers{"AnimState"};
+    std::vector<std::string> triggers{"Die1", "Die2", "Die3"};
+    engine::GameObject* model = nullptr; // what falls; this object when unset
+    float fallTime = 0.6f;
+
+    void setInteger(const std::string& name, int value);
+    int getInteger(const std::string& name) const;
+    void setTrigger(const std::string& name);
+    const std::vector<std::string>& firedTriggers() const { return fired_; }
+    // The death fall under way or done: 0 none, else 1 to 3.
+    int deathPose() const { return pose_; }
+    float fallProgress() const { return fall_; }
+
+    static void reflect(engine::Reflect<AnimationParameters>& r) {
+        r.field("integers", &AnimationParameters::integers)
+            .field("triggers", &AnimationParameters::triggers)
+            .field("model", &AnimationParameters::model)
+            .field("fallTime", &AnimationParameters::fallTime);
+    }
+
+protected:
+    void update() override;
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+    std::vector<std::string> fired_;
+    int pose_ = 0;
+    float fall_ = 0;
+    engine::Quat standing_{1, 0, 0, 0};
+};
+
+// Takes a dead enemy away: switched on by the death hook, it waits, sinks the body into the
+// ground and destroys the enemy's object. It starts switched off.
+class CorpseRemoval : public engine::Component {
+public:
+    CorpseRemoval() { setEnabled(false); }
+    float delay = 6;
+    float sinkTime = 2;
+    float sinkDepth = 1.5f;
+    static void reflect(engine::Reflect<CorpseRemoval>& r) {
+        r.field("delay", &CorpseRemoval::delay)
+            .field("sinkTime", &CorpseRemoval::sinkTime)
+            .field("sinkDepth", &CorpseRemoval::sinkDepth);
+    }
+
+protected:
+    void onEnable() override;
+
+private:
+    engine::Routine Remove();
+};
+
+} // namespace shooter

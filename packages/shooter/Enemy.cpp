@@ -1,0 +1,329 @@
+#include "packages/shooter/Enemy.h"
+
+#include "engine/core/Objects.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "packages/shooter/AnimationParameters.h"
+#include "packages/shooter/EnemyDamage.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/ShooterSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shooter {
+
+using namespace engine;
+
+namespace {
+// Sight and shots pass through other enemies.
+constexpr int kSightMask = Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer);
+
+Vec3 flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+void switchOffColliders(GameObject& o) {
+    for (Collider* c : o.getComponents<Collider>()) c->setEnabled(false);
+    for (int i = 0; i < o.childCount(); ++i) switchOffColliders(*o.child(i));
+}
+} // namespace
+
+void Enemy::awake() {
+    GameObject& o = gameObject();
+    damage_ = o.getComponent<EnemyDamage>();
+    animator_ = o.getComponentInChildren<AnimationParameters>(true);
+    corpse_ = o.getComponent<CorpseRemoval>();
+    controller_ = o.getComponent<CharacterController>();
+    if (damage_) {
+        damage_->onDeath.push_back([this] { handleDeath(); });
+        damage_->onDamaged.push_back([this](const Damage&) { handleDamage(); });
+    }
+    yaw_ = toEulerDegrees(transform().rotation()).y;
+}
+
+void Enemy::onEnable() { shooterSystem().addEnemy(*this); }
+void Enemy::onDisable() { shooterSystem().removeEnemy(*this); }
+
+void Enemy::start() {
+    gameManager = ObjectRef(find("GameManager"));
+    hitAnalyser = ObjectRef(find("HitAnalyser"));
+    home_ = transform().position();
+    destination_ = home_;
+    pickDestination();
+    nextSense_ = Time::time() + Random::range(0.0f, senseInterval);
+    if (auto& hook = hooks().enemyStart) hook(*this);
+}
+
+Vec3 Enemy::eyePosition() const { return transform().position() + Vec3(0, eyeHeight, 0); }
+
+void Enemy::setAnim(int value) {
+    if (value == anim_ || !animator_) return;
+    anim_ = value;
+    animator_->setInteger("AnimState", value);
+}
+
+void Enemy::update() {
+    const float dt = Time::deltaTime();
+    if (dt <= 0 || state_ == EnemyState::Dead) return;
+    FpsPlayer* player = shooterSystem().player;
+    if (player && player->isDead()) player = nullptr;
+    const double now = Time::time();
+    if (now >= nextSense_) {
+        nextSense_ = now + senseInterval;
+        sense(player);
+    }
+    switch (state_) {
+    case EnemyState::Patrol: patrol(dt); break;
+    case EnemyState::Chase: chase(dt); break;
+    case EnemyState::Attack:
+        if (player) attack(dt, *player);
+        else state_ = EnemyState::Patrol;
+        break;
+    case EnemyState::Cover: takeCover(dt); break;
+    case EnemyState::Dead: break;
+    }
+}
+
+void Enemy::sense(FpsPlayer* player) {
+    const double now = Time::time();
+    seesPlayer_ = player && canSee(*player);
+    if (seesPlayer_) {
+        lastSeen_ = now;
+        lastKnown_ = player->transform().position();
+        const float dist = glm::length(player->eyePosition() - eyePosition());
+        if (state_ == EnemyState::Patrol) state_ = EnemyState::Chase;
+        if (state_ == EnemyState::Chase && dist <= attackRange) state_ = EnemyState::Attack;
+        if (state_ == EnemyState::Attack && dist > attackRange * 1.25f) state_ = EnemyState::Chase;
+    } else {
+        if (state_ == EnemyState::Attack) state_ = EnemyState::Chase;
+        if (state_ == EnemyState::Chase && now - lastSeen_ > forgetTime) {
+            state_ = EnemyState::Patrol;
+            pickDestination();
+        }
+    }
+}
+
+bool Enemy::canSee(FpsPlayer& player) const {
+    const Vec3 eye = eyePosition();
+    const Vec3 d = player.eyePosition() - Vec3(0, 0.3f, 0) - eye;
+    const float dist = glm::length(d);
+    if (dist > sightRange || dist < 1e-3f) return false;
+    // Close by, a soldier feels the player whichever way he faces.
+    if (dist > 2.5f) {
+        const Vec3 fwd = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) * Vec3(0, 0, 1);
+        if (glm::dot(d / dist, fwd) < std::cos(glm::radians(fieldOfView * 0.5f))) return false;
+    }
+    QueryOptions opt;
+    opt.ignore = &gameObject();
+    auto hit = Physics::raycast(eye, d, dist + 0.5f, kSightMask, opt);
+    return hit && hit->object->getComponentInParent<FpsPlayer>() == &player;
+}
+
+void Enemy::hearNoise(const Vec3& at) {
+    if (state_ == EnemyState::Dead) return;
+    if (state_ == EnemyState::Patrol) {
+        state_ = EnemyState::Chase;
+        lastSeen_ = Time::time();
+    }
+    if (state_ == EnemyState::Chase) lastKnown_ = at;
+}
+
+void Enemy::pickDestination() {
+    if (!destinations.empty()) {
+        std::erase(destinations, nullptr);
+        if (!destinations.empty()) {
+            destinationIndex_ = (destinationIndex_ + 1) % static_cast<int>(destinations.size());
+            destination_ = destinations[static_cast<size_t>(destinationIndex_)]->transform().position();
+            return;
+        }
+    }
+    const float a = Random::range(0.0f, 6.2831853f);
+    const float r = patrolRadius * Random::range(0.3f, 1.0f);
+    destination_ = home_ + Vec3(std::cos(a) * r, 0, std::sin(a) * r);
+}
+
+void Enemy::patrol(float dt) {
+    const double now = Time::time();
+    if (now < pauseUntil_) {
+        setAnim(AnimIdle);
+        moveBy(Vec3(0), dt);
+        return;
+    }
+    const float dist = glm::length(flat(destination_ - transform().position()));
+    if (dist <= nextDestinationPickDistance || blocked_ > 1.5f) {
+        blocked_ = 0;
+        pickDestination();
+        pauseUntil_ = now + patrolPause;
+        return;
+    }
+    setAnim(dist < 0.2f ? AnimIdle : AnimWalk);
+    moveTowards(destination_, walkSpeed, dt);
+    if (controller_ && (controller_->collisionFlags() & CollidedSides)) blocked_ += dt;
+    else blocked_ = 0;
+}
+
+void Enemy::chase(float dt) {
+    setAnim(AnimRun);
+    moveTowards(lastKnown_, runSpeed, dt);
+}
+
+void Enemy::attack(float dt, FpsPlayer& player) {
+    const double now = Time::time();
+    setAnim(AnimShoot);
+    faceTowards(player.transform().position(), dt);
+    if (now >= strafeFlip_) {
+        const int pick = Random::range(0, 3);
+        strafeDir_ = pick == 0 ? 0.0f : pick == 1 ? 1.0f : -1.0f;
+        strafeFlip_ = now + Random::range(1.0f, 2.5f);
+    }
+    const Vec3 right = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) * Vec3(1, 0, 0);
+    moveBy(right * (strafeDir_ * strafeSpeed), dt);
+    if (controller_ && (controller_->collisionFlags() & CollidedSides)) strafeDir_ = -strafeDir_;
+    if (seesPlayer_ && now >= nextShot_) {
+        nextShot_ = now + fireInterval * Random::range(0.8f, 1.2f);
+        fireAt(player);
+    }
+}
+
+void Enemy::takeCover(float dt) {
+    setAnim(AnimRun);
+    const float dist = glm::length(flat(cover_ - transform().position()));
+    if (dist > 0.3f) moveTowards(cover_, runSpeed, dt);
+    else moveBy(Vec3(0), dt);
+    if (Time::time() >= stateUntil_) state_ = seesPlayer_ ? EnemyState::Attack : EnemyState::Chase;
+}
+
+bool Enemy::findCover(const Vec3& threat) {
+    QueryOptions opt;
+    opt.ignore = &gameObject();
+    const Vec3 eye = eyePosition();
+    const float start = Random::range(0.0f, 6.2831853f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = start + static_cast<float>(i) * 0.785398f;
+        const float r = Random::range(3.0f, 7.0f);
+        const Vec3 spot = eye + Vec3(std::cos(a) * r, 0, std::sin(a) * r);
+        // The way there must be open, and the spot hidden from the threat.
+        if (Physics::raycast(eye, spot - eye, r, kSightMask, opt)) continue;
+        const Vec3 toThreat = threat - spot;
+        auto hit = Physics::raycast(spot, toThreat, glm::length(toThreat), kSightMask, opt);
+        if (hit && !hit->object->getComponentInParent<FpsPlayer>()) {
+            cover_ = spot - Vec3(0, eyeHeight, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Enemy::fireAt(FpsPlayer& player) {
+    ++shotsFired_;
+    const Vec3 origin = eyePosition() - Vec3(0, 0.2f, 0);
+    const Vec3 target = player.transform().position() + Vec3(0, 1.1f, 0);
+    const Vec3 d = target - origin;
+    const float dist = glm::length(d);
+    if (dist < 1e-3f) return;
+    Vec3 dir = d / dist;
+    const float chance = accuracy * std::clamp(10.0f / dist, 0.2f, 1.0f);
+    if (Random::value() >= chance) {
+        // A miss: off by a few degrees, sideways or high.
+        const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), dir));
+        const float off = glm::radians(Random::range(2.0f, 6.0f));
+        dir = glm::normalize(dir + side * (std::tan(off) * (Random::value() < 0.5f ? -1.0f : 1.0f)) +
+                             Vec3(0, std::tan(off) * Random::value(), 0));
+    }
+    QueryOptions opt;
+    opt.ignore = &gameObject();
+    if (auto hit = Physics::raycast(origin, dir, attackRange * 1.5f, kSightMask, opt))
+        if (Damageable* target = damageableOf(*hit->object)) {
+            Damage dmg;
+            dmg.amount = shotDamage;
+            dmg.point = hit->point;
+            dmg.direction = dir;
+            dmg.source = &gameObject();
+            target->takeDamage(dmg);
+        }
+    playSound("EnemyFire", origin);
+}
+
+void Enemy::faceTowards(const Vec3& point, float dt) {
+    const Vec3 d = flat(point - transform().position());
+    if (glm::length(d) < 1e-3f) return;
+    const float want = glm::degrees(std::atan2(d.x, d.z));
+    float delta = std::remainder(want - yaw_, 360.0f);
+    const float step = turnSpeed * dt;
+    delta = std::clamp(delta, -step, step);
+    yaw_ = std::remainder(yaw_ + delta, 360.0f);
+    transform().setRotation(glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)));
+}
+
+void Enemy::moveTowards(const Vec3& target, float speed, float dt, bool face) {
+    const Vec3 d = flat(target - transform().position());
+    const float len = glm::length(d);
+    if (len < 0.15f) {
+        moveBy(Vec3(0), dt);
+        return;
+    }
+    if (face) faceTowards(target, dt);
+    moveBy(d / len * std::min(speed, len / dt), dt);
+}
+
+void Enemy::moveBy(const Vec3& horizontal, float dt) {
+    if (!controller_) {
+        transform().translate(horizontal * dt);
+        return;
+    }
+    const bool still = horizontal == Vec3(0);
+    if (controller_->isGrounded()) {
+        if (still) return; // standing on the ground: nothing to sweep
+        verticalSpeed_ = -1;
+    } else {
+        verticalSpeed_ = std::max(-30.0f, verticalSpeed_ - 20 * dt);
+    }
+    controller_->move((horizontal + Vec3(0, verticalSpeed_, 0)) * dt);
+}
+
+void Enemy::handleDamage() {
+    if (state_ == EnemyState::Dead) return;
+    const double now = Time::time();
+    FpsPlayer* player = shooterSystem().player;
+    if (!player) return;
+    // Shot at: he knows where from.
+    lastKnown_ = player->transform().position();
+    lastSeen_ = now;
+    if (state_ == EnemyState::Patrol) state_ = EnemyState::Chase;
+    if (damage_ && damage_->hitPoints < damage_->maxHitPoints * 0.5f && now >= nextCoverTry_ &&
+        state_ != EnemyState::Cover && Random::value() < coverChance) {
+        nextCoverTry_ = now + 6;
+        if (findCover(player->eyePosition())) {
+            state_ = EnemyState::Cover;
+            stateUntil_ = now + coverTime;
+        }
+    }
+}
+
+void Enemy::handleDeath() {
+    state_ = EnemyState::Dead;
+    seesPlayer_ = false;
+    // The body no longer blocks shots or the way.
+    switchOffColliders(gameObject());
+    playSound("EnemyDeath", transform().position());
+    if (auto& hook = hooks().enemyDeath) hook(*this);
+    else playDefaultDeath();
+}
+
+void Enemy::playDefaultDeath() {
+    points = bodyPart == "Head" ? 100 : Random::range(20, 70);
+    alive = false;
+    if (animator_) {
+        animator_->setInteger("AnimState", AnimDead);
+        animator_->setTrigger("Die" + std::to_string(Random::range(1, 4)));
+    }
+    if (corpse_) corpse_->setEnabled(true);
+}
+
+} // namespace shooter
+
+GSA_COMPONENT_NAMED(shooter::Enemy, "Enemy");

@@ -1,0 +1,151 @@
+#pragma once
+// An enemy soldier: patrols between destinations, notices the player by sight and by hearing,
+// chases, takes cover or strafes, and shoots with limited accuracy. It keeps the kill state a game
+// reads in its death hook: the alive flag, the last body part hit, the kill's points, and the
+// "GameManager" and "HitAnalyser" objects it found at start-up.
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class CharacterController;
+}
+
+namespace shooter {
+
+class AnimationParameters;
+class CorpseRemoval;
+class EnemyDamage;
+class FpsPlayer;
+
+enum class EnemyState { Patrol, Chase, Attack, Cover, Dead };
+
+// Values of the "AnimState" parameter.
+enum AnimState { AnimIdle = 0, AnimWalk = 1, AnimRun = 2, AnimShoot = 3, AnimDead = 10 };
+
+class Enemy : public engine::Component {
+public:
+    // Patrol.
+    std::vector<engine::GameObject*> destinations; // when empty: random points around the start
+    float nextDestinationPickDistance = 1.5f;
+    float patrolRadius = 10;
+    float patrolPause = 1.5f;
+    float walkSpeed = 1.8f;
+    float runSpeed = 3.8f;
+    float turnSpeed = 360; // degrees per second
+    // Senses.
+    float sightRange = 35;
+    float fieldOfView = 120;
+    float hearingRange = 30;
+    float eyeHeight = 1.65f;
+    float senseInterval = 0.2f;
+    float forgetTime = 8;
+    // Combat.
+    float attackRange = 22;
+    float fireInterval = 0.8f;
+    float shotDamage = 6;
+    float accuracy = 0.55f; // chance to hit a standing player at 10 units
+    float coverChance = 0.5f;
+    float coverTime = 2.5f;
+    float strafeSpeed = 1.6f;
+
+    // Kill state.
+    bool alive = true;
+    std::string bodyPart;
+    int points = 0;
+    engine::ObjectRef gameManager;
+    engine::ObjectRef hitAnalyser;
+
+    EnemyState state() const { return state_; }
+    EnemyDamage* damage() const { return damage_; }
+    AnimationParameters* animator() const { return animator_; }
+    CorpseRemoval* corpseRemoval() const { return corpse_; }
+    int shotsFired() const { return shotsFired_; }
+    bool seesPlayer() const { return seesPlayer_; }
+    engine::Vec3 eyePosition() const;
+
+    // A sound at a point: an enemy in hearing range goes to look.
+    void hearNoise(const engine::Vec3& at);
+    // The framework's death when no game hook is bound: points (100 for a "Head" kill, else 20 to
+    // 69), alive flag off, "AnimState" 10 and a random "Die" trigger, corpse removal on.
+    void playDefaultDeath();
+
+    static void reflect(engine::Reflect<Enemy>& r) {
+        r.field("destinations", &Enemy::destinations)
+            .field("nextDestinationPickDistance", &Enemy::nextDestinationPickDistance)
+            .field("patrolRadius", &Enemy::patrolRadius)
+            .field("patrolPause", &Enemy::patrolPause)
+            .field("walkSpeed", &Enemy::walkSpeed)
+            .field("runSpeed", &Enemy::runSpeed)
+            .field("turnSpeed", &Enemy::turnSpeed)
+            .field("sightRange", &Enemy::sightRange)
+            .field("fieldOfView", &Enemy::fieldOfView)
+            .field("hearingRange", &Enemy::hearingRange)
+            .field("eyeHeight", &Enemy::eyeHeight)
+            .field("senseInterval", &Enemy::senseInterval)
+            .field("forgetTime", &Enemy::forgetTime)
+            .field("attackRange", &Enemy::attackRange)
+            .field("fireInterval", &Enemy::fireInterval)
+            .field("shotDamage", &Enemy::shotDamage)
+            .field("accuracy", &Enemy::accuracy)
+            .field("coverChance", &Enemy::coverChance)
+            .field("coverTime", &Enemy::coverTime)
+            .field("strafeSpeed", &Enemy::strafeSpeed)
+            .field("alive", &Enemy::alive);
+    }
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+
+private:
+    friend class ShooterSystem;
+    void sense(FpsPlayer* player);
+    bool canSee(FpsPlayer& player) const;
+    void patrol(float dt);
+    void chase(float dt);
+    void attack(float dt, FpsPlayer& player);
+    void takeCover(float dt);
+    void pickDestination();
+    bool findCover(const engine::Vec3& threat);
+    void fireAt(FpsPlayer& player);
+    void moveTowards(const engine::Vec3& target, float speed, float dt, bool face = true);
+    void moveBy(const engine::Vec3& horizontal, float dt);
+    void faceTowards(const engine::Vec3& point, float dt);
+    void setAnim(int value);
+    void handleDamage();
+    void handleDeath();
+
+    EnemyDamage* damage_ = nullptr;
+    AnimationParameters* animator_ = nullptr;
+    CorpseRemoval* corpse_ = nullptr;
+    engine::CharacterController* controller_ = nullptr;
+    EnemyState state_ = EnemyState::Patrol;
+    size_t index_ = 0; // place in the system's list
+    engine::Vec3 home_{0, 0, 0};
+    engine::Vec3 destination_{0, 0, 0};
+    int destinationIndex_ = -1;
+    double pauseUntil_ = 0;
+    double nextSense_ = 0;
+    double lastSeen_ = -1e9;
+    double nextShot_ = 0;
+    double stateUntil_ = 0;
+    double nextCoverTry_ = 0;
+    engine::Vec3 lastKnown_{0, 0, 0};
+    engine::Vec3 cover_{0, 0, 0};
+    float strafeDir_ = 1;
+    double strafeFlip_ = 0;
+    float verticalSpeed_ = 0;
+    float yaw_ = 0;
+    float blocked_ = 0; // seconds spent pushing against a wall on patrol
+    int shotsFired_ = 0;
+    int anim_ = -1;
+    bool seesPlayer_ = false;
+};
+
+} // namespace shooter

@@ -1,0 +1,57 @@
+#pragma once
+// An enemy's hit points. Every damage carries a body-part name ("" unless it came through a
+// body-part zone); the name is kept as the enemy's last body part before the damage is applied.
+// Damage once the hit points are at 0 or below is ignored, so the death event is raised once.
+#include "engine/core/Reflection.h"
+#include "packages/shooter/Damage.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shooter {
+
+class Enemy;
+
+class EnemyDamage : public engine::Component, public Damageable {
+public:
+    float hitPoints = 100;
+    float maxHitPoints = 100;
+    std::string lastBodyPart;
+
+    // The death event and a notice of every damage taken while alive.
+    std::vector<std::function<void()>> onDeath;
+    std::vector<std::function<void(const Damage&)>> onDamaged;
+
+    void ApplyDamage(float amount, const std::string& bodyPart);
+    void ApplyDamage(const Damage& damage, const std::string& bodyPart);
+    void takeDamage(const Damage& damage) override { ApplyDamage(damage, ""); }
+    bool isDead() const { return hitPoints <= 0; }
+
+    static void reflect(engine::Reflect<EnemyDamage>& r) {
+        r.field("hitPoints", &EnemyDamage::hitPoints).field("maxHitPoints", &EnemyDamage::maxHitPoints);
+    }
+
+protected:
+    void awake() override;
+
+private:
+    Enemy* enemy_ = nullptr;
+};
+
+// A collider of one body part ("Head", "Chest", ...): passes damage to the enemy's damage
+// component with its own object's name, scaled by its multiplier.
+class BodyPartZone : public engine::Component, public Damageable {
+public:
+    float multiplier = 1;
+    EnemyDamage* target = nullptr; // when unset: the nearest on an ancestor
+
+    void takeDamage(const Damage& damage) override;
+    EnemyDamage* receiver();
+
+    static void reflect(engine::Reflect<BodyPartZone>& r) {
+        r.field("multiplier", &BodyPartZone::multiplier).field("target", &BodyPartZone::target);
+    }
+};
+
+} // namespace shooter

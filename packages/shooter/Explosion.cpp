@@ -1,0 +1,68 @@
+#include "packages/shooter/Explosion.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/shooter/EnemyDamage.h"
+#include "packages/shooter/ShooterSystem.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace shooter {
+
+int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameObject* source) {
+    using namespace engine;
+    const auto hits = Physics::overlapSphere(center, spec.radius, Physics::kAllLayers);
+    // Gather first: damage can switch colliders off and start other explosions.
+    struct Target {
+        Damageable* receiver;
+        ObjectRef object;
+        float distance;
+    };
+    std::vector<Target> targets;
+    std::unordered_set<Damageable*> seen;
+    std::vector<std::pair<ObjectRef, Vec3>> pushes;
+    for (Collider* c : hits) {
+        GameObject& o = c->gameObject();
+        const float dist = glm::length(o.transform().position() - center);
+        if (Damageable* d = damageableOf(o)) {
+            // Blasts hit the enemy as a whole, not a body part.
+            if (auto* zone = dynamic_cast<BodyPartZone*>(d)) d = zone->receiver();
+            if (d && seen.insert(d).second) {
+                auto* comp = dynamic_cast<Component*>(d);
+                targets.push_back({d, ObjectRef(comp ? &comp->gameObject() : &o), dist});
+            }
+        }
+        if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) {
+            Vec3 away = o.transform().position() - center;
+            const float len = glm::length(away);
+            away = len > 1e-4f ? away / len : Vec3(0, 1, 0);
+            const float falloff = 1 - std::clamp(len / std::max(spec.radius, 0.01f), 0.0f, 1.0f);
+            pushes.emplace_back(ObjectRef(&o), (away + Vec3(0, 0.5f, 0)) * spec.force * falloff);
+        }
+    }
+    int count = 0;
+    for (auto& t : targets) {
+        if (!t.object) continue;
+        const float falloff = 1 - 0.5f * std::clamp(t.distance / std::max(spec.radius, 0.01f), 0.0f, 1.0f);
+        Damage d;
+        d.amount = spec.damage * falloff;
+        d.kind = DamageKind::Explosion;
+        d.point = center;
+        const Vec3 dir = t.object->transform().position() - center;
+        d.direction = glm::length(dir) > 1e-4f ? glm::normalize(dir) : Vec3(0, 1, 0);
+        d.source = source;
+        t.receiver->takeDamage(d);
+        ++count;
+    }
+    for (auto& [obj, dv] : pushes)
+        if (obj)
+            if (auto* rb = obj->getComponent<Rigidbody>()) rb->addForce(dv, ForceMode::VelocityChange);
+    playSound("Explosion", center);
+    shooterSystem().noise(center, spec.radius * 8);
+    return count;
+}
+
+} // namespace shooter

@@ -1,0 +1,21 @@
+#pragma once
+// Explosions: damage to everything within a radius, pushes to loose bodies, a noise enemies hear.
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace shooter {
+
+struct ExplosionSpec {
+    float radius = 5;
+    float damage = 150; // at the centre; half of it at the edge
+    float force = 8;    // velocity change given to rigid bodies at the centre
+};
+
+// Every receiver touching the sphere takes damage once (an enemy's body-part zones do not count
+// on their own: explosion damage carries no body-part name). Returns the number of receivers hit.
+int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameObject* source);
+
+} // namespace shooter

@@ -1,0 +1,219 @@
+#include "packages/shooter/FpsPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Slider.h"
+#include "packages/shooter/Enemy.h"
+#include "packages/shooter/ShooterSystem.h"
+#include "packages/shooter/Weapon.h"
+#include "packages/shooter/WeaponSwitcher.h"
+
+#include <algorithm>
+
+namespace shooter {
+
+using namespace engine;
+
+void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
+    r.field("hitPoints", &FpsPlayer::hitPoints)
+        .field("maxHitPoints", &FpsPlayer::maxHitPoints)
+        .field("autoFire", &FpsPlayer::autoFire)
+        .field("healthRegeneration", &FpsPlayer::healthRegeneration)
+        .field("regenerationRate", &FpsPlayer::regenerationRate)
+        .field("regenerationDelay", &FpsPlayer::regenerationDelay)
+        .field("regenerationCap", &FpsPlayer::regenerationCap)
+        .field("painOverlay", &FpsPlayer::painOverlay)
+        .field("crosshair", &FpsPlayer::crosshair)
+        .field("hitMarker", &FpsPlayer::hitMarker)
+        .field("view", &FpsPlayer::view)
+        .field("eyeHeight", &FpsPlayer::eyeHeight)
+        .field("walkSpeed", &FpsPlayer::walkSpeed)
+        .field("lookSensitivity", &FpsPlayer::lookSensitivity)
+        .field("jumpSpeed", &FpsPlayer::jumpSpeed)
+        .field("gravity", &FpsPlayer::gravity)
+        .field("weapons", &FpsPlayer::weapons)
+        .field("inputEnabled", &FpsPlayer::inputEnabled);
+}
+
+void FpsPlayer::awake() {
+    controller_ = gameObject().getComponent<CharacterController>();
+    yaw_ = toEulerDegrees(transform().rotation()).y;
+    if (!weapons && gameObject().parent())
+        if (GameObject* w = gameObject().parent()->findChild("FPS Weapons")) weapons = w->getComponent<WeaponSwitcher>();
+}
+
+void FpsPlayer::onEnable() { shooterSystem().player = this; }
+
+void FpsPlayer::onDisable() {
+    if (shooterSystem().player == this) shooterSystem().player = nullptr;
+}
+
+void FpsPlayer::start() {
+    gameManager = ObjectRef(find("GameManager"));
+    if (GameObject* ui = find("GamePlayUI"))
+        if (GameObject* bar = ui->findChild("PlayerHealth")) healthBar = bar->getComponent<ui::Slider>();
+    if (healthBar) {
+        healthBar->maxValue = maxHitPoints;
+        healthBar->value = hitPoints;
+    }
+    if (painOverlay) painOverlay->setActive(false);
+    if (hitMarker) hitMarker->setActive(false);
+    if (auto& hook = hooks().playerStart) hook(*this);
+}
+
+void FpsPlayer::refreshBar() {
+    if (healthBar) healthBar->value = hitPoints;
+}
+
+void FpsPlayer::ApplyDamage(float amount) {
+    if (hitPoints < 1 || amount <= 0) return;
+    hitPoints -= amount;
+    lastDamage_ = Time::time();
+    refreshBar();
+    showFor(painOverlay, painUntil_, 0.35);
+    playSound("PlayerHurt", eyePosition());
+    if (hitPoints < 1) die();
+}
+
+void FpsPlayer::Heal(float amount) {
+    if (isDead() || amount <= 0) return;
+    hitPoints = std::min(maxHitPoints, hitPoints + amount);
+    refreshBar();
+}
+
+void FpsPlayer::die() {
+    if (deathHandled_) return;
+    deathHandled_ = true;
+    ++deathRuns_;
+    if (auto& hook = hooks().playerDeath) hook(*this);
+    playSound("PlayerDeath", eyePosition());
+    inputEnabled = false;
+    setSlowMotion(false);
+    const auto listeners = onDeath;
+    for (auto& fn : listeners) fn();
+}
+
+void FpsPlayer::setSlowMotion(bool on) {
+    if (on == slowMotion_) return;
+    slowMotion_ = on;
+    Time::setTimeScale(on ? 0.35f : 1.0f);
+}
+
+Vec3 FpsPlayer::eyePosition() const {
+    if (view) return view->transform().position();
+    return transform().position() + Vec3(0, eyeHeight, 0);
+}
+
+Vec3 FpsPlayer::aimDirection() const {
+    const Quat q = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-pitch_), Vec3(1, 0, 0));
+    return q * Vec3(0, 0, 1);
+}
+
+void FpsPlayer::setLook(float yawDegrees, float pitchDegrees) {
+    yaw_ = yawDegrees;
+    pitch_ = std::clamp(pitchDegrees, -85.0f, 85.0f);
+    transform().setRotation(glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)));
+    if (view) view->transform().setLocalRotation(glm::angleAxis(glm::radians(-pitch_), Vec3(1, 0, 0)));
+}
+
+bool FpsPlayer::autoFireTargetInSight() const {
+    QueryOptions opt;
+    opt.ignore = &gameObject();
+    auto hit = Physics::raycast(eyePosition(), aimDirection(), kAutoFireMetalRange, Physics::kDefaultRaycastLayers, opt);
+    if (!hit) return false;
+    if (hit->object->layer() == kEnemyLayer && hit->distance < kAutoFireEnemyRange) {
+        Enemy* e = hit->object->getComponentInParent<Enemy>();
+        if (e && e->alive) return true;
+    }
+    return hit->object->compareTag("Metal") && hit->distance < kAutoFireMetalRange;
+}
+
+void FpsPlayer::showFor(GameObject* o, double& until, double seconds) {
+    if (!o) return;
+    o->setActive(true);
+    until = Time::time() + seconds;
+}
+
+void FpsPlayer::look() {
+    const InputState& in = input();
+    if (in.look.x == 0 && in.look.y == 0) return;
+    setLook(yaw_ + in.look.x * lookSensitivity, pitch_ + in.look.y * lookSensitivity);
+}
+
+void FpsPlayer::walk(float dt) {
+    const InputState& in = input();
+    Vec3 horizontal(0);
+    if (inputEnabled) {
+        Vec2 m = in.move;
+        if (glm::length(m) > 1) m = glm::normalize(m);
+        const Quat yaw = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0));
+        horizontal = (yaw * Vec3(1, 0, 0) * m.x + yaw * Vec3(0, 0, 1) * m.y) * walkSpeed;
+    }
+    if (!controller_) {
+        transform().translate(horizontal * dt);
+        return;
+    }
+    if (controller_->isGrounded()) {
+        verticalSpeed_ = -1;
+        if (inputEnabled && in.jumpPressed) verticalSpeed_ = jumpSpeed;
+    } else {
+        verticalSpeed_ -= gravity * dt;
+    }
+    controller_->move((horizontal + Vec3(0, verticalSpeed_, 0)) * dt);
+    if (verticalSpeed_ > 0 && (controller_->collisionFlags() & CollidedAbove)) verticalSpeed_ = 0;
+}
+
+void FpsPlayer::shoot() {
+    const InputState& in = input();
+    if (!weapons || !inputEnabled) return;
+    if (in.switchWeaponPressed) weapons->nextWeapon();
+    Weapon* w = weapons->currentWeapon();
+    aiming_ = in.aimHeld && w;
+    Aim aim;
+    aim.origin = eyePosition();
+    aim.direction = aimDirection();
+    aim.ignore = &gameObject();
+    aim.shooter = &gameObject();
+    aim.zoomed = aiming_;
+    if (in.grenadePressed)
+        if (GrenadeWeapon* g = weapons->grenade()) g->tryFire(aim);
+    if (!w) return;
+    if (in.reloadPressed) w->reloadIfNeeded();
+    const bool fire = in.fireHeld || (autoFire && autoFireTargetInSight());
+    if (!fire) return;
+    const ShotResult r = w->tryFire(aim);
+    if (r.hitEnemy) showFor(hitMarker, markerUntil_, 0.12);
+}
+
+void FpsPlayer::regenerate(float dt) {
+    if (!healthRegeneration || isDead() || hitPoints >= regenerationCap) return;
+    if (Time::time() - lastDamage_ < regenerationDelay) return;
+    hitPoints = std::min(regenerationCap, hitPoints + regenerationRate * dt);
+    refreshBar();
+}
+
+void FpsPlayer::update() {
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    if (inputEnabled) look();
+    walk(dt);
+    shoot();
+    regenerate(dt);
+    const double now = Time::time();
+    if (painOverlay && painUntil_ > 0 && now >= painUntil_) {
+        painOverlay->setActive(false);
+        painUntil_ = 0;
+    }
+    if (hitMarker && markerUntil_ > 0 && now >= markerUntil_) {
+        hitMarker->setActive(false);
+        markerUntil_ = 0;
+    }
+}
+
+} // namespace shooter
+
+GSA_COMPONENT_NAMED(shooter::FpsPlayer, "FpsPlayer");

@@ -1,0 +1,97 @@
+#pragma once
+// The player: walks and looks from the input state, fires the weapon in hand, throws grenades,
+// takes damage, regenerates, dies once. Interface objects: pain overlay, crosshair, hit marker,
+// and the HUD health bar found at start-up ("GamePlayUI"/"PlayerHealth").
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "packages/shooter/Damage.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class CharacterController;
+namespace ui {
+class Slider;
+}
+} // namespace engine
+
+namespace shooter {
+
+class WeaponSwitcher;
+
+class FpsPlayer : public engine::Component, public Damageable {
+public:
+    static constexpr float kAutoFireEnemyRange = 30;
+    static constexpr float kAutoFireMetalRange = 40;
+
+    float hitPoints = 100;
+    float maxHitPoints = 100;
+    bool autoFire = false;
+    bool healthRegeneration = false;
+    float regenerationRate = 8;  // hit points per second
+    float regenerationDelay = 4; // seconds after the last damage
+    float regenerationCap = 100;
+    engine::GameObject* painOverlay = nullptr;
+    engine::GameObject* crosshair = nullptr;
+    engine::GameObject* hitMarker = nullptr;
+    engine::GameObject* view = nullptr; // the camera: pitch turns it
+    float eyeHeight = 1.5f;
+    float walkSpeed = 4.5f;
+    float lookSensitivity = 1;
+    float jumpSpeed = 5;
+    float gravity = 20;
+    WeaponSwitcher* weapons = nullptr; // when unset: the sibling "FPS Weapons"
+    bool inputEnabled = true;
+
+    // Found at start-up.
+    engine::ObjectRef gameManager;
+    engine::ui::Slider* healthBar = nullptr;
+
+    void ApplyDamage(float amount);
+    void takeDamage(const Damage& d) override { ApplyDamage(d.amount); }
+    void Heal(float amount);
+    bool isDead() const { return deathHandled_; }
+    int deathHandlerRuns() const { return deathRuns_; }
+
+    engine::Vec3 eyePosition() const;
+    engine::Vec3 aimDirection() const;
+    float pitch() const { return pitch_; }
+    void setLook(float yawDegrees, float pitchDegrees);
+    // The crosshair ray sees what auto-fire shoots at.
+    bool autoFireTargetInSight() const;
+    bool aiming() const { return aiming_; }
+    void setSlowMotion(bool on);
+
+    // Listeners run after the death handler's own effects.
+    std::vector<std::function<void()>> onDeath;
+
+    static void reflect(engine::Reflect<FpsPlayer>& r);
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+
+private:
+    void die();
+    void look();
+    void walk(float dt);
+    void shoot();
+    void regenerate(float dt);
+    void refreshBar();
+    void showFor(engine::GameObject* o, double& until, double seconds);
+
+    engine::CharacterController* controller_ = nullptr;
+    float yaw_ = 0, pitch_ = 0, verticalSpeed_ = 0;
+    double lastDamage_ = -1e9;
+    double painUntil_ = 0, markerUntil_ = 0;
+    bool deathHandled_ = false;
+    int deathRuns_ = 0;
+    bool aiming_ = false;
+    bool slowMotion_ = false;
+};
+
+} // namespace shooter

@@ -1,0 +1,61 @@
+#pragma once
+// What the shooter framework shares across one running game: the hooks a game installs, the
+// current player, the live enemies (for hearing and aiming) and the sound hook.
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Runtime;
+} // namespace engine
+
+namespace shooter {
+
+class Enemy;
+class FpsPlayer;
+
+// Hook points. The framework knows nothing of the game; a game binds these once and they stay for
+// the whole run (every scene). Unbound hooks are skipped.
+struct Hooks {
+    // Runs once when the player dies, before the framework's own death effects.
+    std::function<void(FpsPlayer&)> playerDeath;
+    // Runs once per enemy, bound to its damage component's death event. When unbound, the enemy
+    // plays the framework's own death (Enemy::playDefaultDeath).
+    std::function<void(Enemy&)> enemyDeath;
+    // Run at the end of the player's and each enemy's start-up, after the name lookups.
+    std::function<void(FpsPlayer&)> playerStart;
+    std::function<void(Enemy&)> enemyStart;
+    // Sound events by name ("Fire", "Reload", "Empty", "Explosion", "PlayerHurt", "PlayerDeath",
+    // "EnemyDeath", "Pickup", "Throw") at a world position.
+    std::function<void(const std::string& sound, const engine::Vec3& at)> playSound;
+};
+
+class ShooterSystem : public engine::System {
+public:
+    explicit ShooterSystem(engine::Runtime&) {}
+
+    Hooks hooks;
+    FpsPlayer* player = nullptr;
+    const std::vector<Enemy*>& enemies() const { return enemies_; }
+
+    void addEnemy(Enemy& e);
+    void removeEnemy(Enemy& e);
+    // A loud sound (a shot, an explosion): every enemy that can hear that far turns towards it.
+    void noise(const engine::Vec3& at, float radius);
+
+private:
+    std::vector<Enemy*> enemies_;
+};
+
+ShooterSystem& shooterSystem();
+Hooks& hooks();
+void playSound(const std::string& sound, const engine::Vec3& at);
+
+// The layer enemies' colliders live on; auto-fire looks for it.
+inline constexpr int kEnemyLayer = 13;
+
+} // namespace shooter

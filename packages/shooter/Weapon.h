@@ -1,0 +1,133 @@
+#pragma once
+// A gun the player holds: clip and reserve ammunition, fire rate, damage, range and spread. The
+// shotgun fires several pellets per shot; a weapon with a zoom field of view (the sniper rifle)
+// zooms while aiming. Reloading is the timed routine Reload.
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+
+namespace shooter {
+
+// Where a shot starts and goes, and whose body it must not hit.
+struct Aim {
+    engine::Vec3 origin{0, 0, 0};
+    engine::Vec3 direction{0, 0, 1};
+    const engine::GameObject* ignore = nullptr;
+    engine::GameObject* shooter = nullptr;
+    bool zoomed = false;
+};
+
+// What one trigger pull did.
+struct ShotResult {
+    bool fired = false;
+    bool hitEnemy = false;
+    bool killedEnemy = false;
+};
+
+class Weapon : public engine::Component {
+public:
+    int slot = 0;
+    bool owned = false;
+    int ammo = 90;        // reserve ammunition
+    int bulletsLeft = 30; // rounds in the clip
+    int clipSize = 30;
+    float fireRate = 8;   // shots per second
+    float damage = 25;
+    float range = 120;
+    float spread = 1.5f;  // degrees off the aim line, at most
+    int pellets = 1;
+    float reloadTime = 1.6f;
+    float zoomFieldOfView = 0; // 0: no zoom
+    float fieldOfView = 60;
+    float noiseRadius = 40;
+
+    // Fires when the weapon is ready (not reloading, a round in the clip, the fire interval passed).
+    virtual ShotResult tryFire(const Aim& aim);
+    // Starts Reload at once, whatever the clip and the reserve hold.
+    void WeaponReload();
+    // A reload asked for by the player: only when the clip is not full and there is reserve.
+    void reloadIfNeeded();
+    bool isReloading() const { return isRoutineRunning(reload_); }
+    int shotsFired() const { return shotsFired_; }
+    float currentFieldOfView(bool aiming) const {
+        return aiming && zoomFieldOfView > 0 ? zoomFieldOfView : fieldOfView;
+    }
+
+    static void reflect(engine::Reflect<Weapon>& r) {
+        r.field("slot", &Weapon::slot)
+            .field("owned", &Weapon::owned)
+            .field("ammo", &Weapon::ammo)
+            .field("bulletsLeft", &Weapon::bulletsLeft)
+            .field("clipSize", &Weapon::clipSize)
+            .field("fireRate", &Weapon::fireRate)
+            .field("damage", &Weapon::damage)
+            .field("range", &Weapon::range)
+            .field("spread", &Weapon::spread)
+            .field("pellets", &Weapon::pellets)
+            .field("reloadTime", &Weapon::reloadTime)
+            .field("zoomFieldOfView", &Weapon::zoomFieldOfView)
+            .field("fieldOfView", &Weapon::fieldOfView)
+            .field("noiseRadius", &Weapon::noiseRadius)
+            .action("WeaponReload", &Weapon::WeaponReload);
+    }
+
+protected:
+    void update() override;
+    engine::Routine Reload();
+    bool ready() const;
+    void startReloadWhenDry();
+
+    double nextShot_ = 0;
+    int shotsFired_ = 0;
+    engine::RoutineHandle reload_;
+};
+
+// Throws grenades; its reserve ammunition is the number of grenades left.
+class GrenadeWeapon : public Weapon {
+public:
+    GrenadeWeapon() {
+        slot = -1;
+        ammo = 3;
+        bulletsLeft = clipSize = 0;
+        fireRate = 1;
+    }
+    float throwSpeed = 14;
+    float fuse = 2.5f;
+    float explosionRadius = 6;
+    float explosionDamage = 160;
+    engine::ObjectTemplate grenadeTemplate; // optional look of the thrown grenade
+
+    ShotResult tryFire(const Aim& aim) override;
+    int thrown() const { return shotsFired_; }
+
+    static void reflect(engine::Reflect<GrenadeWeapon>& r) {
+        r.inherit<Weapon>()
+            .field("throwSpeed", &GrenadeWeapon::throwSpeed)
+            .field("fuse", &GrenadeWeapon::fuse)
+            .field("explosionRadius", &GrenadeWeapon::explosionRadius)
+            .field("explosionDamage", &GrenadeWeapon::explosionDamage)
+            .field("grenadeTemplate", &GrenadeWeapon::grenadeTemplate);
+    }
+
+protected:
+    void update() override {}
+};
+
+// A thrown grenade: explodes when its fuse has burnt, then removes itself.
+class Grenade : public engine::Component {
+public:
+    float fuse = 2.5f;
+    float radius = 6;
+    float damage = 160;
+    engine::GameObject* thrower = nullptr;
+    static void reflect(engine::Reflect<Grenade>& r) {
+        r.field("fuse", &Grenade::fuse).field("radius", &Grenade::radius).field("damage", &Grenade::damage);
+    }
+
+protected:
+    void start() override;
+
+private:
+    engine::Routine Burn();
+};
+
+} // namespace shooter

@@ -1,0 +1,91 @@
+#include "packages/shooter/WeaponSwitcher.h"
+
+#include "engine/core/Log.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/Weapon.h"
+
+#include <algorithm>
+
+namespace shooter {
+
+using namespace engine;
+
+namespace {
+void gather(GameObject& o, std::vector<Weapon*>& out) {
+    for (auto* w : o.getComponents<Weapon>()) out.push_back(w);
+    for (int i = 0; i < o.childCount(); ++i) gather(*o.child(i), out);
+}
+} // namespace
+
+void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
+    r.field("firstWeapon", &WeaponSwitcher::firstWeapon)
+        .field("weapons", &WeaponSwitcher::weapons)
+        .field("player", &WeaponSwitcher::player)
+        .action("nextWeapon", &WeaponSwitcher::nextWeapon);
+}
+
+void WeaponSwitcher::collect() {
+    if (collected_) return;
+    collected_ = true;
+    if (weapons.empty()) gather(gameObject(), weapons);
+    std::erase(weapons, nullptr);
+    if (!player && gameObject().parent())
+        if (GameObject* p = gameObject().parent()->findChild("FPS Player")) player = p->getComponent<FpsPlayer>();
+}
+
+void WeaponSwitcher::awake() { collect(); }
+
+Weapon* WeaponSwitcher::weaponInSlot(int slot) const {
+    for (Weapon* w : weapons)
+        if (w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w)) return w;
+    return nullptr;
+}
+
+GrenadeWeapon* WeaponSwitcher::grenade() const {
+    for (Weapon* w : weapons)
+        if (auto* g = dynamic_cast<GrenadeWeapon*>(w)) return g;
+    return nullptr;
+}
+
+bool WeaponSwitcher::selectWeapon(int slot) {
+    Weapon* next = nullptr;
+    if (slot != 0) {
+        next = weaponInSlot(slot);
+        if (!next || !next->owned) return false;
+    }
+    current_ = next;
+    for (Weapon* w : weapons)
+        if (!dynamic_cast<GrenadeWeapon*>(w) && &w->gameObject() != &gameObject())
+            w->gameObject().setActive(w == current_);
+    return true;
+}
+
+void WeaponSwitcher::nextWeapon() {
+    std::vector<int> slots;
+    for (Weapon* w : weapons)
+        if (w->owned && !dynamic_cast<GrenadeWeapon*>(w)) slots.push_back(w->slot);
+    if (slots.empty()) return;
+    std::sort(slots.begin(), slots.end());
+    const int cur = current_ ? current_->slot : 0;
+    auto it = std::upper_bound(slots.begin(), slots.end(), cur);
+    selectWeapon(it == slots.end() ? slots.front() : *it);
+}
+
+void WeaponSwitcher::start() {
+    collect();
+    if (!selectWeapon(firstWeapon)) {
+        Log::warning("No owned weapon in slot {}: starting with none", firstWeapon);
+        selectWeapon(0);
+    }
+}
+
+void WeaponSwitcher::lateUpdate() {
+    // The weapons are carried in front of the player's eyes.
+    if (!player) return;
+    transform().setPosition(player->eyePosition());
+    transform().setRotation(glm::quatLookAtLH(player->aimDirection(), Vec3(0, 1, 0)));
+}
+
+} // namespace shooter
+
+GSA_COMPONENT_NAMED(shooter::WeaponSwitcher, "WeaponSwitcher");

@@ -1,0 +1,43 @@
+#pragma once
+// The player's weapons by slot (0 none, 3 shotgun, 4 MP5, 5 AK-47, 6 M4, 7 sniper rifle). Only
+// owned weapons can be taken in hand; the one in the first weapon slot is in hand at start-up.
+// Weapons not in hand are hidden. The grenade weapon is used beside the gun in hand.
+#include "engine/core/Reflection.h"
+
+#include <vector>
+
+namespace shooter {
+
+class FpsPlayer;
+class GrenadeWeapon;
+class Weapon;
+
+class WeaponSwitcher : public engine::Component {
+public:
+    int firstWeapon = 0;
+    std::vector<Weapon*> weapons; // when empty: every weapon under this object
+    FpsPlayer* player = nullptr;  // when unset: the sibling "FPS Player"
+
+    Weapon* currentWeapon() const { return current_; }
+    Weapon* weaponInSlot(int slot) const;
+    GrenadeWeapon* grenade() const;
+    // Takes the owned weapon of that slot in hand; 0 puts the weapon away. False (and nothing
+    // changes) for a slot with no owned weapon.
+    bool selectWeapon(int slot);
+    // The next owned weapon by slot, wrapping around.
+    void nextWeapon();
+
+    static void reflect(engine::Reflect<WeaponSwitcher>& r);
+
+protected:
+    void awake() override;
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    void collect();
+    Weapon* current_ = nullptr;
+    bool collected_ = false;
+};
+
+} // namespace shooter
