@@ -51,6 +51,8 @@ void Enemy::onDisable() { shooterSystem().removeEnemy(*this); }
 void Enemy::start() {
     gameManager = ObjectRef(find("GameManager"));
     hitAnalyser = ObjectRef(find("HitAnalyser"));
+    if (destinations.empty())
+        if (auto* route = gameObject().getComponent<PatrolRoute>()) destinations = route->points;
     home_ = transform().position();
     destination_ = home_;
     pickDestination();
@@ -327,3 +329,4 @@ void Enemy::playDefaultDeath() {
 } // namespace shooter
 
 GSA_COMPONENT_NAMED(shooter::Enemy, "Enemy");
+GSA_COMPONENT_NAMED(shooter::PatrolRoute, "PatrolRoute");

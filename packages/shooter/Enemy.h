@@ -20,6 +20,14 @@ class CorpseRemoval;
 class EnemyDamage;
 class FpsPlayer;
 
+// Patrol destinations given to one placed copy of an enemy template: the enemy beside it walks
+// them in order when its own list is empty.
+class PatrolRoute : public engine::Component {
+public:
+    std::vector<engine::GameObject*> points;
+    static void reflect(engine::Reflect<PatrolRoute>& r) { r.field("points", &PatrolRoute::points); }
+};
+
 enum class EnemyState { Patrol, Chase, Attack, Cover, Dead };
 
 // Values of the "AnimState" parameter.

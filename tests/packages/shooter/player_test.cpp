@@ -1,0 +1,148 @@
+#include "ShooterFixture.h"
+
+#include "engine/ui/Slider.h"
+
+namespace shooter::testing {
+namespace {
+
+TEST_F(ShooterTest, PlayerDeathHandlerRunsOnceThenPlaysItsOwnEffects) {
+    floor();
+    std::vector<std::string> order;
+    hooks().playerDeath = [&](FpsPlayer& p) {
+        order.push_back("hook");
+        EXPECT_TRUE(p.inputEnabled) << "the hook runs before the framework's own effects";
+    };
+    hooks().playSound = [&](const std::string& s, const Vec3&) {
+        if (s == "PlayerDeath") order.push_back("sound");
+    };
+    PlayerRig rig = player();
+    rig.player->onDeath.push_back([&] { order.push_back("listener"); });
+    frame();
+    rig.player->setSlowMotion(true);
+    rig.player->ApplyDamage(60);
+    EXPECT_TRUE(order.empty());
+    rig.player->ApplyDamage(60);
+    rig.player->ApplyDamage(60);
+    rig.player->takeDamage(Damage{500});
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "sound", "listener"}));
+    EXPECT_EQ(rig.player->deathHandlerRuns(), 1);
+    EXPECT_FALSE(rig.player->inputEnabled);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "slow motion off";
+    EXPECT_FLOAT_EQ(rig.player->hitPoints, -20) << "damage below 1 hit point is ignored";
+}
+
+TEST_F(ShooterTest, DamageBelowOneHitPointIsIgnored) {
+    floor();
+    int deaths = 0;
+    hooks().playerDeath = [&](FpsPlayer&) { ++deaths; };
+    PlayerRig rig = player();
+    rig.player->hitPoints = 0.5f;
+    frame();
+    rig.player->ApplyDamage(10);
+    EXPECT_FLOAT_EQ(rig.player->hitPoints, 0.5f);
+    EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(ShooterTest, DeadPlayerNoLongerMovesOrShoots) {
+    floor();
+    PlayerRig rig = player();
+    frame();
+    rig.player->ApplyDamage(1000);
+    const Vec3 before = rig.player->transform().position();
+    engine::input().move = engine::Vec2(0, 1);
+    engine::input().fireHeld = true;
+    run(0.5);
+    EXPECT_NEAR(glm::length(rig.player->transform().position() - before), 0, 0.01f);
+    EXPECT_EQ(rig.gun(6)->shotsFired(), 0);
+}
+
+TEST_F(ShooterTest, RegenerationWaitsItsDelayAndStopsAtItsCap) {
+    floor();
+    PlayerRig rig = player();
+    FpsPlayer& p = *rig.player;
+    p.healthRegeneration = true;
+    p.regenerationDelay = 2;
+    p.regenerationRate = 10;
+    p.regenerationCap = 80;
+    frame();
+    p.ApplyDamage(50);
+    run(1.9);
+    EXPECT_FLOAT_EQ(p.hitPoints, 50) << "still in the delay";
+    run(1.1);
+    EXPECT_GT(p.hitPoints, 50);
+    EXPECT_LT(p.hitPoints, 62);
+    run(5);
+    EXPECT_FLOAT_EQ(p.hitPoints, 80) << "stops at the cap";
+    // New damage restarts the delay.
+    p.ApplyDamage(20);
+    run(1.5);
+    EXPECT_FLOAT_EQ(p.hitPoints, 60);
+    // Switched off, nothing comes back.
+    p.healthRegeneration = false;
+    run(4);
+    EXPECT_FLOAT_EQ(p.hitPoints, 60);
+}
+
+TEST_F(ShooterTest, HealthBarIsBoundAtStartUpAndFollowsHitPoints) {
+    GameObject* ui = GameObject::create("GamePlayUI");
+    auto* bar = GameObject::create("PlayerHealth", ui)->addComponent<engine::ui::Slider>();
+    GameObject* gm = GameObject::create("GameManager");
+    floor();
+    PlayerRig rig = player();
+    rig.player->hitPoints = 10; // a low-health mission, written before start-up
+    rig.player->maxHitPoints = 100;
+    frame();
+    EXPECT_EQ(rig.player->healthBar, bar);
+    EXPECT_EQ(rig.player->gameManager.get(), gm);
+    EXPECT_FLOAT_EQ(bar->maxValue, 100);
+    EXPECT_FLOAT_EQ(bar->value, 10);
+    rig.player->Heal(25);
+    EXPECT_FLOAT_EQ(bar->value, 35);
+    rig.player->ApplyDamage(5);
+    EXPECT_FLOAT_EQ(bar->value, 30);
+}
+
+TEST_F(ShooterTest, PainOverlayAndHitMarkerShowBriefly) {
+    floor();
+    PlayerRig rig = player();
+    rig.root->setActive(false);
+    rig.player->painOverlay = GameObject::create("Pain");
+    rig.player->hitMarker = GameObject::create("Marker");
+    rig.root->setActive(true);
+    enemy(Vec3(0, 0, 8.4f));
+    frame();
+    EXPECT_FALSE(rig.player->painOverlay->activeSelf());
+    EXPECT_FALSE(rig.player->hitMarker->activeSelf());
+    rig.player->ApplyDamage(5);
+    EXPECT_TRUE(rig.player->painOverlay->activeSelf());
+    engine::input().fireHeld = true;
+    frame();
+    frame();
+    EXPECT_TRUE(rig.player->hitMarker->activeSelf());
+    engine::input().fireHeld = false;
+    run(0.6);
+    EXPECT_FALSE(rig.player->painOverlay->activeSelf());
+    EXPECT_FALSE(rig.player->hitMarker->activeSelf());
+}
+
+TEST_F(ShooterTest, PlayerWalksAndLooksFromTheInputState) {
+    floor();
+    PlayerRig rig = player();
+    run(0.2);
+    engine::input().move = engine::Vec2(0, 1);
+    run(1.0);
+    const Vec3 p = rig.player->transform().position();
+    EXPECT_NEAR(p.z, rig.player->walkSpeed, 0.3f);
+    EXPECT_NEAR(p.x, 0, 0.01f);
+    EXPECT_NEAR(p.y, 0, 0.05f) << "stands on the floor";
+    engine::input().move = engine::Vec2(0);
+    engine::input().look = engine::Vec2(90, 0);
+    frame();
+    EXPECT_NEAR(rig.player->aimDirection().x, 1, 1e-3f) << "turned right";
+    engine::input().move = engine::Vec2(0, 1);
+    run(0.5);
+    EXPECT_GT(rig.player->transform().position().x, 1.5f);
+}
+
+} // namespace
+} // namespace shooter::testing
