@@ -39,14 +39,20 @@ void Enemy::awake() {
     corpse_ = o.getComponent<CorpseRemoval>();
     controller_ = o.getComponent<CharacterController>();
     if (damage_) {
-        damage_->onDeath.push_back([this] { handleDeath(); });
-        damage_->onDamaged.push_back([this](const Damage&) { handleDamage(); });
+        std::weak_ptr<Enemy*> self = self_;
+        damage_->onDeath.push_back([self] {
+            if (auto e = self.lock()) (*e)->handleDeath();
+        });
+        damage_->onDamaged.push_back([self](const Damage&) {
+            if (auto e = self.lock()) (*e)->handleDamage();
+        });
     }
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
 
 void Enemy::onEnable() { shooterSystem().addEnemy(*this); }
 void Enemy::onDisable() { shooterSystem().removeEnemy(*this); }
+void Enemy::onDestroy() { self_.reset(); }
 
 void Enemy::start() {
     gameManager = ObjectRef(find("GameManager"));

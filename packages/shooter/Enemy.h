@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void start() override;
     void update() override;
 
@@ -129,6 +131,8 @@ private:
     void handleDamage();
     void handleDeath();
 
+    // The damage component's listeners reach this enemy only while it exists.
+    std::shared_ptr<Enemy*> self_ = std::make_shared<Enemy*>(this);
     EnemyDamage* damage_ = nullptr;
     AnimationParameters* animator_ = nullptr;
     CorpseRemoval* corpse_ = nullptr;

@@ -43,6 +43,57 @@ protected:
     std::vector<std::string> deaths;
 };
 
+TEST_F(ShooterTest, EnemyFindsTheGameObjectsByNameAtStartUp) {
+    GameObject* gm = GameObject::create("GameManager");
+    GameObject* ha = GameObject::create("HitAnalyser");
+    int started = 0;
+    hooks().enemyStart = [&](Enemy& e) {
+        ++started;
+        EXPECT_EQ(e.gameManager.get(), gm) << "looked up before the hook runs";
+    };
+    EnemyParts e = enemy(Vec3(0), 180, true);
+    frame();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(e.enemy->hitAnalyser.get(), ha);
+    EXPECT_TRUE(e.enemy->alive);
+}
+
+TEST_F(ShooterTest, PickDistanceZeroKeepsTheEnemyOnItsDestination) {
+    floor();
+    GameObject* a = GameObject::create("A");
+    a->transform().setPosition(Vec3(0, 0, 6));
+    GameObject* b = GameObject::create("B");
+    b->transform().setPosition(Vec3(0, 0, -6));
+    EnemyParts e = enemy(Vec3(0), 0, true);
+    e.enemy->destinations = {a, b};
+    e.enemy->patrolPause = 0;
+    run(0.1);
+    e.enemy->nextDestinationPickDistance = 0;
+    run(8);
+    EXPECT_NEAR(glm::length(e.object->transform().position() - Vec3(0, 0, 6)), 0, 0.3f) << "waits at A";
+    e.enemy->nextDestinationPickDistance = 1.5f;
+    run(8);
+    EXPECT_LT(e.object->transform().position().z, 0) << "walks on to B";
+}
+
+TEST_F(ShooterTest, PlayerWalkingIntoAPickupCollectsIt) {
+    floor();
+    PlayerRig rig = player();
+    GameObject* box = GameObject::create("Pickup_Ammo(Clone)");
+    box->setTag("Usable");
+    box->transform().setPosition(Vec3(0, 0.3f, 3));
+    box->addComponent<engine::BoxCollider>()->size = Vec3(0.6f);
+    auto* pickup = box->addComponent<Pickup>();
+    pickup->collectOnTouch = true;
+    pickup->amount = 15;
+    engine::ObjectRef ref(box);
+    const int before = rig.gun(6)->ammo;
+    engine::input().move = engine::Vec2(0, 1);
+    run(1.5);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(rig.gun(6)->ammo, before + 15);
+}
+
 TEST_F(EnemyDeath, KillingHitThroughTheHeadZoneReportsHead) {
     shoot(headPoint(), 150);
     ASSERT_EQ(deaths.size(), 1u);
