@@ -203,9 +203,11 @@ TEST_F(ShooterTest, ActivateObjectReachesTrapsAndActivatables) {
 
     EnemyParts e = enemy(Vec3(2, 0, 0));
     GameObject* m = GameObject::create("Mine");
-    auto* mine = m->addComponent<Mine>();
+    m->addComponent<Mine>();
+    engine::ObjectRef mine(m);
     m->sendMessageUpwards("ActivateObject");
-    EXPECT_TRUE(mine->exploded());
+    frame();
+    EXPECT_FALSE(mine) << "went off and was removed";
     EXPECT_TRUE(e.damage->isDead());
 }
 
