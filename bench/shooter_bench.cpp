@@ -31,7 +31,8 @@ void buildLevel(int enemies) {
     // Some cover scattered through the field.
     for (int i = 0; i < side; ++i) {
         GameObject* crate = GameObject::create("Crate");
-        crate->transform().setPosition(Vec3((i - side / 2) * spacing + 3, 0.75f, (i % 3 - 1) * spacing * 2 + 3));
+        crate->transform().setPosition(
+            Vec3((i - side / 2) * spacing + 3, 0.75f, (i % 3 - 1) * spacing * 2 + 3));
         crate->addComponent<engine::BoxCollider>()->size = Vec3(1.5f);
     }
     GameObject* metal = GameObject::create("Target");
@@ -87,7 +88,8 @@ void BM_ShooterStep(benchmark::State& state) {
     buildLevel(static_cast<int>(state.range(0)));
     engine::input().fireHeld = true;
     rt.runFor(3.0); // patrols under way, nearby soldiers alerted by the shooting
-    for (auto _ : state) rt.tick(1.0 / 60);
+    for (auto _ : state)
+        rt.tick(1.0 / 60);
     engine::input() = {};
 }
 BENCHMARK(BM_ShooterStep)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);

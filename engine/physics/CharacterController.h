@@ -8,7 +8,7 @@ namespace engine {
 enum CollisionFlags : unsigned { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
 
 class CharacterController : public Collider {
-public:
+  public:
     float radius = 0.4f;
     float height = 1.8f;
     float skinWidth = 0.03f;
@@ -34,7 +34,7 @@ public:
             .field("slopeLimit", &CharacterController::slopeLimit);
     }
 
-private:
+  private:
     bool grounded_ = false;
     unsigned flags_ = CollidedNone;
     Vec3 velocity_{0, 0, 0};

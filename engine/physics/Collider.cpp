@@ -1,8 +1,8 @@
-#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -38,16 +38,20 @@ Vec3 Rigidbody::velocity() const {
     return w ? w->velocity(*this) : pendingVelocity_;
 }
 void Rigidbody::setVelocity(const Vec3& v) {
-    if (auto* w = physicsWorld()) w->setVelocity(*this, v);
-    else pendingVelocity_ = v;
+    if (auto* w = physicsWorld())
+        w->setVelocity(*this, v);
+    else
+        pendingVelocity_ = v;
 }
 Vec3 Rigidbody::angularVelocity() const {
     auto* w = physicsWorld();
     return w ? w->angularVelocity(*this) : pendingAngular_;
 }
 void Rigidbody::setAngularVelocity(const Vec3& v) {
-    if (auto* w = physicsWorld()) w->setAngularVelocity(*this, v);
-    else pendingAngular_ = v;
+    if (auto* w = physicsWorld())
+        w->setAngularVelocity(*this, v);
+    else
+        pendingAngular_ = v;
 }
 void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
     if (auto* w = physicsWorld()) w->addForce(*this, f, static_cast<int>(mode));
@@ -72,8 +76,8 @@ unsigned CharacterController::move(const Vec3& motion) {
     return flags_;
 }
 
-std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                                           const QueryOptions& options) {
+std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           int layerMask, const QueryOptions& options) {
     auto* w = physicsWorld();
     return w ? w->raycast(origin, direction, maxDistance, layerMask, options) : std::nullopt;
 }

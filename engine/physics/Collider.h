@@ -12,15 +12,15 @@ struct PhysicsBody;
 
 // One contact between two solid colliders, as seen from one of them.
 struct Collision {
-    Collider* collider = nullptr;      // the other collider
-    GameObject* gameObject = nullptr;  // the other collider's object
-    Vec3 point{0, 0, 0};               // a contact point in world space
-    Vec3 normal{0, 1, 0};              // pointing from the other collider towards this one
+    Collider* collider = nullptr;     // the other collider
+    GameObject* gameObject = nullptr; // the other collider's object
+    Vec3 point{0, 0, 0};              // a contact point in world space
+    Vec3 normal{0, 1, 0};             // pointing from the other collider towards this one
     Vec3 relativeVelocity{0, 0, 0};
 };
 
 class Collider : public Component {
-public:
+  public:
     enum class Shape { Box, Sphere, Capsule };
 
     bool isTrigger = false;
@@ -38,24 +38,24 @@ public:
         r.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
     }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsBody* body_ = nullptr;
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1, 1, 1};
     Shape shape() const override { return Shape::Box; }
     static void reflect(Reflect<BoxCollider>& r) { r.inherit<Collider>().field("size", &BoxCollider::size); }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Shape shape() const override { return Shape::Sphere; }
     static void reflect(Reflect<SphereCollider>& r) {
@@ -65,7 +65,7 @@ public:
 
 // A capsule along a local axis (0 x, 1 y, 2 z); height is the whole length, caps included.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;

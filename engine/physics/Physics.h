@@ -25,7 +25,7 @@ struct QueryOptions {
 };
 
 class Physics {
-public:
+  public:
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr int kAllLayers = ~0;
     // Every layer except "Ignore Raycast".
@@ -34,7 +34,8 @@ public:
     // The closest collider along the ray within maxDistance on a layer of layerMask; triggers are
     // skipped unless asked for.
     static std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                             int layerMask = kDefaultRaycastLayers, const QueryOptions& options = {});
+                                             int layerMask = kDefaultRaycastLayers,
+                                             const QueryOptions& options = {});
     // Every collider touching the sphere on a layer of layerMask (triggers only when asked).
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                                                 const QueryOptions& options = {});

@@ -24,17 +24,27 @@ enum Group : int { kStatic = 1, kTrigger = 2, kCharacter = 4, kDynamic = 8 };
 
 enum class Kind { Static, Trigger, Character, Dynamic };
 
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 bt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 vec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat quat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // The size settings of a collider, whatever its shape.
 Vec3 sizeOf(const Collider& c) {
     if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return {cc->radius, cc->height, 1};
     switch (c.shape()) {
-    case Collider::Shape::Box: return static_cast<const BoxCollider&>(c).size;
-    case Collider::Shape::Sphere: return {static_cast<const SphereCollider&>(c).radius, 0, 0};
+    case Collider::Shape::Box:
+        return static_cast<const BoxCollider&>(c).size;
+    case Collider::Shape::Sphere:
+        return {static_cast<const SphereCollider&>(c).radius, 0, 0};
     case Collider::Shape::Capsule: {
         const auto& cap = static_cast<const CapsuleCollider&>(c);
         return {cap.radius, cap.height, static_cast<float>(cap.direction)};
@@ -96,9 +106,9 @@ struct PhysicsWorld::Impl {
         uint32_t a = 0, b = 0;
         Vec3 point{0, 0, 0}, normal{0, 1, 0}; // normal from b towards a
     };
-    std::unordered_set<uint64_t> triggers;               // trigger pairs overlapping after the last step
-    std::unordered_map<uint64_t, Contact> contacts;      // solid pairs touching after the last step
-    std::unordered_map<uint64_t, Contact> moveContacts;  // character sweeps since the last step
+    std::unordered_set<uint64_t> triggers;              // trigger pairs overlapping after the last step
+    std::unordered_map<uint64_t, Contact> contacts;     // solid pairs touching after the last step
+    std::unordered_map<uint64_t, Contact> moveContacts; // character sweeps since the last step
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -139,7 +149,8 @@ struct PhysicsWorld::Impl {
             const auto& box = static_cast<BoxCollider&>(c);
             b.halfExtents = glm::max(glm::abs(box.size) * s * 0.5f, Vec3(0.005f));
             auto shape = std::make_unique<btBoxShape>(bt(b.halfExtents));
-            shape->setMargin(std::min(0.04f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z}) * 0.5f));
+            shape->setMargin(
+                std::min(0.04f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z}) * 0.5f));
             b.shape = std::move(shape);
             break;
         }
@@ -158,16 +169,21 @@ struct PhysicsWorld::Impl {
             } else {
                 const auto& cap = static_cast<CapsuleCollider&>(c);
                 b.axis = std::clamp(cap.direction, 0, 2);
-                const float a = b.axis == 0 ? std::max(s.y, s.z) : b.axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+                const float a = b.axis == 0   ? std::max(s.y, s.z)
+                                : b.axis == 1 ? std::max(s.x, s.z)
+                                              : std::max(s.x, s.y);
                 radius = cap.radius * a;
                 height = cap.height * s[b.axis];
             }
             b.radius = std::max(0.005f, std::abs(radius));
             b.halfSegment = std::max(0.0f, std::abs(height) * 0.5f - b.radius);
             const float seg = b.halfSegment * 2;
-            if (b.axis == 0) b.shape = std::make_unique<btCapsuleShapeX>(b.radius, seg);
-            else if (b.axis == 2) b.shape = std::make_unique<btCapsuleShapeZ>(b.radius, seg);
-            else b.shape = std::make_unique<btCapsuleShape>(b.radius, seg);
+            if (b.axis == 0)
+                b.shape = std::make_unique<btCapsuleShapeX>(b.radius, seg);
+            else if (b.axis == 2)
+                b.shape = std::make_unique<btCapsuleShapeZ>(b.radius, seg);
+            else
+                b.shape = std::make_unique<btCapsuleShape>(b.radius, seg);
             if (b.kind == Kind::Character) b.sweepShape = std::make_unique<btCapsuleShape>(b.radius, seg);
             break;
         }
@@ -183,7 +199,8 @@ struct PhysicsWorld::Impl {
         if (!body || !body->isActiveAndEnabled()) return Kind::Static;
         // The first solid collider of the object is the simulated body; others follow the transform.
         for (Collider* other : o.getComponents<Collider>()) {
-            if (!other->isActiveAndEnabled() || other->isTrigger || dynamic_cast<CharacterController*>(other)) continue;
+            if (!other->isActiveAndEnabled() || other->isTrigger || dynamic_cast<CharacterController*>(other))
+                continue;
             if (other != &c) return Kind::Static;
             break;
         }
@@ -215,7 +232,8 @@ struct PhysicsWorld::Impl {
             body->setRestitution(rb.bounciness);
             body->setFriction(rb.friction);
             body->setRollingFriction(0.02f);
-            const float r = std::max(0.01f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.radius}));
+            const float r =
+                std::max(0.01f, std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, b.radius}));
             body->setCcdMotionThreshold(r);
             body->setCcdSweptSphereRadius(r * 0.5f);
             body->setUserPointer(&b);
@@ -392,8 +410,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return !isUnder(&b->collider->gameObject(), &self_->collider->gameObject());
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces the motion leaves or grazes do not stop it (lets overlapping characters separate).
         if (n.dot(dir_) > -1e-4f) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -406,12 +425,16 @@ void dispatchTrigger(Collider& self, Collider& other, int phase) {
     GameObject& o = self.gameObject();
     if (o.isDestroyed()) return;
     std::vector<Component*> comps;
-    for (auto& c : o.components()) comps.push_back(c.get());
+    for (auto& c : o.components())
+        comps.push_back(c.get());
     for (Component* c : comps) {
         if (!c->isActiveAndEnabled() || !other.isActiveAndEnabled()) continue;
-        if (phase == 0) ComponentAccess::triggerEnter(*c, other);
-        else if (phase == 1) ComponentAccess::triggerStay(*c, other);
-        else ComponentAccess::triggerExit(*c, other);
+        if (phase == 0)
+            ComponentAccess::triggerEnter(*c, other);
+        else if (phase == 1)
+            ComponentAccess::triggerStay(*c, other);
+        else
+            ComponentAccess::triggerExit(*c, other);
     }
 }
 
@@ -419,9 +442,11 @@ void dispatchCollision(Collider& self, const Collision& col) {
     GameObject& o = self.gameObject();
     if (o.isDestroyed()) return;
     std::vector<Component*> comps;
-    for (auto& c : o.components()) comps.push_back(c.get());
+    for (auto& c : o.components())
+        comps.push_back(c.get());
     for (Component* c : comps)
-        if (c->isActiveAndEnabled() && col.collider->isActiveAndEnabled()) ComponentAccess::collisionEnter(*c, col);
+        if (c->isActiveAndEnabled() && col.collider->isActiveAndEnabled())
+            ComponentAccess::collisionEnter(*c, col);
 }
 
 } // namespace
@@ -436,22 +461,36 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* physicsWorld() { return Runtime::exists() ? Runtime::current().system<PhysicsWorld>() : nullptr; }
+PhysicsWorld* physicsWorld() {
+    return Runtime::exists() ? Runtime::current().system<PhysicsWorld>() : nullptr;
+}
 
-void PhysicsWorld::add(Collider& c) { impl_->add(c); }
-void PhysicsWorld::remove(Collider& c) { impl_->remove(c); }
-size_t PhysicsWorld::colliderCount() const { return impl_->list.size(); }
+void PhysicsWorld::add(Collider& c) {
+    impl_->add(c);
+}
+void PhysicsWorld::remove(Collider& c) {
+    impl_->remove(c);
+}
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->list.size();
+}
 
 void PhysicsWorld::rigidbodyChanged(Rigidbody& rb, bool) {
-    for (Collider* c : rb.gameObject().getComponents<Collider>()) impl_->rebuild(*c);
+    for (Collider* c : rb.gameObject().getComponents<Collider>())
+        impl_->rebuild(*c);
 }
 
 void PhysicsWorld::syncTransforms() {
-    for (size_t i = 0; i < impl_->list.size(); ++i) impl_->sync(*impl_->list[i]);
+    for (size_t i = 0; i < impl_->list.size(); ++i)
+        impl_->sync(*impl_->list[i]);
 }
 
-Vec3 PhysicsWorld::gravity() const { return vec(impl_->world.getGravity()); }
-void PhysicsWorld::setGravity(const Vec3& g) { impl_->world.setGravity(bt(g)); }
+Vec3 PhysicsWorld::gravity() const {
+    return vec(impl_->world.getGravity());
+}
+void PhysicsWorld::setGravity(const Vec3& g) {
+    impl_->world.setGravity(bt(g));
+}
 
 void PhysicsWorld::fixedStep(double dt) {
     Impl& m = *impl_;
@@ -495,7 +534,8 @@ void PhysicsWorld::fixedStep(double dt) {
         int deepest = -1;
         for (int k = 0; k < man->getNumContacts(); ++k)
             if (man->getContactPoint(k).getDistance() <= 0 &&
-                (deepest < 0 || man->getContactPoint(k).getDistance() < man->getContactPoint(deepest).getDistance()))
+                (deepest < 0 ||
+                 man->getContactPoint(k).getDistance() < man->getContactPoint(deepest).getDistance()))
                 deepest = k;
         if (deepest < 0) continue;
         auto* a = static_cast<PhysicsBody*>(man->getBody0()->getUserPointer());
@@ -516,14 +556,17 @@ void PhysicsWorld::fixedStep(double dt) {
         int phase;
     };
     std::vector<TriggerEvent> triggerEvents;
-    for (auto& [a, b] : triggerIds) triggerEvents.push_back({a, b, m.triggers.count(pairKey(a, b)) ? 1 : 0});
+    for (auto& [a, b] : triggerIds)
+        triggerEvents.push_back({a, b, m.triggers.count(pairKey(a, b)) ? 1 : 0});
     for (uint64_t key : m.triggers)
         if (!triggers.count(key))
-            triggerEvents.push_back({static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu), 2});
+            triggerEvents.push_back(
+                {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu), 2});
     std::vector<Impl::Contact> begins;
     for (auto& [key, c] : contacts)
         if (!m.contacts.count(key)) begins.push_back(c);
-    std::sort(begins.begin(), begins.end(), [](auto& x, auto& y) { return pairKey(x.a, x.b) < pairKey(y.a, y.b); });
+    std::sort(begins.begin(), begins.end(),
+              [](auto& x, auto& y) { return pairKey(x.a, x.b) < pairKey(y.a, y.b); });
     m.triggers = std::move(triggers);
     m.contacts = std::move(contacts);
 
@@ -583,7 +626,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
         if (Impl::distanceTo(*b, center) <= radius) out.push_back(b->collider);
     }
     // Broadphase order is not stable; report in registration order.
-    std::sort(out.begin(), out.end(), [this](Collider* x, Collider* y) { return impl_->get(*x)->id < impl_->get(*y)->id; });
+    std::sort(out.begin(), out.end(),
+              [this](Collider* x, Collider* y) { return impl_->get(*x)->id < impl_->get(*y)->id; });
     return out;
 }
 
@@ -619,12 +663,16 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
         const float travel = len * cb.m_closestHitFraction - skin;
         if (travel > 0) pos += dir * travel;
         const Vec3 nrm = glm::normalize(vec(cb.m_hitNormalWorld));
-        if (nrm.y >= minGroundY) flags |= CollidedBelow;
-        else if (nrm.y < -0.7f) flags |= CollidedAbove;
-        else flags |= CollidedSides;
+        if (nrm.y >= minGroundY)
+            flags |= CollidedBelow;
+        else if (nrm.y < -0.7f)
+            flags |= CollidedAbove;
+        else
+            flags |= CollidedSides;
         if (auto* other = static_cast<PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer())) {
             const uint64_t key = pairKey(b->id, other->id);
-            if (!m.moveContacts.count(key)) m.moveContacts[key] = {b->id, other->id, vec(cb.m_hitPointWorld), nrm};
+            if (!m.moveContacts.count(key))
+                m.moveContacts[key] = {b->id, other->id, vec(cb.m_hitPointWorld), nrm};
         }
         remaining *= 1 - cb.m_closestHitFraction;
         remaining -= nrm * glm::dot(remaining, nrm);
@@ -668,9 +716,15 @@ void PhysicsWorld::addForce(Rigidbody& rb, const Vec3& f, int mode) {
     const float mass = std::max(0.001f, rb.mass);
     Vec3 dv(0);
     switch (static_cast<ForceMode>(mode)) {
-    case ForceMode::Force: dv = f / mass * static_cast<float>(Time::fixedDeltaTime); break;
-    case ForceMode::Impulse: dv = f / mass; break;
-    case ForceMode::VelocityChange: dv = f; break;
+    case ForceMode::Force:
+        dv = f / mass * static_cast<float>(Time::fixedDeltaTime);
+        break;
+    case ForceMode::Impulse:
+        dv = f / mass;
+        break;
+    case ForceMode::VelocityChange:
+        dv = f;
+        break;
     }
     setVelocity(rb, velocity(rb) + dv);
 }

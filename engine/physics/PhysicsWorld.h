@@ -14,7 +14,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsWorld : public System {
-public:
+  public:
     explicit PhysicsWorld(Runtime& rt);
     ~PhysicsWorld() override;
 
@@ -25,9 +25,10 @@ public:
     void remove(Collider& c);
     void rigidbodyChanged(Rigidbody& rb, bool enabled);
 
-    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                                      const QueryOptions& options);
-    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask, const QueryOptions& options);
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      int layerMask, const QueryOptions& options);
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask,
+                                         const QueryOptions& options);
     unsigned moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded);
     void syncTransforms();
 
@@ -46,7 +47,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

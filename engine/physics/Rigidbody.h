@@ -9,7 +9,7 @@ namespace engine {
 enum class ForceMode { Force, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1;
     bool useGravity = true;
     bool isKinematic = false;
@@ -36,11 +36,11 @@ public:
             .field("friction", &Rigidbody::friction);
     }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     // Kept while no body exists yet (before the first step) and applied when it is made.
     Vec3 pendingVelocity_{0, 0, 0};

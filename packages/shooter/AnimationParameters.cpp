@@ -47,7 +47,9 @@ void AnimationParameters::update() {
     m->transform().setLocalRotation(standing_ * glm::angleAxis(glm::radians(angle), axes[pose_ - 1]));
 }
 
-void CorpseRemoval::onEnable() { startRoutine(Remove()); }
+void CorpseRemoval::onEnable() {
+    startRoutine(Remove());
+}
 
 Routine CorpseRemoval::Remove() {
     co_await WaitForSeconds{delay};
@@ -55,7 +57,8 @@ Routine CorpseRemoval::Remove() {
     for (float t = 0; t < sinkTime;) {
         co_await NextFrame{};
         t += Time::deltaTime();
-        transform().setPosition(start - Vec3(0, sinkDepth * std::min(1.0f, t / std::max(0.01f, sinkTime)), 0));
+        transform().setPosition(start -
+                                Vec3(0, sinkDepth * std::min(1.0f, t / std::max(0.01f, sinkTime)), 0));
     }
     destroy(&gameObject());
 }

@@ -11,7 +11,7 @@
 namespace shooter {
 
 class AnimationParameters : public engine::Component {
-public:
+  public:
     std::vector<std::string> integers{"AnimState"};
     std::vector<std::string> triggers{"Die1", "Die2", "Die3"};
     engine::GameObject* model = nullptr; // what falls; this object when unset
@@ -32,10 +32,10 @@ public:
             .field("fallTime", &AnimationParameters::fallTime);
     }
 
-protected:
+  protected:
     void update() override;
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
     std::vector<std::string> fired_;
     int pose_ = 0;
@@ -46,7 +46,7 @@ private:
 // Takes a dead enemy away: switched on by the death hook, it waits, sinks the body into the
 // ground and destroys the enemy's object. It starts switched off.
 class CorpseRemoval : public engine::Component {
-public:
+  public:
     CorpseRemoval() { setEnabled(false); }
     float delay = 6;
     float sinkTime = 2;
@@ -57,10 +57,10 @@ public:
             .field("sinkDepth", &CorpseRemoval::sinkDepth);
     }
 
-protected:
+  protected:
     void onEnable() override;
 
-private:
+  private:
     engine::Routine Remove();
 };
 

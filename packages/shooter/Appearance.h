@@ -8,12 +8,14 @@
 namespace shooter {
 
 class Appearance : public engine::Component {
-public:
+  public:
     std::string shape = "box"; // "box", "sphere", "capsule"
     engine::Vec3 size{1, 1, 1};
     engine::Color color{};
     static void reflect(engine::Reflect<Appearance>& r) {
-        r.field("shape", &Appearance::shape).field("size", &Appearance::size).field("color", &Appearance::color);
+        r.field("shape", &Appearance::shape)
+            .field("size", &Appearance::size)
+            .field("color", &Appearance::color);
     }
 };
 

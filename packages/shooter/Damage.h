@@ -21,7 +21,7 @@ struct Damage {
 };
 
 class Damageable {
-public:
+  public:
     virtual ~Damageable() = default;
     virtual void takeDamage(const Damage& damage) = 0;
 };

@@ -27,8 +27,10 @@ Vec3 flat(Vec3 v) {
 }
 
 void switchOffColliders(GameObject& o) {
-    for (Collider* c : o.getComponents<Collider>()) c->setEnabled(false);
-    for (int i = 0; i < o.childCount(); ++i) switchOffColliders(*o.child(i));
+    for (Collider* c : o.getComponents<Collider>())
+        c->setEnabled(false);
+    for (int i = 0; i < o.childCount(); ++i)
+        switchOffColliders(*o.child(i));
 }
 } // namespace
 
@@ -50,9 +52,15 @@ void Enemy::awake() {
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
 
-void Enemy::onEnable() { shooterSystem().addEnemy(*this); }
-void Enemy::onDisable() { shooterSystem().removeEnemy(*this); }
-void Enemy::onDestroy() { self_.reset(); }
+void Enemy::onEnable() {
+    shooterSystem().addEnemy(*this);
+}
+void Enemy::onDisable() {
+    shooterSystem().removeEnemy(*this);
+}
+void Enemy::onDestroy() {
+    self_.reset();
+}
 
 void Enemy::start() {
     gameManager = ObjectRef(find("GameManager"));
@@ -66,7 +74,9 @@ void Enemy::start() {
     if (auto& hook = hooks().enemyStart) hook(*this);
 }
 
-Vec3 Enemy::eyePosition() const { return transform().position() + Vec3(0, eyeHeight, 0); }
+Vec3 Enemy::eyePosition() const {
+    return transform().position() + Vec3(0, eyeHeight, 0);
+}
 
 void Enemy::setAnim(int value) {
     if (value == anim_ || !animator_) return;
@@ -85,14 +95,23 @@ void Enemy::update() {
         sense(player);
     }
     switch (state_) {
-    case EnemyState::Patrol: patrol(dt); break;
-    case EnemyState::Chase: chase(dt); break;
-    case EnemyState::Attack:
-        if (player) attack(dt, *player);
-        else state_ = EnemyState::Patrol;
+    case EnemyState::Patrol:
+        patrol(dt);
         break;
-    case EnemyState::Cover: takeCover(dt); break;
-    case EnemyState::Dead: break;
+    case EnemyState::Chase:
+        chase(dt);
+        break;
+    case EnemyState::Attack:
+        if (player)
+            attack(dt, *player);
+        else
+            state_ = EnemyState::Patrol;
+        break;
+    case EnemyState::Cover:
+        takeCover(dt);
+        break;
+    case EnemyState::Dead:
+        break;
     }
 }
 
@@ -170,8 +189,10 @@ void Enemy::patrol(float dt) {
     }
     setAnim(dist < 0.2f ? AnimIdle : AnimWalk);
     moveTowards(destination_, walkSpeed, dt);
-    if (controller_ && (controller_->collisionFlags() & CollidedSides)) blocked_ += dt;
-    else blocked_ = 0;
+    if (controller_ && (controller_->collisionFlags() & CollidedSides))
+        blocked_ += dt;
+    else
+        blocked_ = 0;
 }
 
 void Enemy::chase(float dt) {
@@ -200,8 +221,10 @@ void Enemy::attack(float dt, FpsPlayer& player) {
 void Enemy::takeCover(float dt) {
     setAnim(AnimRun);
     const float dist = glm::length(flat(cover_ - transform().position()));
-    if (dist > 0.3f) moveTowards(cover_, runSpeed, dt);
-    else moveBy(Vec3(0), dt);
+    if (dist > 0.3f)
+        moveTowards(cover_, runSpeed, dt);
+    else
+        moveBy(Vec3(0), dt);
     if (Time::time() >= stateUntil_) state_ = seesPlayer_ ? EnemyState::Attack : EnemyState::Chase;
 }
 
@@ -318,8 +341,10 @@ void Enemy::handleDeath() {
     // The body no longer blocks shots or the way.
     switchOffColliders(gameObject());
     playSound("EnemyDeath", transform().position());
-    if (auto& hook = hooks().enemyDeath) hook(*this);
-    else playDefaultDeath();
+    if (auto& hook = hooks().enemyDeath)
+        hook(*this);
+    else
+        playDefaultDeath();
 }
 
 void Enemy::playDefaultDeath() {

@@ -24,7 +24,7 @@ class FpsPlayer;
 // Patrol destinations given to one placed copy of an enemy template: the enemy beside it walks
 // them in order when its own list is empty.
 class PatrolRoute : public engine::Component {
-public:
+  public:
     std::vector<engine::GameObject*> points;
     static void reflect(engine::Reflect<PatrolRoute>& r) { r.field("points", &PatrolRoute::points); }
 };
@@ -35,7 +35,7 @@ enum class EnemyState { Patrol, Chase, Attack, Cover, Dead };
 enum AnimState { AnimIdle = 0, AnimWalk = 1, AnimRun = 2, AnimShoot = 3, AnimDead = 10 };
 
 class Enemy : public engine::Component {
-public:
+  public:
     // Patrol.
     std::vector<engine::GameObject*> destinations; // when empty: random points around the start
     float nextDestinationPickDistance = 1.5f;
@@ -105,7 +105,7 @@ public:
             .field("alive", &Enemy::alive);
     }
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -113,7 +113,7 @@ protected:
     void start() override;
     void update() override;
 
-private:
+  private:
     friend class ShooterSystem;
     void sense(FpsPlayer* player);
     bool canSee(FpsPlayer& player) const;

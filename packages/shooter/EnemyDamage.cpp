@@ -4,7 +4,9 @@
 
 namespace shooter {
 
-void EnemyDamage::awake() { enemy_ = gameObject().getComponent<Enemy>(); }
+void EnemyDamage::awake() {
+    enemy_ = gameObject().getComponent<Enemy>();
+}
 
 void EnemyDamage::ApplyDamage(float amount, const std::string& bodyPart) {
     Damage d;
@@ -18,10 +20,12 @@ void EnemyDamage::ApplyDamage(const Damage& damage, const std::string& bodyPart)
     if (hitPoints <= 0) return;
     hitPoints -= damage.amount;
     const auto hurt = onDamaged;
-    for (auto& fn : hurt) fn(damage);
+    for (auto& fn : hurt)
+        fn(damage);
     if (hitPoints <= 0) {
         const auto listeners = onDeath;
-        for (auto& fn : listeners) fn();
+        for (auto& fn : listeners)
+            fn();
     }
 }
 

@@ -14,7 +14,7 @@ namespace shooter {
 class Enemy;
 
 class EnemyDamage : public engine::Component, public Damageable {
-public:
+  public:
     float hitPoints = 100;
     float maxHitPoints = 100;
     std::string lastBodyPart;
@@ -32,17 +32,17 @@ public:
         r.field("hitPoints", &EnemyDamage::hitPoints).field("maxHitPoints", &EnemyDamage::maxHitPoints);
     }
 
-protected:
+  protected:
     void awake() override;
 
-private:
+  private:
     Enemy* enemy_ = nullptr;
 };
 
 // A collider of one body part ("Head", "Chest", ...): passes damage to the enemy's damage
 // component with its own object's name, scaled by its multiplier.
 class BodyPartZone : public engine::Component, public Damageable {
-public:
+  public:
     float multiplier = 1;
     EnemyDamage* target = nullptr; // when unset: the nearest on an ancestor
 

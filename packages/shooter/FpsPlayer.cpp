@@ -43,10 +43,13 @@ void FpsPlayer::awake() {
     controller_ = gameObject().getComponent<CharacterController>();
     yaw_ = toEulerDegrees(transform().rotation()).y;
     if (!weapons && gameObject().parent())
-        if (GameObject* w = gameObject().parent()->findChild("FPS Weapons")) weapons = w->getComponent<WeaponSwitcher>();
+        if (GameObject* w = gameObject().parent()->findChild("FPS Weapons"))
+            weapons = w->getComponent<WeaponSwitcher>();
 }
 
-void FpsPlayer::onEnable() { shooterSystem().player = this; }
+void FpsPlayer::onEnable() {
+    shooterSystem().player = this;
+}
 
 void FpsPlayer::onDisable() {
     if (shooterSystem().player == this) shooterSystem().player = nullptr;
@@ -94,7 +97,8 @@ void FpsPlayer::die() {
     inputEnabled = false;
     setSlowMotion(false);
     const auto listeners = onDeath;
-    for (auto& fn : listeners) fn();
+    for (auto& fn : listeners)
+        fn();
 }
 
 void FpsPlayer::setSlowMotion(bool on) {
@@ -109,7 +113,8 @@ Vec3 FpsPlayer::eyePosition() const {
 }
 
 Vec3 FpsPlayer::aimDirection() const {
-    const Quat q = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(-pitch_), Vec3(1, 0, 0));
+    const Quat q = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) *
+                   glm::angleAxis(glm::radians(-pitch_), Vec3(1, 0, 0));
     return q * Vec3(0, 0, 1);
 }
 
@@ -123,7 +128,8 @@ void FpsPlayer::setLook(float yawDegrees, float pitchDegrees) {
 bool FpsPlayer::autoFireTargetInSight() const {
     QueryOptions opt;
     opt.ignore = &gameObject();
-    auto hit = Physics::raycast(eyePosition(), aimDirection(), kAutoFireMetalRange, Physics::kDefaultRaycastLayers, opt);
+    auto hit = Physics::raycast(eyePosition(), aimDirection(), kAutoFireMetalRange,
+                                Physics::kDefaultRaycastLayers, opt);
     if (!hit) return false;
     if (hit->object->layer() == kEnemyLayer && hit->distance < kAutoFireEnemyRange) {
         Enemy* e = hit->object->getComponentInParent<Enemy>();

@@ -21,7 +21,7 @@ namespace shooter {
 class WeaponSwitcher;
 
 class FpsPlayer : public engine::Component, public Damageable {
-public:
+  public:
     static constexpr float kAutoFireEnemyRange = 30;
     static constexpr float kAutoFireMetalRange = 40;
 
@@ -68,14 +68,14 @@ public:
 
     static void reflect(engine::Reflect<FpsPlayer>& r);
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void start() override;
     void update() override;
 
-private:
+  private:
     void die();
     void look();
     void walk(float dt);

@@ -22,7 +22,9 @@ FpsPlayer* playerOf(GameObject* o) {
     return o->getComponentInChildren<FpsPlayer>(true);
 }
 
-bool isCharacter(GameObject& o) { return o.getComponentInParent<FpsPlayer>() || o.getComponentInParent<Enemy>(); }
+bool isCharacter(GameObject& o) {
+    return o.getComponentInParent<FpsPlayer>() || o.getComponentInParent<Enemy>();
+}
 } // namespace
 
 // Pickups.
@@ -86,8 +88,10 @@ void Pickup::onTriggerEnter(Collider& other) {
 void Mine::onTriggerEnter(Collider& other) {
     if (!armed_ && !exploded_ && isCharacter(other.gameObject())) {
         armed_ = true;
-        if (delay > 0) startRoutine(Fuse());
-        else Explode();
+        if (delay > 0)
+            startRoutine(Fuse());
+        else
+            Explode();
     }
 }
 
@@ -100,7 +104,8 @@ void Mine::Explode() {
     if (exploded_) return;
     exploded_ = true;
     const Vec3 at = transform().position();
-    for (Collider* c : gameObject().getComponents<Collider>()) c->setEnabled(false);
+    for (Collider* c : gameObject().getComponents<Collider>())
+        c->setEnabled(false);
     explode(at, ExplosionSpec{radius, damage, force}, &gameObject());
     destroy(&gameObject());
 }
@@ -110,8 +115,10 @@ void ExplosiveBarrel::takeDamage(const Damage& d) {
     hitPoints -= d.amount;
     if (hitPoints > 0) return;
     armed_ = true;
-    if (delay > 0 && gameObject().activeInHierarchy()) startRoutine(Fuse());
-    else Explode();
+    if (delay > 0 && gameObject().activeInHierarchy())
+        startRoutine(Fuse());
+    else
+        Explode();
 }
 
 Routine ExplosiveBarrel::Fuse() {
@@ -123,7 +130,8 @@ void ExplosiveBarrel::Explode() {
     if (exploded_) return;
     exploded_ = true;
     const Vec3 at = transform().position();
-    for (Collider* c : gameObject().getComponents<Collider>()) c->setEnabled(false);
+    for (Collider* c : gameObject().getComponents<Collider>())
+        c->setEnabled(false);
     explode(at, ExplosionSpec{radius, damage, force}, &gameObject());
     destroy(&gameObject());
 }

@@ -15,7 +15,7 @@ class FpsPlayer;
 // 0 the one in hand), "weapon" (owns the weapon of `slot`, with `amount` reserve), "health",
 // "grenades". Taken once, then removed; a health pickup stays while the player is unhurt.
 class Pickup : public engine::Component {
-public:
+  public:
     std::string kind = "ammo";
     int slot = 0;
     int amount = 30;
@@ -32,17 +32,17 @@ public:
             .message("PickUpItem", &Pickup::PickUpItem);
     }
 
-protected:
+  protected:
     void onCollisionEnter(const engine::Collision& c) override;
     void onTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     bool taken_ = false;
 };
 
 // Explodes when a character steps on it (its trigger volume), or on "ActivateObject".
 class Mine : public engine::Component {
-public:
+  public:
     float radius = 5;
     float damage = 250;
     float force = 8;
@@ -58,10 +58,10 @@ public:
             .message("ActivateObject", &Mine::Explode);
     }
 
-protected:
+  protected:
     void onTriggerEnter(engine::Collider& other) override;
 
-private:
+  private:
     engine::Routine Fuse();
     bool exploded_ = false;
     bool armed_ = false;
@@ -69,7 +69,7 @@ private:
 
 // Explodes when shot or caught in a blast enough to lose its hit points, or on "ActivateObject".
 class ExplosiveBarrel : public engine::Component, public Damageable {
-public:
+  public:
     float hitPoints = 30;
     float radius = 6;
     float damage = 180;
@@ -88,7 +88,7 @@ public:
             .message("ActivateObject", &ExplosiveBarrel::Explode);
     }
 
-private:
+  private:
     engine::Routine Fuse();
     bool exploded_ = false;
     bool armed_ = false;
@@ -96,17 +96,19 @@ private:
 
 // Hurts whatever stands in its trigger volume, every physics step.
 class DamageZone : public engine::Component {
-public:
+  public:
     float damagePerSecond = 20;
-    static void reflect(engine::Reflect<DamageZone>& r) { r.field("damagePerSecond", &DamageZone::damagePerSecond); }
+    static void reflect(engine::Reflect<DamageZone>& r) {
+        r.field("damagePerSecond", &DamageZone::damagePerSecond);
+    }
 
-protected:
+  protected:
     void onTriggerStay(engine::Collider& other) override;
 };
 
 // On "ActivateObject": shows or hides its targets (a trap springing, a door opening).
 class ActivatableObject : public engine::Component {
-public:
+  public:
     std::vector<engine::GameObject*> targets;
     bool show = true;
     bool once = true;
@@ -119,7 +121,7 @@ public:
             .message("ActivateObject", &ActivatableObject::ActivateObject);
     }
 
-private:
+  private:
     int activations_ = 0;
 };
 

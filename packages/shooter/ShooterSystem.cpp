@@ -26,8 +26,12 @@ void ShooterSystem::noise(const engine::Vec3& at, float radius) {
     }
 }
 
-ShooterSystem& shooterSystem() { return *engine::Runtime::current().system<ShooterSystem>(); }
-Hooks& hooks() { return shooterSystem().hooks; }
+ShooterSystem& shooterSystem() {
+    return *engine::Runtime::current().system<ShooterSystem>();
+}
+Hooks& hooks() {
+    return shooterSystem().hooks;
+}
 
 void playSound(const std::string& sound, const engine::Vec3& at) {
     if (!engine::Runtime::exists()) return;

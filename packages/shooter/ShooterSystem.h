@@ -35,7 +35,7 @@ struct Hooks {
 };
 
 class ShooterSystem : public engine::System {
-public:
+  public:
     explicit ShooterSystem(engine::Runtime&) {}
 
     Hooks hooks;
@@ -47,7 +47,7 @@ public:
     // A loud sound (a shot, an explosion): every enemy that can hear that far turns towards it.
     void noise(const engine::Vec3& at, float radius);
 
-private:
+  private:
     std::vector<Enemy*> enemies_;
 };
 

@@ -22,7 +22,8 @@ namespace {
 // A direction up to `degrees` off `dir`, uniformly over the cone's disc.
 Vec3 scatter(const Vec3& dir, float degrees) {
     if (degrees <= 0) return dir;
-    const Vec3 side = std::abs(dir.y) < 0.95f ? glm::normalize(glm::cross(Vec3(0, 1, 0), dir)) : Vec3(1, 0, 0);
+    const Vec3 side =
+        std::abs(dir.y) < 0.95f ? glm::normalize(glm::cross(Vec3(0, 1, 0), dir)) : Vec3(1, 0, 0);
     const Vec3 up = glm::cross(dir, side);
     const float r = std::sqrt(Random::value()) * std::tan(glm::radians(degrees));
     const float a = Random::range(0.0f, 6.2831853f);
@@ -30,7 +31,9 @@ Vec3 scatter(const Vec3& dir, float degrees) {
 }
 } // namespace
 
-bool Weapon::ready() const { return !isReloading() && Time::time() + 1e-9 >= nextShot_; }
+bool Weapon::ready() const {
+    return !isReloading() && Time::time() + 1e-9 >= nextShot_;
+}
 
 ShotResult Weapon::tryFire(const Aim& aim) {
     ShotResult result;
@@ -74,10 +77,13 @@ ShotResult Weapon::tryFire(const Aim& aim) {
 }
 
 void Weapon::startReloadWhenDry() {
-    if (bulletsLeft <= 0 && ammo > 0 && !isReloading() && gameObject().activeInHierarchy()) reload_ = startRoutine(Reload());
+    if (bulletsLeft <= 0 && ammo > 0 && !isReloading() && gameObject().activeInHierarchy())
+        reload_ = startRoutine(Reload());
 }
 
-void Weapon::update() { startReloadWhenDry(); }
+void Weapon::update() {
+    startReloadWhenDry();
+}
 
 void Weapon::WeaponReload() {
     stopRoutine(reload_);
@@ -130,7 +136,9 @@ ShotResult GrenadeWeapon::tryFire(const Aim& aim) {
     return result;
 }
 
-void Grenade::start() { startRoutine(Burn()); }
+void Grenade::start() {
+    startRoutine(Burn());
+}
 
 Routine Grenade::Burn() {
     co_await WaitForSeconds{fuse};

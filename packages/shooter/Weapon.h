@@ -24,16 +24,16 @@ struct ShotResult {
 };
 
 class Weapon : public engine::Component {
-public:
+  public:
     int slot = 0;
     bool owned = false;
     int ammo = 90;        // reserve ammunition
     int bulletsLeft = 30; // rounds in the clip
     int clipSize = 30;
-    float fireRate = 8;   // shots per second
+    float fireRate = 8; // shots per second
     float damage = 25;
     float range = 120;
-    float spread = 1.5f;  // degrees off the aim line, at most
+    float spread = 1.5f; // degrees off the aim line, at most
     int pellets = 1;
     float reloadTime = 1.6f;
     float zoomFieldOfView = 0; // 0: no zoom
@@ -70,7 +70,7 @@ public:
             .action("WeaponReload", &Weapon::WeaponReload);
     }
 
-protected:
+  protected:
     void update() override;
     engine::Routine Reload();
     bool ready() const;
@@ -83,7 +83,7 @@ protected:
 
 // Throws grenades; its reserve ammunition is the number of grenades left.
 class GrenadeWeapon : public Weapon {
-public:
+  public:
     GrenadeWeapon() {
         slot = -1;
         ammo = 3;
@@ -108,13 +108,13 @@ public:
             .field("grenadeTemplate", &GrenadeWeapon::grenadeTemplate);
     }
 
-protected:
+  protected:
     void update() override {}
 };
 
 // A thrown grenade: explodes when its fuse has burnt, then removes itself.
 class Grenade : public engine::Component {
-public:
+  public:
     float fuse = 2.5f;
     float radius = 6;
     float damage = 160;
@@ -123,10 +123,10 @@ public:
         r.field("fuse", &Grenade::fuse).field("radius", &Grenade::radius).field("damage", &Grenade::damage);
     }
 
-protected:
+  protected:
     void start() override;
 
-private:
+  private:
     engine::Routine Burn();
 };
 

@@ -12,8 +12,10 @@ using namespace engine;
 
 namespace {
 void gather(GameObject& o, std::vector<Weapon*>& out) {
-    for (auto* w : o.getComponents<Weapon>()) out.push_back(w);
-    for (int i = 0; i < o.childCount(); ++i) gather(*o.child(i), out);
+    for (auto* w : o.getComponents<Weapon>())
+        out.push_back(w);
+    for (int i = 0; i < o.childCount(); ++i)
+        gather(*o.child(i), out);
 }
 } // namespace
 
@@ -30,10 +32,13 @@ void WeaponSwitcher::collect() {
     if (weapons.empty()) gather(gameObject(), weapons);
     std::erase(weapons, nullptr);
     if (!player && gameObject().parent())
-        if (GameObject* p = gameObject().parent()->findChild("FPS Player")) player = p->getComponent<FpsPlayer>();
+        if (GameObject* p = gameObject().parent()->findChild("FPS Player"))
+            player = p->getComponent<FpsPlayer>();
 }
 
-void WeaponSwitcher::awake() { collect(); }
+void WeaponSwitcher::awake() {
+    collect();
+}
 
 Weapon* WeaponSwitcher::weaponInSlot(int slot) const {
     for (Weapon* w : weapons)

@@ -13,7 +13,7 @@ class GrenadeWeapon;
 class Weapon;
 
 class WeaponSwitcher : public engine::Component {
-public:
+  public:
     int firstWeapon = 0;
     std::vector<Weapon*> weapons; // when empty: every weapon under this object
     FpsPlayer* player = nullptr;  // when unset: the sibling "FPS Player"
@@ -29,12 +29,12 @@ public:
 
     static void reflect(engine::Reflect<WeaponSwitcher>& r);
 
-protected:
+  protected:
     void awake() override;
     void start() override;
     void lateUpdate() override;
 
-private:
+  private:
     void collect();
     Weapon* current_ = nullptr;
     bool collected_ = false;

@@ -16,21 +16,23 @@ using engine::Vec3;
 
 // Writes down every notification its object receives.
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::string> events;
 
-protected:
+  protected:
     void onTriggerEnter(engine::Collider& o) override { events.push_back("enter " + o.gameObject().name()); }
     void onTriggerStay(engine::Collider& o) override {
         if (events.empty() || events.back() != "stay " + o.gameObject().name())
             events.push_back("stay " + o.gameObject().name());
     }
     void onTriggerExit(engine::Collider& o) override { events.push_back("exit " + o.gameObject().name()); }
-    void onCollisionEnter(const engine::Collision& c) override { events.push_back("hit " + c.gameObject->name()); }
+    void onCollisionEnter(const engine::Collision& c) override {
+        events.push_back("hit " + c.gameObject->name());
+    }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     GameObject* box(const std::string& name, const Vec3& at, const Vec3& size, bool trigger = false) {
         GameObject* o = GameObject::create(name);
         o->transform().setPosition(at);
@@ -59,7 +61,8 @@ TEST_F(PhysicsTest, RaycastHonoursDistanceLayersAndTriggers) {
     EXPECT_FALSE(engine::Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, ~(1 << 5))) << "layer masked out";
     engine::QueryOptions withTriggers;
     withTriggers.hitTriggers = true;
-    auto zone = engine::Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, engine::Physics::kAllLayers, withTriggers);
+    auto zone =
+        engine::Physics::raycast(Vec3(0), Vec3(0, 0, 1), 20, engine::Physics::kAllLayers, withTriggers);
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->object->name(), "Zone");
     engine::QueryOptions ignoring;
@@ -88,19 +91,21 @@ TEST_F(PhysicsTest, MovedCollidersFollowTheirTransformAtTheStep) {
 }
 
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesIt) {
-    box("Near", Vec3(3, 0, 0), Vec3(1, 1, 1));         // surface 2.5 away
-    box("Far", Vec3(6, 0, 0), Vec3(1, 1, 1));          // surface 5.5 away
-    box("Zone", Vec3(0, 2, 0), Vec3(1, 1, 1), true);   // trigger
+    box("Near", Vec3(3, 0, 0), Vec3(1, 1, 1));       // surface 2.5 away
+    box("Far", Vec3(6, 0, 0), Vec3(1, 1, 1));        // surface 5.5 away
+    box("Zone", Vec3(0, 2, 0), Vec3(1, 1, 1), true); // trigger
     GameObject* ball = GameObject::create("Ball");
     ball->transform().setPosition(Vec3(0, 0, -4.2f));
     ball->addComponent<engine::SphereCollider>()->radius = 1;
     engine::Physics::syncTransforms(); // picks up the new radius now rather than at the next step
     auto names = [](const std::vector<engine::Collider*>& cs) {
         std::vector<std::string> n;
-        for (auto* c : cs) n.push_back(c->gameObject().name());
+        for (auto* c : cs)
+            n.push_back(c->gameObject().name());
         return n;
     };
-    EXPECT_EQ(names(engine::Physics::overlapSphere(Vec3(0), 3.3f)), (std::vector<std::string>{"Near", "Ball"}));
+    EXPECT_EQ(names(engine::Physics::overlapSphere(Vec3(0), 3.3f)),
+              (std::vector<std::string>{"Near", "Ball"}));
     engine::QueryOptions withTriggers;
     withTriggers.hitTriggers = true;
     EXPECT_EQ(names(engine::Physics::overlapSphere(Vec3(0), 3.3f, engine::Physics::kAllLayers, withTriggers)),
@@ -120,7 +125,8 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExitToBothSides) {
         rt.tick(1.0 / 60);
     }
     EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Walker", "stay Walker", "exit Walker"}));
-    EXPECT_EQ(walkerLog->events, (std::vector<std::string>{"hit Floor", "enter Zone", "stay Zone", "exit Zone"}));
+    EXPECT_EQ(walkerLog->events,
+              (std::vector<std::string>{"hit Floor", "enter Zone", "stay Zone", "exit Zone"}));
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(walker->transform().position().y, 0, 0.05f);
 }
@@ -161,7 +167,7 @@ TEST_F(PhysicsTest, RigidBodiesFallBounceAndReportContact) {
 
 TEST_F(PhysicsTest, NotificationsStopWhenAHandlerDestroysTheOther) {
     class Destroyer : public engine::Component {
-    protected:
+      protected:
         void onTriggerEnter(engine::Collider& o) override { engine::destroy(&o.gameObject()); }
     };
     GameObject* zone = box("Zone", Vec3(0, 1, 0), Vec3(2, 2, 2), true);

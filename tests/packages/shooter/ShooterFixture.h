@@ -32,7 +32,7 @@ struct PlayerRig {
 };
 
 class ShooterTest : public ::testing::Test {
-protected:
+  protected:
     ShooterTest() : rt_(options()) { engine::input() = {}; }
     ~ShooterTest() override { engine::input() = {}; }
 

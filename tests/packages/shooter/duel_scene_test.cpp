@@ -77,7 +77,8 @@ DuelResult fight(uint64_t seed, float guardAccuracy, float playerHp = 100, float
             const float yaw = glm::degrees(std::atan2(to.x, to.z));
             const float pitch = glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))));
             const float curYaw = glm::degrees(std::atan2(player->aimDirection().x, player->aimDirection().z));
-            in.look = engine::Vec2(std::remainder(yaw - curYaw, 360.0f) * 0.2f, (pitch - player->pitch()) * 0.2f);
+            in.look =
+                engine::Vec2(std::remainder(yaw - curYaw, 360.0f) * 0.2f, (pitch - player->pitch()) * 0.2f);
         }
         rt.tick(1.0 / 60);
         r.playerDied = player->isDead();

@@ -19,7 +19,7 @@ ShotResult shootAt(PlayerRig& rig, const Vec3& from, const Vec3& at, float damag
 }
 
 class EnemyDeath : public ShooterTest {
-protected:
+  protected:
     void SetUp() override {
         floor();
         rig = player(Vec3(0), 6);
@@ -135,7 +135,8 @@ TEST_F(EnemyDeath, ExplosionKillReportsTheEmptyNameEvenBesideTheHead) {
 }
 
 TEST_F(EnemyDeath, DeathEventRunsOnceUnderABurst) {
-    for (int i = 0; i < 5; ++i) soldier.damage->ApplyDamage(60, i % 2 ? "Head" : "");
+    for (int i = 0; i < 5; ++i)
+        soldier.damage->ApplyDamage(60, i % 2 ? "Head" : "");
     explode(chestPoint(), ExplosionSpec{3, 500, 0}, nullptr);
     run(0.2);
     EXPECT_EQ(deaths.size(), 1u);

@@ -71,7 +71,8 @@ TEST_P(FirstWeapon, SelectsThatWeaponAtStartUp) {
         ASSERT_NE(cur, nullptr);
         EXPECT_EQ(cur->slot, c.expectSlot);
     }
-    for (Weapon* g : rig.guns) EXPECT_EQ(g->gameObject().activeSelf(), g == cur) << "slot " << g->slot;
+    for (Weapon* g : rig.guns)
+        EXPECT_EQ(g->gameObject().activeSelf(), g == cur) << "slot " << g->slot;
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, FirstWeapon,
