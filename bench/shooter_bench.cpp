@@ -55,6 +55,9 @@ void buildLevel(int enemies) {
     m4->slot = 6;
     m4->owned = true;
     m4->ammo = 1 << 30;
+    // Only the soldiers nearby hear the shooting, so the share of them fighting stays alike
+    // whatever the level's size and the cost per soldier can be compared.
+    m4->noiseRadius = 10;
     rig->setActive(true);
 
     for (int i = 0; i < enemies; ++i) {
@@ -90,6 +93,11 @@ void BM_ShooterStep(benchmark::State& state) {
     rt.runFor(3.0); // patrols under way, nearby soldiers alerted by the shooting
     for (auto _ : state)
         rt.tick(1.0 / 60);
+    // The share of soldiers that have noticed the player, to compare runs of different sizes.
+    int alerted = 0;
+    for (auto* e : shooter::shooterSystem().enemies())
+        alerted += e->state() != shooter::EnemyState::Patrol;
+    state.counters["alerted"] = static_cast<double>(alerted) / static_cast<double>(state.range(0));
     engine::input() = {};
 }
 BENCHMARK(BM_ShooterStep)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -262,7 +262,9 @@ struct PhysicsWorld::Impl {
                 mask = kTrigger | kDynamic;
             }
             obj->setCollisionFlags(flags);
-            obj->setActivationState(DISABLE_DEACTIVATION);
+            // Characters stay awake so that triggers (asleep, like all unmoved volumes) meet them;
+            // sleeping volumes cost nothing per step, and moving one updates its bounds here.
+            obj->setActivationState(b.kind == Kind::Character ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             obj->setUserPointer(&b);
             world.addCollisionObject(obj.get(), group, mask);
             b.object = std::move(obj);

@@ -12,9 +12,9 @@
 
 namespace shooter {
 
-int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameObject* source) {
+int explode(const engine::Vec3& center, const Blast& blast, engine::GameObject* source) {
     using namespace engine;
-    const auto hits = Physics::overlapSphere(center, spec.radius, Physics::kAllLayers);
+    const auto hits = Physics::overlapSphere(center, blast.radius, Physics::kAllLayers);
     // Gather first: damage can switch colliders off and start other explosions.
     struct Target {
         Damageable* receiver;
@@ -39,16 +39,16 @@ int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameO
             Vec3 away = o.transform().position() - center;
             const float len = glm::length(away);
             away = len > 1e-4f ? away / len : Vec3(0, 1, 0);
-            const float falloff = 1 - std::clamp(len / std::max(spec.radius, 0.01f), 0.0f, 1.0f);
-            pushes.emplace_back(ObjectRef(&o), (away + Vec3(0, 0.5f, 0)) * spec.force * falloff);
+            const float falloff = 1 - std::clamp(len / std::max(blast.radius, 0.01f), 0.0f, 1.0f);
+            pushes.emplace_back(ObjectRef(&o), (away + Vec3(0, 0.5f, 0)) * blast.force * falloff);
         }
     }
     int count = 0;
     for (auto& t : targets) {
         if (!t.object) continue;
-        const float falloff = 1 - 0.5f * std::clamp(t.distance / std::max(spec.radius, 0.01f), 0.0f, 1.0f);
+        const float falloff = 1 - 0.5f * std::clamp(t.distance / std::max(blast.radius, 0.01f), 0.0f, 1.0f);
         Damage d;
-        d.amount = spec.damage * falloff;
+        d.amount = blast.damage * falloff;
         d.kind = DamageKind::Explosion;
         d.point = center;
         const Vec3 dir = t.object->transform().position() - center;
@@ -61,7 +61,7 @@ int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameO
         if (obj)
             if (auto* rb = obj->getComponent<Rigidbody>()) rb->addForce(dv, ForceMode::VelocityChange);
     playSound("Explosion", center);
-    shooterSystem().noise(center, spec.radius * 8);
+    shooterSystem().noise(center, blast.radius * 8);
     return count;
 }
 

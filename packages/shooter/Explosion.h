@@ -8,7 +8,7 @@ class GameObject;
 
 namespace shooter {
 
-struct ExplosionSpec {
+struct Blast {
     float radius = 5;
     float damage = 150; // at the centre; half of it at the edge
     float force = 8;    // velocity change given to rigid bodies at the centre
@@ -16,6 +16,6 @@ struct ExplosionSpec {
 
 // Every receiver touching the sphere takes damage once (an enemy's body-part zones do not count
 // on their own: explosion damage carries no body-part name). Returns the number of receivers hit.
-int explode(const engine::Vec3& center, const ExplosionSpec& spec, engine::GameObject* source);
+int explode(const engine::Vec3& center, const Blast& blast, engine::GameObject* source);
 
 } // namespace shooter

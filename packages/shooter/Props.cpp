@@ -106,7 +106,7 @@ void Mine::Explode() {
     const Vec3 at = transform().position();
     for (Collider* c : gameObject().getComponents<Collider>())
         c->setEnabled(false);
-    explode(at, ExplosionSpec{radius, damage, force}, &gameObject());
+    explode(at, Blast{radius, damage, force}, &gameObject());
     destroy(&gameObject());
 }
 
@@ -132,7 +132,7 @@ void ExplosiveBarrel::Explode() {
     const Vec3 at = transform().position();
     for (Collider* c : gameObject().getComponents<Collider>())
         c->setEnabled(false);
-    explode(at, ExplosionSpec{radius, damage, force}, &gameObject());
+    explode(at, Blast{radius, damage, force}, &gameObject());
     destroy(&gameObject());
 }
 

@@ -142,10 +142,10 @@ void Grenade::start() {
 
 Routine Grenade::Burn() {
     co_await WaitForSeconds{fuse};
-    ExplosionSpec spec;
-    spec.radius = radius;
-    spec.damage = damage;
-    explode(transform().position(), spec, thrower);
+    Blast blast;
+    blast.radius = radius;
+    blast.damage = damage;
+    explode(transform().position(), blast, thrower);
     destroy(&gameObject());
 }
 

@@ -129,7 +129,7 @@ TEST_F(EnemyDeath, OnlyTheLastDamageCounts) {
 
 TEST_F(EnemyDeath, ExplosionKillReportsTheEmptyNameEvenBesideTheHead) {
     // The blast centre touches the head zone first; the kill is still a body kill.
-    explode(headPoint() + Vec3(0, 0.3f, 0), ExplosionSpec{2, 500, 0}, nullptr);
+    explode(headPoint() + Vec3(0, 0.3f, 0), Blast{2, 500, 0}, nullptr);
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0], "");
 }
@@ -137,7 +137,7 @@ TEST_F(EnemyDeath, ExplosionKillReportsTheEmptyNameEvenBesideTheHead) {
 TEST_F(EnemyDeath, DeathEventRunsOnceUnderABurst) {
     for (int i = 0; i < 5; ++i)
         soldier.damage->ApplyDamage(60, i % 2 ? "Head" : "");
-    explode(chestPoint(), ExplosionSpec{3, 500, 0}, nullptr);
+    explode(chestPoint(), Blast{3, 500, 0}, nullptr);
     run(0.2);
     EXPECT_EQ(deaths.size(), 1u);
 }
