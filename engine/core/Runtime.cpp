@@ -41,6 +41,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
     if (options_.seed) Random::seed(*options_.seed);
+    // Input belongs to the running game: a new runtime starts with none held.
+    input() = InputState{};
+    pointerEvents().clear();
     active_ = std::make_unique<Scene>("");
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
     routines_ = std::make_unique<RoutineScheduler>();
