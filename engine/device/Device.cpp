@@ -1,0 +1,215 @@
+#include "engine/device/Device.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/NetworkInterfaces.h"
+#include "engine/input/Pointer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#ifndef GSA_APP_IDENTIFIER
+#define GSA_APP_IDENTIFIER "com.granitesquad.assault"
+#endif
+#ifndef GSA_PLATFORM
+#define GSA_PLATFORM "android"
+#endif
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+// The settings of the running game; a new runtime starts them again from its command line.
+struct DeviceState {
+    std::string identifier = GSA_APP_IDENTIFIER;
+    DevicePlatform platform = Device::parsePlatform(GSA_PLATFORM).value_or(DevicePlatform::Android);
+    std::optional<ScreenOrientation> orientation;
+    std::optional<NetworkReachability> reachability;
+    std::string opener;
+    std::vector<std::string> opened;
+    std::vector<pid_t> children; // started openers not yet reaped
+};
+
+DeviceState& state() {
+    static DeviceState s;
+    return s;
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+void reapChildren() {
+    std::erase_if(state().children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// Only http and https with something after the scheme, and no control characters (a line break
+// could split the address in a handler that reads lines).
+bool isWebAddress(std::string_view url) {
+    const std::string l = lower(url.substr(0, 8));
+    size_t rest = 0;
+    if (l.starts_with("http://")) rest = 7;
+    else if (l.starts_with("https://")) rest = 8;
+    else return false;
+    if (url.size() <= rest) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// Starts `program url` directly (no shell), with standard input and output on /dev/null so it
+// cannot read the driver's commands or write into its answers.
+bool spawnOpener(const std::string& program, const std::string& url) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string arg0 = program;
+    std::string arg1 = url;
+    char* argv[] = {arg0.data(), arg1.data(), nullptr};
+    pid_t pid = 0;
+    const int err = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        Log::warning("Could not open the address with {}: {}", program, std::strerror(err));
+        return false;
+    }
+    state().children.push_back(pid);
+    return true;
+}
+
+// Reads the command line's choices when a runtime starts and reaps finished openers each frame.
+class DeviceServices : public System {
+public:
+    explicit DeviceServices(Runtime& rt) {
+        const auto& o = rt.options();
+        DeviceState& s = state();
+        std::vector<pid_t> children = std::move(s.children);
+        s = DeviceState{};
+        s.children = std::move(children);
+        if (auto id = o.flag("app-id"); !id.empty()) s.identifier = id;
+        if (auto p = o.flag("platform"); !p.empty()) {
+            if (auto parsed = Device::parsePlatform(p)) s.platform = *parsed;
+            else Log::warning("Unknown platform \"{}\" (android, ios or desktop)", p);
+        }
+        if (auto t = o.flag("orientation"); !t.empty()) {
+            if (!Device::parseOrientation(t, s.orientation)) Log::warning("Unknown orientation \"{}\" (portrait, landscape or auto)", t);
+        }
+        if (auto t = o.flag("reachability"); !t.empty()) {
+            if (!Device::parseReachability(t, s.reachability)) Log::warning("Unknown reachability \"{}\" (none, carrier, wifi or auto)", t);
+        }
+        s.opener = o.flag("url-opener");
+    }
+    void frameBegin() override {
+        if (!state().children.empty()) reapChildren();
+    }
+};
+
+GSA_REGISTER_SYSTEM(DeviceServices, 40);
+
+} // namespace
+
+std::string Device::applicationIdentifier() { return state().identifier; }
+void Device::setApplicationIdentifier(std::string identifier) { state().identifier = std::move(identifier); }
+
+DevicePlatform Device::platform() { return state().platform; }
+void Device::setPlatform(DevicePlatform platform) { state().platform = platform; }
+
+ScreenOrientation Device::orientation() {
+    if (state().orientation) return *state().orientation;
+    return Screen::height() > Screen::width() ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
+}
+void Device::setOrientation(std::optional<ScreenOrientation> forced) { state().orientation = forced; }
+
+NetworkReachability Device::reachability() {
+    if (state().reachability) return *state().reachability;
+    return reachabilityOf(networkInterfaces());
+}
+void Device::setReachability(std::optional<NetworkReachability> forced) { state().reachability = forced; }
+
+bool Device::openUrl(std::string_view url) {
+    DeviceState& s = state();
+    s.opened.emplace_back(url);
+    if (!isWebAddress(url)) {
+        Log::warning("Refused to open \"{}\": only http and https addresses are opened", url);
+        return false;
+    }
+    reapChildren();
+    const bool headless = !Runtime::exists() || Runtime::current().options().headless;
+    if (headless && s.opener.empty()) {
+        Log::info("Open address (headless, not opened): {}", url);
+        return true;
+    }
+    Log::info("Open address: {}", url);
+    spawnOpener(s.opener.empty() ? "xdg-open" : s.opener, std::string(url));
+    return true;
+}
+
+const std::vector<std::string>& Device::openedUrls() { return state().opened; }
+void Device::clearOpenedUrls() { state().opened.clear(); }
+void Device::setUrlOpener(std::string program) { state().opener = std::move(program); }
+
+void Device::quit() {
+    Log::info("Application quit requested");
+    if (Runtime::exists()) Runtime::current().requestQuit();
+}
+
+std::optional<DevicePlatform> Device::parsePlatform(std::string_view text) {
+    const std::string t = lower(text);
+    if (t == "android") return DevicePlatform::Android;
+    if (t == "ios" || t == "iphone" || t == "iphoneplayer") return DevicePlatform::IPhonePlayer;
+    if (t == "desktop" || t == "linux" || t == "editor") return DevicePlatform::Desktop;
+    return std::nullopt;
+}
+
+bool Device::parseOrientation(std::string_view text, std::optional<ScreenOrientation>& choice) {
+    const std::string t = lower(text);
+    if (t == "portrait") choice = ScreenOrientation::Portrait;
+    else if (t == "landscape") choice = ScreenOrientation::Landscape;
+    else if (t == "auto") choice.reset();
+    else return false;
+    return true;
+}
+
+bool Device::parseReachability(std::string_view text, std::optional<NetworkReachability>& choice) {
+    const std::string t = lower(text);
+    if (t == "none" || t == "offline" || t == "off" || t == "0") choice = NetworkReachability::NotReachable;
+    else if (t == "carrier" || t == "mobile") choice = NetworkReachability::ReachableViaCarrierDataNetwork;
+    else if (t == "wifi" || t == "lan" || t == "online" || t == "on" || t == "1")
+        choice = NetworkReachability::ReachableViaLocalAreaNetwork;
+    else if (t == "auto") choice.reset();
+    else return false;
+    return true;
+}
+
+const char* Device::name(DevicePlatform platform) {
+    switch (platform) {
+    case DevicePlatform::Android: return "android";
+    case DevicePlatform::IPhonePlayer: return "ios";
+    case DevicePlatform::Desktop: return "desktop";
+    }
+    return "android";
+}
+
+const char* Device::name(ScreenOrientation orientation) {
+    return orientation == ScreenOrientation::Portrait ? "portrait" : "landscape";
+}
+
+const char* Device::name(NetworkReachability reachability) {
+    switch (reachability) {
+    case NetworkReachability::NotReachable: return "none";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "wifi";
+    }
+    return "none";
+}
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The download system: runs every web download on one curl multi handle, advanced without waiting
+// at the start of each frame. Finished transfers are marked done in that same step, so routines
+// waiting on them resume in the frame's routine phase.
+#include "engine/core/System.h"
+#include "engine/net/WebRequest.h"
+
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class WebDownloads : public System {
+public:
+    explicit WebDownloads(Runtime& rt);
+    ~WebDownloads() override;
+
+    // Starts a download; the request is done at once when it cannot be started.
+    void start(const std::shared_ptr<WebRequest>& request);
+    // Advances every transfer as far as it goes without waiting.
+    void pump();
+    size_t running() const { return transfers_.size(); }
+
+    // Limits of new downloads ("--web-ca-file PEM" trusts those authorities instead of the system's).
+    WebOptions& defaults() { return defaults_; }
+
+    void frameBegin() override { pump(); }
+
+private:
+    void finish(void* easy, int result);
+    static size_t receive(char* data, size_t size, size_t count, void* transfer);
+
+    struct Transfer;
+    void* multi_ = nullptr;
+    std::map<void*, std::unique_ptr<Transfer>> transfers_; // by curl easy handle
+    WebOptions defaults_;
+};
+
+} // namespace engine
