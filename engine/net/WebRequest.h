@@ -3,7 +3,7 @@
 // for it and then reads the outcome:
 //
 //   auto req = engine::WebRequest::get(url);
-//   co_await engine::WaitUntil{[req] { return req->done(); }};
+//   co_await engine::WaitUntil{[&] { return req->done(); }};
 //   if (req->error().empty()) use(req->text());
 //
 // The request is shared: the download system holds it until the transfer ends, so a routine (or
