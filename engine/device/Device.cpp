@@ -58,9 +58,12 @@ void reapChildren() {
 bool isWebAddress(std::string_view url) {
     const std::string l = lower(url.substr(0, 8));
     size_t rest = 0;
-    if (l.starts_with("http://")) rest = 7;
-    else if (l.starts_with("https://")) rest = 8;
-    else return false;
+    if (l.starts_with("http://"))
+        rest = 7;
+    else if (l.starts_with("https://"))
+        rest = 8;
+    else
+        return false;
     if (url.size() <= rest) return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
@@ -97,14 +100,18 @@ public:
         s.children = std::move(children);
         if (auto id = o.flag("app-id"); !id.empty()) s.identifier = id;
         if (auto p = o.flag("platform"); !p.empty()) {
-            if (auto parsed = Device::parsePlatform(p)) s.platform = *parsed;
-            else Log::warning("Unknown platform \"{}\" (android, ios or desktop)", p);
+            if (auto parsed = Device::parsePlatform(p))
+                s.platform = *parsed;
+            else
+                Log::warning("Unknown platform \"{}\" (android, ios or desktop)", p);
         }
         if (auto t = o.flag("orientation"); !t.empty()) {
-            if (!Device::parseOrientation(t, s.orientation)) Log::warning("Unknown orientation \"{}\" (portrait, landscape or auto)", t);
+            if (!Device::parseOrientation(t, s.orientation))
+                Log::warning("Unknown orientation \"{}\" (portrait, landscape or auto)", t);
         }
         if (auto t = o.flag("reachability"); !t.empty()) {
-            if (!Device::parseReachability(t, s.reachability)) Log::warning("Unknown reachability \"{}\" (none, carrier, wifi or auto)", t);
+            if (!Device::parseReachability(t, s.reachability))
+                Log::warning("Unknown reachability \"{}\" (none, carrier, wifi or auto)", t);
         }
         s.opener = o.flag("url-opener");
     }
@@ -117,23 +124,35 @@ GSA_REGISTER_SYSTEM(DeviceServices, 40);
 
 } // namespace
 
-std::string Device::applicationIdentifier() { return state().identifier; }
-void Device::setApplicationIdentifier(std::string identifier) { state().identifier = std::move(identifier); }
+std::string Device::applicationIdentifier() {
+    return state().identifier;
+}
+void Device::setApplicationIdentifier(std::string identifier) {
+    state().identifier = std::move(identifier);
+}
 
-DevicePlatform Device::platform() { return state().platform; }
-void Device::setPlatform(DevicePlatform platform) { state().platform = platform; }
+DevicePlatform Device::platform() {
+    return state().platform;
+}
+void Device::setPlatform(DevicePlatform platform) {
+    state().platform = platform;
+}
 
 ScreenOrientation Device::orientation() {
     if (state().orientation) return *state().orientation;
     return Screen::height() > Screen::width() ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
 }
-void Device::setOrientation(std::optional<ScreenOrientation> forced) { state().orientation = forced; }
+void Device::setOrientation(std::optional<ScreenOrientation> forced) {
+    state().orientation = forced;
+}
 
 NetworkReachability Device::reachability() {
     if (state().reachability) return *state().reachability;
     return reachabilityOf(networkInterfaces());
 }
-void Device::setReachability(std::optional<NetworkReachability> forced) { state().reachability = forced; }
+void Device::setReachability(std::optional<NetworkReachability> forced) {
+    state().reachability = forced;
+}
 
 bool Device::openUrl(std::string_view url) {
     DeviceState& s = state();
@@ -153,9 +172,15 @@ bool Device::openUrl(std::string_view url) {
     return true;
 }
 
-const std::vector<std::string>& Device::openedUrls() { return state().opened; }
-void Device::clearOpenedUrls() { state().opened.clear(); }
-void Device::setUrlOpener(std::string program) { state().opener = std::move(program); }
+const std::vector<std::string>& Device::openedUrls() {
+    return state().opened;
+}
+void Device::clearOpenedUrls() {
+    state().opened.clear();
+}
+void Device::setUrlOpener(std::string program) {
+    state().opener = std::move(program);
+}
 
 void Device::quit() {
     Log::info("Application quit requested");
@@ -172,29 +197,40 @@ std::optional<DevicePlatform> Device::parsePlatform(std::string_view text) {
 
 bool Device::parseOrientation(std::string_view text, std::optional<ScreenOrientation>& choice) {
     const std::string t = lower(text);
-    if (t == "portrait") choice = ScreenOrientation::Portrait;
-    else if (t == "landscape") choice = ScreenOrientation::Landscape;
-    else if (t == "auto") choice.reset();
-    else return false;
+    if (t == "portrait")
+        choice = ScreenOrientation::Portrait;
+    else if (t == "landscape")
+        choice = ScreenOrientation::Landscape;
+    else if (t == "auto")
+        choice.reset();
+    else
+        return false;
     return true;
 }
 
 bool Device::parseReachability(std::string_view text, std::optional<NetworkReachability>& choice) {
     const std::string t = lower(text);
-    if (t == "none" || t == "offline" || t == "off" || t == "0") choice = NetworkReachability::NotReachable;
-    else if (t == "carrier" || t == "mobile") choice = NetworkReachability::ReachableViaCarrierDataNetwork;
+    if (t == "none" || t == "offline" || t == "off" || t == "0")
+        choice = NetworkReachability::NotReachable;
+    else if (t == "carrier" || t == "mobile")
+        choice = NetworkReachability::ReachableViaCarrierDataNetwork;
     else if (t == "wifi" || t == "lan" || t == "online" || t == "on" || t == "1")
         choice = NetworkReachability::ReachableViaLocalAreaNetwork;
-    else if (t == "auto") choice.reset();
-    else return false;
+    else if (t == "auto")
+        choice.reset();
+    else
+        return false;
     return true;
 }
 
 const char* Device::name(DevicePlatform platform) {
     switch (platform) {
-    case DevicePlatform::Android: return "android";
-    case DevicePlatform::IPhonePlayer: return "ios";
-    case DevicePlatform::Desktop: return "desktop";
+    case DevicePlatform::Android:
+        return "android";
+    case DevicePlatform::IPhonePlayer:
+        return "ios";
+    case DevicePlatform::Desktop:
+        return "desktop";
     }
     return "android";
 }
@@ -205,9 +241,12 @@ const char* Device::name(ScreenOrientation orientation) {
 
 const char* Device::name(NetworkReachability reachability) {
     switch (reachability) {
-    case NetworkReachability::NotReachable: return "none";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "carrier";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "wifi";
+    case NetworkReachability::NotReachable:
+        return "none";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+        return "carrier";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+        return "wifi";
     }
     return "none";
 }

@@ -28,7 +28,8 @@ std::vector<NetworkInterface> networkInterfaces() {
     }
     ::freeifaddrs(list);
     std::vector<NetworkInterface> out;
-    for (auto& [name, entry] : byName) out.push_back(entry);
+    for (auto& [name, entry] : byName)
+        out.push_back(entry);
     return out;
 }
 
@@ -36,7 +37,8 @@ NetworkReachability reachabilityOf(const std::vector<NetworkInterface>& interfac
     bool carrier = false;
     for (const auto& i : interfaces) {
         if (!i.up || i.loopback || !i.hasRoutableAddress) continue;
-        const bool mobile = i.name.starts_with("wwan") || i.name.starts_with("rmnet") || i.name.starts_with("ppp");
+        const bool mobile =
+            i.name.starts_with("wwan") || i.name.starts_with("rmnet") || i.name.starts_with("ppp");
         if (!mobile) return NetworkReachability::ReachableViaLocalAreaNetwork;
         carrier = true;
     }

@@ -9,7 +9,7 @@ namespace engine {
 
 struct NetworkInterface {
     std::string name;
-    bool up = false;       // administratively up and running
+    bool up = false; // administratively up and running
     bool loopback = false;
     bool hasRoutableAddress = false; // an IPv4 address, or an IPv6 one that is not link-local
 };

@@ -63,7 +63,8 @@ FileResult Files::createDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) return {"Could not create the folder \"" + path + "\": " + ec.message()};
-    if (!isDirectory(path)) return {"Could not create the folder \"" + path + "\": " + std::strerror(ENOTDIR)};
+    if (!isDirectory(path))
+        return {"Could not create the folder \"" + path + "\": " + std::strerror(ENOTDIR)};
     return {};
 }
 

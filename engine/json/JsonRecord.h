@@ -33,7 +33,9 @@ namespace engine {
 template <class T> class JsonMembers;
 
 template <class T>
-concept JsonRecordType = std::is_class_v<T> && requires(JsonMembers<T>& m) { T::jsonMembers(m); };
+concept JsonRecordType = std::is_class_v<T> && requires(JsonMembers<T>& m) {
+    T::jsonMembers(m);
+};
 
 // Thrown while reading; readJsonRecord turns it into an error text.
 struct JsonRecordError : std::runtime_error {
@@ -58,16 +60,25 @@ template <class T, class C, class A> struct IsStringMap<std::map<std::string, T,
 
 inline const char* kindName(const nlohmann::json& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number with a fraction";
-    case nlohmann::json::value_t::binary: return "binary data";
-    case nlohmann::json::value_t::discarded: return "nothing";
+    case nlohmann::json::value_t::number_unsigned:
+        return "an integer";
+    case nlohmann::json::value_t::number_float:
+        return "a number with a fraction";
+    case nlohmann::json::value_t::binary:
+        return "binary data";
+    case nlohmann::json::value_t::discarded:
+        return "nothing";
     }
     return "something else";
 }
@@ -92,7 +103,8 @@ public:
     template <class M> JsonMembers& operator()(const char* name, M T::*member) {
         if (in_) {
             auto it = in_->find(name);
-            if (it != in_->end()) json_detail::read(*it, target_->*member, json_detail::memberPath(path_, name));
+            if (it != in_->end())
+                json_detail::read(*it, target_->*member, json_detail::memberPath(path_, name));
         } else {
             (*out_)[name] = json_detail::write(source_->*member);
         }
@@ -191,17 +203,20 @@ template <class V> void read(const nlohmann::json& j, V& out, const std::string&
 }
 
 template <class V> nlohmann::json write(const V& value) {
-    if constexpr (std::is_same_v<V, nlohmann::json> || std::is_arithmetic_v<V> || std::is_same_v<V, std::string>) {
+    if constexpr (std::is_same_v<V, nlohmann::json> || std::is_arithmetic_v<V> ||
+                  std::is_same_v<V, std::string>) {
         return value;
     } else if constexpr (IsOptional<V>::value) {
         return value ? write(*value) : nlohmann::json();
     } else if constexpr (IsVector<V>::value) {
         nlohmann::json list = nlohmann::json::array();
-        for (const auto& item : value) list.push_back(write(item));
+        for (const auto& item : value)
+            list.push_back(write(item));
         return list;
     } else if constexpr (IsStringMap<V>::value) {
         nlohmann::json map = nlohmann::json::object();
-        for (const auto& [k, item] : value) map[k] = write(item);
+        for (const auto& [k, item] : value)
+            map[k] = write(item);
         return map;
     } else if constexpr (JsonRecordType<V>) {
         return JsonMembers<V>::write(value);
@@ -237,7 +252,9 @@ template <JsonRecordType T> JsonResult<T> readJsonRecord(std::string_view text) 
     return result;
 }
 
-template <JsonRecordType T> nlohmann::json toJson(const T& record) { return json_detail::write(record); }
+template <JsonRecordType T> nlohmann::json toJson(const T& record) {
+    return json_detail::write(record);
+}
 // The record as one line of JSON text, absent optionals as null.
 template <JsonRecordType T> std::string writeJsonRecord(const T& record) {
     return toJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -17,7 +17,9 @@ struct WebDownloads::Transfer {
 
 namespace {
 
-long milliseconds(double seconds) { return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000 + 0.5); }
+long milliseconds(double seconds) {
+    return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000 + 0.5);
+}
 
 } // namespace
 
@@ -119,7 +121,8 @@ void WebDownloads::finish(void* handle, int result) {
         req.error_ = fmt::format("Response larger than {} bytes", req.options().maxBytes);
     } else if (code != CURLE_OK) {
         const char* detail = it->second->errorBuffer;
-        req.error_ = *detail ? fmt::format("{} ({})", curl_easy_strerror(code), detail) : curl_easy_strerror(code);
+        req.error_ =
+            *detail ? fmt::format("{} ({})", curl_easy_strerror(code), detail) : curl_easy_strerror(code);
     } else if (status >= 400) {
         req.error_ = fmt::format("HTTP/1.1 {} from the server", status);
     }

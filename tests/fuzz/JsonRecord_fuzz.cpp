@@ -26,8 +26,8 @@ struct Record {
     bool flag = false;
     nlohmann::json extra;
     static void jsonMembers(engine::JsonMembers<Record>& m) {
-        m("gameInfo", &Record::gameInfo)("series", &Record::series)("level", &Record::level)("big", &Record::big)(
-            "flag", &Record::flag)("extra", &Record::extra);
+        m("gameInfo", &Record::gameInfo)("series", &Record::series)("level", &Record::level)(
+            "big", &Record::big)("flag", &Record::flag)("extra", &Record::extra);
     }
 };
 

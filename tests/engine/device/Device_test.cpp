@@ -61,7 +61,8 @@ TEST_F(DeviceTest, TheCommandLineChoosesEachService) {
     startWith({{"platform", "symbian"}, {"reachability", "maybe"}});
     EXPECT_EQ(Device::platform(), DevicePlatform::Android);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Unknown platform \"symbian\" (android, ios or desktop)"));
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Unknown reachability \"maybe\" (none, carrier, wifi or auto)"));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Warning, "Unknown reachability \"maybe\" (none, carrier, wifi or auto)"));
 }
 
 TEST_F(DeviceTest, SettersOverrideAndAutoGoesBackToTheMachine) {
@@ -109,22 +110,36 @@ TEST(Reachability, ComesFromInterfacesThatAreUpWithARoutableAddress) {
         {{lo, wwan}, R::ReachableViaCarrierDataNetwork},
         {{wwan, eth}, R::ReachableViaLocalAreaNetwork},
     };
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(reachabilityOf(cases[i].interfaces), cases[i].expected) << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(reachabilityOf(cases[i].interfaces), cases[i].expected) << i;
 }
 
 TEST_F(DeviceTest, OnlyWebAddressesAreAcceptedAndEveryOneIsRecorded) {
     engine::LogCapture log;
     const std::vector<std::string> refused = {
-        "", "ftp://example.com/", "file:///etc/passwd", "javascript:alert(1)", "--help", "-x https://a",
-        " https://a", "http://", "https://a\nb", "mailto:a@b.c", "httpx://a",
+        "",
+        "ftp://example.com/",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "--help",
+        "-x https://a",
+        " https://a",
+        "http://",
+        "https://a\nb",
+        "mailto:a@b.c",
+        "httpx://a",
     };
     const std::vector<std::string> accepted = {"http://a", "HTTPS://A/b?c=d e", "https://a/\"';$(x)`y`"};
-    for (auto& url : refused) EXPECT_FALSE(Device::openUrl(url)) << url;
-    for (auto& url : accepted) EXPECT_TRUE(Device::openUrl(url)) << url;
     for (auto& url : refused)
-        EXPECT_TRUE(log.contains(LogLevel::Warning, "Refused to open \"" + url + "\": only http and https addresses are opened"))
+        EXPECT_FALSE(Device::openUrl(url)) << url;
+    for (auto& url : accepted)
+        EXPECT_TRUE(Device::openUrl(url)) << url;
+    for (auto& url : refused)
+        EXPECT_TRUE(log.contains(LogLevel::Warning,
+                                 "Refused to open \"" + url + "\": only http and https addresses are opened"))
             << url;
-    EXPECT_EQ(log.lines().size(), refused.size() + accepted.size()); // one line each, opened ones at information level
+    EXPECT_EQ(log.lines().size(),
+              refused.size() + accepted.size()); // one line each, opened ones at information level
     std::vector<std::string> all = refused;
     all.insert(all.end(), accepted.begin(), accepted.end());
     EXPECT_EQ(Device::openedUrls(), all);
@@ -139,13 +154,18 @@ TEST_F(DeviceTest, AnAddressReachesTheOpenerAsOneArgumentWithoutAShell) {
     const std::string marker = (data.path() / "ran").string();
     const std::string script = (data.path() / "opener.sh").string();
     ASSERT_TRUE(Files::writeAll(script, "#!/bin/sh\n"
-                                        "printf '%s\\n' \"$#\" > \"" + out + ".tmp\"\n"
-                                        "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"" + out + ".tmp\"; done\n"
-                                        "mv \"" + out + ".tmp\" \"" + out + "\"\n"));
+                                        "printf '%s\\n' \"$#\" > \"" +
+                                            out +
+                                            ".tmp\"\n"
+                                            "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"" +
+                                            out +
+                                            ".tmp\"; done\n"
+                                            "mv \"" +
+                                            out + ".tmp\" \"" + out + "\"\n"));
     ::chmod(script.c_str(), 0755);
     startWith({{"url-opener", script}});
-    const std::string url = "https://example.com/a b?q=\"x\";touch " + marker + ";$(touch " + marker + ")&r='`touch " +
-                            marker + "`'|touch " + marker + " #";
+    const std::string url = "https://example.com/a b?q=\"x\";touch " + marker + ";$(touch " + marker +
+                            ")&r='`touch " + marker + "`'|touch " + marker + " #";
     ASSERT_TRUE(Device::openUrl(url));
     for (int i = 0; i < 500 && !Files::isFile(out); ++i) {
         rt->tick(1.0 / 60); // reaps the finished opener
@@ -162,7 +182,8 @@ TEST_F(DeviceTest, AMissingOpenerIsAWarningNotACrash) {
     engine::LogCapture log;
     startWith({{"url-opener", "/nonexistent/opener"}});
     EXPECT_TRUE(Device::openUrl("https://example.com/"));
-    EXPECT_EQ(log.count(LogLevel::Warning, "Could not open the address with /nonexistent/opener: No such file or directory"),
+    EXPECT_EQ(log.count(LogLevel::Warning,
+                        "Could not open the address with /nonexistent/opener: No such file or directory"),
               1u);
 }
 

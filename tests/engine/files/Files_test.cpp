@@ -46,7 +46,10 @@ TEST_F(FilesTest, FilesAndFoldersAreToldApart) {
     struct Case {
         std::string path;
         bool dir, file;
-    } cases[] = {{at("f.txt"), false, true}, {at("d"), true, false}, {at("missing"), false, false}, {"", false, false}};
+    } cases[] = {{at("f.txt"), false, true},
+                 {at("d"), true, false},
+                 {at("missing"), false, false},
+                 {"", false, false}};
     for (auto& c : cases) {
         EXPECT_EQ(Files::isDirectory(c.path), c.dir) << c.path;
         EXPECT_EQ(Files::isFile(c.path), c.file) << c.path;
@@ -55,7 +58,8 @@ TEST_F(FilesTest, FilesAndFoldersAreToldApart) {
 
 TEST_F(FilesTest, AWriteReplacesTheWholeFileAndLeavesNothingBeside) {
     std::string binary(70000, '\0');
-    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7);
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 7);
     const std::string file = at("icon_2.jpg");
     ASSERT_TRUE(Files::writeAll(file, "an older, longer content"));
     ASSERT_TRUE(Files::writeAll(file, binary));
@@ -98,7 +102,8 @@ TEST_F(FilesTest, AKilledWriterNeverLeavesAPartialFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) Files::writeAll(file, i % 2 ? a : b);
+            for (int i = 0;; ++i)
+                Files::writeAll(file, i % 2 ? a : b);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 9 * round));
         ::kill(child, SIGKILL);

@@ -16,8 +16,8 @@ struct Entry {
     bool featured = true;
     double weight = 0.5;
     static void jsonMembers(JsonMembers<Entry>& m) {
-        m("version", &Entry::version)("appId", &Entry::appId)("appUrl", &Entry::appUrl)("featured", &Entry::featured)(
-            "weight", &Entry::weight);
+        m("version", &Entry::version)("appId", &Entry::appId)("appUrl", &Entry::appUrl)(
+            "featured", &Entry::featured)("weight", &Entry::weight);
     }
 };
 
@@ -99,13 +99,14 @@ TEST(JsonRecord, AMemberOfTheWrongKindFailsNamingIt) {
     for (auto& c : cases) {
         auto read = readJsonRecord<Catalogue>(c.text);
         EXPECT_FALSE(read) << c.text;
-        EXPECT_NE(read.error.find(std::string("\"") + c.path + "\""), std::string::npos) << c.text << " -> " << read.error;
+        EXPECT_NE(read.error.find(std::string("\"") + c.path + "\""), std::string::npos)
+            << c.text << " -> " << read.error;
     }
 }
 
 TEST(JsonRecord, TextThatIsNotAJsonObjectFails) {
-    for (const char* text : {"", "not json", "{", R"({"gameInfo": [})", "{} trailing", "[1, 2]", "null", "\"text\"",
-                             "3", "\xff\xfe{}"}) {
+    for (const char* text : {"", "not json", "{", R"({"gameInfo": [})", "{} trailing", "[1, 2]", "null",
+                             "\"text\"", "3", "\xff\xfe{}"}) {
         auto read = readJsonRecord<Catalogue>(text);
         EXPECT_FALSE(read) << text;
         EXPECT_NE(read.error, "") << text;

@@ -4,9 +4,9 @@
 #include "support/WebTestServer.h"
 
 #include "engine/core/Objects.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/net/WebDownloads.h"
 #include "engine/net/WebRequest.h"
+#include "engine/scene/SceneManager.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -67,7 +67,8 @@ protected:
 std::string allBytes() {
     std::string s;
     for (int round = 0; round < 64; ++round)
-        for (int b = 0; b < 256; ++b) s.push_back(static_cast<char>(b));
+        for (int b = 0; b < 256; ++b)
+            s.push_back(static_cast<char>(b));
     return s;
 }
 
@@ -124,7 +125,8 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
         {"not found", server->http("/status/404"), none},
         {"server error", server->https("/status/500"), none},
         {"closed mid-body", server->http("/close-mid-body"), none},
-        {"stalled body", server->http("/stall"), [](WebOptions& o) {
+        {"stalled body", server->http("/stall"),
+         [](WebOptions& o) {
              o.lowSpeedBytes = 1000;
              o.lowSpeedTime = 1;
          }},
@@ -152,7 +154,8 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
         requests.push_back(WebRequest::get(c.url, o));
     }
     ASSERT_TRUE(runUntilDone(requests, 30));
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_NE(requests[i]->error(), "") << cases[i].name;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NE(requests[i]->error(), "") << cases[i].name;
     EXPECT_EQ(requests[0]->status(), 404);
     EXPECT_EQ(requests[0]->text(), "status 404"); // the body of an error status is still there
     EXPECT_NE(requests[5]->error().find("larger than"), std::string::npos) << requests[5]->error();
@@ -167,7 +170,8 @@ TEST_F(WebDownloadsTest, LimitsAreInclusiveAndTheDefaultSizeLimitHolds) {
     auto exact = WebRequest::get(server->http("/big?length=0&bytes=1000"), o);
     auto fewRedirects = WebRequest::get(server->http("/redirects/5"), trusted());
     // 16 MiB and one byte, no length announced: only the running count can stop it.
-    auto huge = WebRequest::get(server->http("/big?length=0&bytes=" + std::to_string((16 << 20) + 1)), trusted());
+    auto huge =
+        WebRequest::get(server->http("/big?length=0&bytes=" + std::to_string((16 << 20) + 1)), trusted());
     ASSERT_TRUE(runUntilDone({exact, fewRedirects, huge}, 30));
     EXPECT_EQ(exact->error(), "");
     EXPECT_EQ(exact->text().size(), 1000u);
