@@ -124,7 +124,7 @@ void WebDownloads::finish(void* handle, int result) {
         req.error_ =
             *detail ? fmt::format("{} ({})", curl_easy_strerror(code), detail) : curl_easy_strerror(code);
     } else if (status >= 400) {
-        req.error_ = fmt::format("HTTP/1.1 {} from the server", status);
+        req.error_ = fmt::format("The server answered with status {}", status);
     }
     req.done_ = true;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
