@@ -90,7 +90,6 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
     if (!o.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, o.caFile.c_str());
     // The machine's own addresses never go through a proxy.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "GraniteSquadAssault");
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         return fail("Download could not be started");

@@ -112,39 +112,76 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
+// A loopback listener that never accepts, with its queue already full: connecting to it hangs.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        for (int& c : fillers_) {
+            c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        }
+    }
+    ~FullListener() {
+        for (int c : fillers_)
+            ::close(c);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1, port_ = 0;
+    int fillers_[3] = {-1, -1, -1};
+};
+
 TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
+    FullListener full;
     const size_t limit = 1 << 20;
     struct Case {
         const char* name;
         std::string url;
+        const char* reason; // part of the error text that shows why it failed
         void (*tweak)(WebOptions&);
     };
     auto none = [](WebOptions&) {};
     const std::string over = std::to_string(limit + 1);
     const std::vector<Case> cases = {
-        {"not found", server->http("/status/404"), none},
-        {"server error", server->https("/status/500"), none},
-        {"closed mid-body", server->http("/close-mid-body"), none},
-        {"stalled body", server->http("/stall"),
+        {"not found", server->http("/status/404"), "status 404", none},
+        {"server error", server->https("/status/500"), "status 500", none},
+        {"closed mid-body", server->http("/close-mid-body"), "partial", none},
+        {"stalled body", server->http("/stall"), "too slow",
          [](WebOptions& o) {
              o.lowSpeedBytes = 1000;
              o.lowSpeedTime = 1;
          }},
-        {"trickle past the overall time-out", server->http("/trickle?bytes=100&interval=0.05"),
+        {"trickle past the overall time-out", server->http("/trickle?bytes=100&interval=0.05"), "timed out",
          [](WebOptions& o) { o.totalTimeout = 1; }},
-        {"too large with a length", server->http("/big?length=1&bytes=" + over), none},
-        {"too large without a length", server->http("/big?length=0&bytes=" + over), none},
-        {"redirect loop", server->http("/redirect-loop"), none},
-        {"too many redirects", server->http("/redirects/6"), none},
-        {"redirect to a file", server->http("/redirect?to=file:///etc/hostname"), none},
-        {"redirect to ftp", server->http("/redirect?to=ftp://127.0.0.1/"), none},
-        {"file address", "file:///etc/hostname", none},
-        {"ftp address", "ftp://127.0.0.1:" + std::to_string(closedPort()) + "/", none},
-        {"not an address", "--output=/tmp/x", none},
-        {"untrusted certificate", server->untrusted("/delay?body=x"), none},
-        {"own certificate without its authority", server->https("/delay?body=x"),
+        {"too large with a length", server->http("/big?length=1&bytes=" + over), "larger than 1048576", none},
+        {"too large without a length", server->http("/big?length=0&bytes=" + over), "larger than 1048576",
+         none},
+        {"redirect loop", server->http("/redirect-loop"), "redirects", none},
+        {"too many redirects", server->http("/redirects/6"), "redirects", none},
+        {"redirect to a file", server->http("/redirect?to=file:///etc/hostname"), "\"file\" not supported",
+         none},
+        {"redirect to ftp", server->http("/redirect?to=ftp://127.0.0.1/"), "\"ftp\" not supported", none},
+        {"file address", "file:///etc/hostname", "\"file\" not supported", none},
+        {"ftp address", "ftp://127.0.0.1:" + std::to_string(closedPort()) + "/", "\"ftp\" not supported",
+         none},
+        {"not an address", "--output=/tmp/x", "URL", none},
+        {"untrusted certificate", server->untrusted("/delay?body=x"), "certificate", none},
+        {"own certificate without its authority", server->https("/delay?body=x"), "certificate",
          [](WebOptions& o) { o.caFile.clear(); }},
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", none},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", "connect", none},
+        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/", "after 500 ms",
+         [](WebOptions& o) { o.connectTimeout = 0.5; }},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (auto& c : cases) {
@@ -155,11 +192,10 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
     }
     ASSERT_TRUE(runUntilDone(requests, 30));
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_NE(requests[i]->error(), "") << cases[i].name;
+        EXPECT_NE(requests[i]->error().find(cases[i].reason), std::string::npos)
+            << cases[i].name << ": \"" << requests[i]->error() << "\"";
     EXPECT_EQ(requests[0]->status(), 404);
     EXPECT_EQ(requests[0]->text(), "status 404"); // the body of an error status is still there
-    EXPECT_NE(requests[5]->error().find("larger than"), std::string::npos) << requests[5]->error();
-    EXPECT_NE(requests[6]->error().find("larger than"), std::string::npos) << requests[6]->error();
     EXPECT_LE(requests[6]->text().size(), limit);
     EXPECT_EQ(web()->running(), 0u);
 }
