@@ -90,6 +90,9 @@ struct NextFrame {
 };
 
 // Resumes on the first later frame on which the condition holds.
+// g++ 12 destroys a co_await operand's temporaries twice when they own resources, so a condition
+// written in place must capture only by reference or `this`; keep owned state (a shared download)
+// in a local or a member and capture that by reference.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }

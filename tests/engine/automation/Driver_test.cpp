@@ -3,6 +3,7 @@
 
 #include "engine/automation/Driver.h"
 #include "engine/core/Reflection.h"
+#include "engine/device/Device.h"
 
 #include <gmock/gmock.h>
 
@@ -140,4 +141,15 @@ TEST(DriverBinary, AnswersOneLinePerCommand) {
     auto again = runGame("--data-dir " + data.str(), R"({"cmd":"prefs.get","key":"k","type":"string"})" "\n");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]["value"], "v"); // saved across runs
+}
+
+TEST_F(DriverCommands, DeviceSettingsAndOpenedAddresses) {
+    Device::clearOpenedUrls();
+    json d = send({{"cmd", "device"}, {"platform", "ios"}, {"reachability", "none"}});
+    EXPECT_EQ(d["platform"], Device::name(DevicePlatform::IPhonePlayer));
+    EXPECT_EQ(d["reachability"], Device::name(NetworkReachability::NotReachable));
+    EXPECT_FALSE(send({{"cmd", "device"}, {"platform", "symbian"}})["ok"]);
+    Device::openUrl("https://example.com/game");
+    Device::openUrl("javascript:alert(1)");
+    EXPECT_EQ(send({{"cmd", "urls"}})["urls"], (json{"https://example.com/game", "javascript:alert(1)"}));
 }

@@ -1,0 +1,43 @@
+// Automation driver commands for the device services.
+#include "engine/automation/Driver.h"
+#include "engine/device/Device.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+json cmdUrls(Runtime&, const json&) { return {{"urls", Device::openedUrls()}}; }
+
+json cmdDevice(Runtime&, const json& r) {
+    if (r.contains("platform")) {
+        auto p = Device::parsePlatform(r["platform"].get<std::string>());
+        if (!p) throw DriverError("platform must be android, ios or desktop");
+        Device::setPlatform(*p);
+    }
+    if (r.contains("orientation")) {
+        std::optional<ScreenOrientation> o;
+        if (!Device::parseOrientation(r["orientation"].get<std::string>(), o))
+            throw DriverError("orientation must be portrait, landscape or auto");
+        Device::setOrientation(o);
+    }
+    if (r.contains("reachability")) {
+        std::optional<NetworkReachability> n;
+        if (!Device::parseReachability(r["reachability"].get<std::string>(), n))
+            throw DriverError("reachability must be none, carrier, wifi or auto");
+        Device::setReachability(n);
+    }
+    if (r.contains("appId")) Device::setApplicationIdentifier(r["appId"].get<std::string>());
+    return {{"platform", Device::name(Device::platform())},
+            {"orientation", Device::name(Device::orientation())},
+            {"reachability", Device::name(Device::reachability())},
+            {"appId", Device::applicationIdentifier()}};
+}
+
+} // namespace
+
+GSA_DRIVER_COMMAND("urls", cmdUrls);
+GSA_DRIVER_COMMAND("device", cmdDevice);
+
+} // namespace engine
