@@ -1,7 +1,8 @@
 #include "packages/mediation/Mediation.h"
 
-#include "engine/audio/TestClips.h"
+#include "support/RuntimeFixture.h"
 #include "engine/automation/Driver.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/Prefs.h"
@@ -37,18 +38,22 @@ struct Calls {
     std::vector<int> tags;
 };
 
-class MediationTest : public ::testing::Test {
+class MediationTest : public testing_support::RuntimeFixture {
 protected:
-    explicit MediationTest(engine::RuntimeOptions o = {}) {
-        auto opts = folder.options();
-        opts.flags = o.flags;
-        rt = std::make_unique<engine::Runtime>(opts);
+    void SetUp() override {
+        RuntimeFixture::SetUp();
         ads().settings().outcome = AutoOutcome::Manual;
     }
-    Mediation& ads() { return Mediation::instance(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->tick(1.0 / 60);
+    // A new runtime on the same saved state: the game started again.
+    void restart(std::map<std::string, std::string> flags = {}) {
+        rt.reset();
+        engine::RuntimeOptions o;
+        o.dataDir = data.str();
+        o.assetsDir = assets.str();
+        o.flags = std::move(flags);
+        rt = std::make_unique<engine::Runtime>(o);
     }
+    Mediation& ads() { return Mediation::instance(); }
     void showRewarded(Calls& c, int tag = 0) {
         c.inside = true;
         ads().showRewardedVideo(c.reward(tag));
@@ -59,9 +64,6 @@ protected:
         ads().finish(o);
         c.inside = false;
     }
-
-    testclips::ClipFolder folder;
-    std::unique_ptr<engine::Runtime> rt;
 };
 
 TEST_F(MediationTest, NothingIsShownBeforeInitialisation) {
@@ -90,16 +92,12 @@ TEST_F(MediationTest, ConsentAnswerIsKeptAcrossARestart) {
     EXPECT_EQ(ads().userConsent(), std::nullopt);
     ads().setUserConsent(false);
     EXPECT_TRUE(ads().userConsentWasSet());
-    rt.reset();
-
-    rt = std::make_unique<engine::Runtime>(folder.options());
+    restart();
     EXPECT_TRUE(ads().userConsentWasSet());
     EXPECT_EQ(ads().userConsent(), false);
     EXPECT_EQ(rt->prefs().getInt(kConsentKey, -1), 0);
     ads().setUserConsent(true);
-    rt.reset();
-
-    rt = std::make_unique<engine::Runtime>(folder.options());
+    restart();
     EXPECT_EQ(ads().userConsent(), true);
     for (const auto& n : ads().settings().networks) EXPECT_TRUE(n.personalised) << n.name;
 }
@@ -315,17 +313,8 @@ TEST_F(MediationTest, TapsOnTheAdvertsButtonsEndItAndNeverReachTheGame) {
     EXPECT_EQ(witness->seen, 1);
 }
 
-class MediationFlagsTest : public MediationTest {
-protected:
-    static engine::RuntimeOptions withFlags() {
-        engine::RuntimeOptions o;
-        o.flags = {{"ad-fill", "banner,interstitial"}, {"ad-debug", "1"}};
-        return o;
-    }
-    MediationFlagsTest() : MediationTest(withFlags()) {}
-};
-
-TEST_F(MediationFlagsTest, FlagsChooseFillAndDebug) {
+TEST_F(MediationTest, FlagsChooseFillAndDebug) {
+    restart({{"ad-fill", "banner,interstitial"}, {"ad-debug", "1"}});
     ads().initialize();
     EXPECT_TRUE(ads().debug());
     EXPECT_TRUE(ads().isBannerAvailable());
@@ -334,8 +323,8 @@ TEST_F(MediationFlagsTest, FlagsChooseFillAndDebug) {
 }
 
 TEST(MediationSettings, FileThenFlagsAndBadValuesAreLoggedAndSkipped) {
-    testclips::ClipFolder folder;
-    const auto file = folder.dir() / "ads.json";
+    testing_support::TempDir folder;
+    const auto file = folder.path() / "ads.json";
     std::ofstream(file) << R"({"debug": true, "outcome": "skip", "videoSeconds": "long",
         "networks": [{"name": "Only", "banner": false, "interstitial": true, "rewarded": true}, {"nameless": 1}]})";
     engine::LogCapture log;
@@ -352,14 +341,14 @@ TEST(MediationSettings, FileThenFlagsAndBadValuesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
                              "Mediation settings " + file.string() + ": a network needs a \"name\""));
 
-    MediationSettings fallback = loadMediationSettings({{"ad-settings", (folder.dir() / "gone.json").string()},
+    MediationSettings fallback = loadMediationSettings({{"ad-settings", (folder.path() / "gone.json").string()},
                                                         {"ad-fill", "none"}, {"ad-outcome", "sometimes"}},
                                                        false);
     EXPECT_EQ(fallback.networks.size(), 3u);
     EXPECT_EQ(fallback.outcome, AutoOutcome::Manual);
     for (const auto& n : fallback.networks) EXPECT_FALSE(n.fills(AdFormat::RewardedVideo));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
-                             "Mediation settings " + (folder.dir() / "gone.json").string() + " not found"));
+                             "Mediation settings " + (folder.path() / "gone.json").string() + " not found"));
     EXPECT_EQ(loadMediationSettings({}, true).outcome, AutoOutcome::Complete);
 }
 

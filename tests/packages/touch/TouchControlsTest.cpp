@@ -4,7 +4,7 @@
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSystem.h"
 
-#include "engine/audio/TestClips.h"
+#include "support/RuntimeFixture.h"
 #include "engine/input/Pointer.h"
 
 #include <gtest/gtest.h>
@@ -31,9 +31,10 @@ public:
     }
 };
 
-class TouchControlsTest : public ::testing::Test {
+class TouchControlsTest : public testing_support::RuntimeFixture {
 protected:
-    TouchControlsTest() {
+    void SetUp() override {
+        RuntimeFixture::SetUp();
         engine::input() = {};
         auto* overlay = engine::GameObject::create("TouchControls");
         stickObject = engine::GameObject::create("Joystick", overlay);
@@ -49,15 +50,16 @@ protected:
         weapon->center = {0.86f, 0.42f};
         witness = engine::GameObject::create("Witness")->addComponent<InputWitness>();
     }
-    ~TouchControlsTest() override { engine::input() = {}; }
+    void TearDown() override {
+        RuntimeFixture::TearDown();
+        engine::input() = {};
+    }
 
     static Vec2 px(Vec2 fraction) { return touch::screenPoint(fraction); }
     float stickRadius() const { return touch::screenLength(stick->radius); }
     void touchEvent(int id, Phase phase, Vec2 at, bool mouse = false) { engine::pushPointerEvent({id, phase, at, mouse}); }
-    void frame() { rt.tick(1.0 / 60); }
+    void frame() { rt->tick(1.0 / 60); }
 
-    testclips::ClipFolder folder;
-    engine::Runtime rt{folder.options()};
     engine::GameObject *stickObject, *fireObject;
     touch::Joystick* stick;
     touch::FireButton* fire;
