@@ -1,3 +1,4 @@
+#include "packages/mediation/AdOverlay.h"
 #include "packages/mediation/Mediation.h"
 
 #include "support/RuntimeFixture.h"
@@ -274,6 +275,33 @@ TEST(AdLayout, AdaptiveBannerHeightFollowsTheScreen) {
     EXPECT_EQ(std.w, 320);
     EXPECT_EQ(std.x, 480);
     EXPECT_EQ(std.y, 0);
+}
+
+TEST_F(MediationTest, OverlayDrawsEachAdvertAsWhatItIs) {
+    using Kind = AdDrawItem::Kind;
+    auto kinds = [&] {
+        std::vector<Kind> k;
+        for (const auto& item : adOverlay(ads(), 1280, 720)) k.push_back(item.kind);
+        return k;
+    };
+    ads().initialize();
+    ads().settings().videoSeconds = 2;
+    EXPECT_TRUE(kinds().empty());
+    ads().showBanner();
+    EXPECT_EQ(kinds(), std::vector<Kind>{Kind::BannerStrip});
+
+    ads().showInterstitial([] {});
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::CloseButton}));
+    ads().finish(AdOutcome::Close);
+
+    ads().showRewardedVideo([](bool) {});
+    frames(1);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Countdown, Kind::SkipButton}));
+    EXPECT_EQ(adOverlay(ads(), 1280, 720)[2].text, "Reward in 2");
+    frames(61);
+    EXPECT_EQ(adOverlay(ads(), 1280, 720)[2].text, "Reward in 1");
+    frames(60);
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::CloseButton}));
 }
 
 // Reads this frame's pointer events after the advert had its turn.
