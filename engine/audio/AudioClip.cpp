@@ -19,6 +19,8 @@ AudioClip AudioClip::fromFile(std::string path) {
     return c;
 }
 
-std::string AudioClip::name() const { return std::filesystem::path(file).stem().string(); }
+std::string AudioClip::name() const {
+    return std::filesystem::path(file).stem().string();
+}
 
 } // namespace engine

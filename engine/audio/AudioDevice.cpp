@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 } // namespace
 
 AudioDevice::AudioDevice(Runtime& rt) : rt_(rt) {
@@ -25,16 +27,20 @@ AudioDevice::AudioDevice(Runtime& rt) : rt_(rt) {
 }
 
 AudioDevice::~AudioDevice() {
-    for (auto& [id, v] : voices_) backend_->stop(v.handle);
+    for (auto& [id, v] : voices_)
+        backend_->stop(v.handle);
     voices_.clear();
     backend_.reset();
 }
 
-AudioDevice* AudioDevice::current() { return Runtime::exists() ? Runtime::current().system<AudioDevice>() : nullptr; }
+AudioDevice* AudioDevice::current() {
+    return Runtime::exists() ? Runtime::current().system<AudioDevice>() : nullptr;
+}
 
 void AudioDevice::setMasterVolume(float volume) {
     master_ = clamp01(volume);
-    for (auto& [id, v] : voices_) apply(v);
+    for (auto& [id, v] : voices_)
+        apply(v);
 }
 
 double AudioDevice::clipLength(const AudioClip& clip) {
@@ -63,7 +69,9 @@ VoiceId AudioDevice::play(const AudioClip& clip, float gain, bool loop) {
     return id;
 }
 
-void AudioDevice::apply(Voice& v) { backend_->setVolume(v.handle, v.gain * master_); }
+void AudioDevice::apply(Voice& v) {
+    backend_->setVolume(v.handle, v.gain * master_);
+}
 
 void AudioDevice::setGain(VoiceId voice, float gain) {
     auto it = voices_.find(voice);
@@ -77,7 +85,9 @@ float AudioDevice::gain(VoiceId voice) const {
     return it == voices_.end() ? 0.0f : it->second.gain;
 }
 
-float AudioDevice::outputGain(VoiceId voice) const { return gain(voice) * master_; }
+float AudioDevice::outputGain(VoiceId voice) const {
+    return gain(voice) * master_;
+}
 
 void AudioDevice::stop(VoiceId voice) {
     auto it = voices_.find(voice);
@@ -86,7 +96,9 @@ void AudioDevice::stop(VoiceId voice) {
     voices_.erase(it);
 }
 
-bool AudioDevice::isPlaying(VoiceId voice) const { return voices_.count(voice) > 0; }
+bool AudioDevice::isPlaying(VoiceId voice) const {
+    return voices_.count(voice) > 0;
+}
 
 double AudioDevice::position(VoiceId voice) const {
     auto it = voices_.find(voice);
@@ -98,7 +110,8 @@ double AudioDevice::position(VoiceId voice) const {
 void AudioDevice::reapEnded() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         const Voice& v = it->second;
-        const bool ended = backend_->keepsTime() ? !backend_->sounding(v.handle) : (!v.loop && v.elapsed >= v.length);
+        const bool ended =
+            backend_->keepsTime() ? !backend_->sounding(v.handle) : (!v.loop && v.elapsed >= v.length);
         if (ended) {
             backend_->stop(v.handle);
             it = voices_.erase(it);
@@ -111,7 +124,8 @@ void AudioDevice::reapEnded() {
 void AudioDevice::afterUpdate() {
     // Audio plays in real time: a paused game (time scale 0) does not hold it.
     const double dt = rt_.timeState().unscaledDelta;
-    for (auto& [id, v] : voices_) v.elapsed += dt;
+    for (auto& [id, v] : voices_)
+        v.elapsed += dt;
     reapEnded();
 }
 

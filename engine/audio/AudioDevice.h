@@ -18,7 +18,7 @@ using VoiceId = uint64_t; // 0: no voice
 
 // What actually makes the sound; the silent device and SDL2_mixer implement it.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Loads a clip (cached); its length in seconds, or a negative value when it can't be read.
     virtual double load(const std::string& file) = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class AudioDevice : public System {
-public:
+  public:
     explicit AudioDevice(Runtime& rt);
     ~AudioDevice() override;
 
@@ -60,7 +60,7 @@ public:
 
     void afterUpdate() override;
 
-private:
+  private:
     struct Voice {
         std::string file;
         float gain = 1;

@@ -13,11 +13,12 @@ namespace engine {
 namespace {
 
 class MixerBackend : public AudioBackend {
-public:
+  public:
     ~MixerBackend() override {
         if (!opened_) return;
         Mix_HaltChannel(-1);
-        for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+        for (auto& [file, chunk] : chunks_)
+            Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -69,7 +70,7 @@ public:
     bool sounding(int handle) const override { return handle >= 0 && Mix_Playing(handle) != 0; }
     bool keepsTime() const override { return true; }
 
-private:
+  private:
     Mix_Chunk* chunkFor(const std::string& file) {
         if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());

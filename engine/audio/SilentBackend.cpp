@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class SilentBackend : public AudioBackend {
-public:
+  public:
     double load(const std::string& file) override {
         SDL_AudioSpec spec;
         Uint8* buffer = nullptr;
@@ -25,12 +25,14 @@ public:
     bool sounding(int) const override { return true; }
     bool keepsTime() const override { return false; }
 
-private:
+  private:
     int next_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<AudioBackend> makeSilentBackend() { return std::make_unique<SilentBackend>(); }
+std::unique_ptr<AudioBackend> makeSilentBackend() {
+    return std::make_unique<SilentBackend>();
+}
 
 } // namespace engine

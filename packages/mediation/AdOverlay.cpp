@@ -9,7 +9,8 @@ namespace mediation {
 std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
     using Kind = AdDrawItem::Kind;
     std::vector<AdDrawItem> out;
-    if (m.isBannerShown()) out.push_back({Kind::BannerStrip, m.bannerRect(), "Advert - " + m.bannerNetwork()});
+    if (m.isBannerShown())
+        out.push_back({Kind::BannerStrip, m.bannerRect(), "Advert - " + m.bannerNetwork()});
     const auto& ad = m.shownAd();
     if (!ad) return out;
     const AdRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
@@ -20,7 +21,8 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
         if (!ad->watchedToEnd()) {
             const int left = static_cast<int>(std::ceil(ad->remaining()));
             const AdRect close = closeButtonRect(w, h);
-            out.push_back({Kind::Countdown, {close.h * 0.3f, close.y, close.w * 4, close.h},
+            out.push_back({Kind::Countdown,
+                           {close.h * 0.3f, close.y, close.w * 4, close.h},
                            "Reward in " + std::to_string(left)});
         }
     }

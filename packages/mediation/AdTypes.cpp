@@ -4,9 +4,12 @@ namespace mediation {
 
 const char* formatName(AdFormat f) {
     switch (f) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::RewardedVideo: return "rewarded";
+    case AdFormat::Banner:
+        return "banner";
+    case AdFormat::Interstitial:
+        return "interstitial";
+    case AdFormat::RewardedVideo:
+        return "rewarded";
     }
     return "?";
 }
@@ -20,9 +23,12 @@ std::optional<AdFormat> parseFormat(std::string_view n) {
 
 const char* outcomeName(AdOutcome o) {
     switch (o) {
-    case AdOutcome::Complete: return "complete";
-    case AdOutcome::Skip: return "skip";
-    case AdOutcome::Close: return "close";
+    case AdOutcome::Complete:
+        return "complete";
+    case AdOutcome::Skip:
+        return "skip";
+    case AdOutcome::Close:
+        return "close";
     }
     return "?";
 }
@@ -36,10 +42,14 @@ std::optional<AdOutcome> parseOutcome(std::string_view n) {
 
 const char* autoOutcomeName(AutoOutcome o) {
     switch (o) {
-    case AutoOutcome::Manual: return "manual";
-    case AutoOutcome::Complete: return "complete";
-    case AutoOutcome::Skip: return "skip";
-    case AutoOutcome::Close: return "close";
+    case AutoOutcome::Manual:
+        return "manual";
+    case AutoOutcome::Complete:
+        return "complete";
+    case AutoOutcome::Skip:
+        return "skip";
+    case AutoOutcome::Close:
+        return "close";
     }
     return "?";
 }

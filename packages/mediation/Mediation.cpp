@@ -12,7 +12,9 @@ Mediation::Mediation(engine::Runtime& rt)
     applyConsent();
 }
 
-Mediation& Mediation::instance() { return *engine::Runtime::current().system<Mediation>(); }
+Mediation& Mediation::instance() {
+    return *engine::Runtime::current().system<Mediation>();
+}
 
 void Mediation::note(const std::string& line) const {
     if (settings_.debug) engine::Log::info("Mediation: {}", line);
@@ -24,7 +26,9 @@ void Mediation::setUserConsent(bool granted) {
     note(std::string("consent ") + (granted ? "granted" : "refused"));
 }
 
-bool Mediation::userConsentWasSet() const { return rt_.prefs().hasKey(kConsentKey); }
+bool Mediation::userConsentWasSet() const {
+    return rt_.prefs().hasKey(kConsentKey);
+}
 
 std::optional<bool> Mediation::userConsent() const {
     if (!userConsentWasSet()) return std::nullopt;
@@ -33,7 +37,8 @@ std::optional<bool> Mediation::userConsent() const {
 
 void Mediation::applyConsent() {
     const bool personalised = userConsent().value_or(false);
-    for (auto& n : settings_.networks) n.personalised = personalised;
+    for (auto& n : settings_.networks)
+        n.personalised = personalised;
 }
 
 void Mediation::initialize() {
@@ -50,7 +55,9 @@ const StandInNetwork* Mediation::networkFor(AdFormat format) const {
     return nullptr;
 }
 
-bool Mediation::isAvailable(AdFormat format) const { return networkFor(format) != nullptr; }
+bool Mediation::isAvailable(AdFormat format) const {
+    return networkFor(format) != nullptr;
+}
 
 void Mediation::showBanner(BannerPosition position, BannerSize size) {
     if (!initialized_) {
@@ -63,13 +70,18 @@ void Mediation::showBanner(BannerPosition position, BannerSize size) {
     if (!isBannerAvailable()) note("no network has a banner");
 }
 
-void Mediation::hideBanner() { bannerWanted_ = false; }
+void Mediation::hideBanner() {
+    bannerWanted_ = false;
+}
 
-bool Mediation::isBannerShown() const { return bannerWanted_ && isBannerAvailable(); }
+bool Mediation::isBannerShown() const {
+    return bannerWanted_ && isBannerAvailable();
+}
 
 AdRect Mediation::bannerRect() const {
     if (!isBannerShown()) return {};
-    return mediation::bannerRect(engine::Screen::width(), engine::Screen::height(), bannerSize_, bannerPosition_);
+    return mediation::bannerRect(engine::Screen::width(), engine::Screen::height(), bannerSize_,
+                                 bannerPosition_);
 }
 
 std::string Mediation::bannerNetwork() const {
@@ -79,13 +91,16 @@ std::string Mediation::bannerNetwork() const {
 
 void Mediation::showInterstitial(std::function<void()> closed) {
     if (shown_) {
-        if (shown_->format == AdFormat::Interstitial) closed_ = std::move(closed);
-        else note("an interstitial was asked for while a rewarded video shows; nothing shown");
+        if (shown_->format == AdFormat::Interstitial)
+            closed_ = std::move(closed);
+        else
+            note("an interstitial was asked for while a rewarded video shows; nothing shown");
         return;
     }
     const StandInNetwork* n = networkFor(AdFormat::Interstitial);
     if (!n) {
-        note(initialized_ ? "no network has an interstitial" : "interstitial asked for before initialisation");
+        note(initialized_ ? "no network has an interstitial"
+                          : "interstitial asked for before initialisation");
         return;
     }
     shown_ = ShownAd{AdFormat::Interstitial, n->name, 0, 0};
@@ -97,13 +112,16 @@ void Mediation::showInterstitial(std::function<void()> closed) {
 
 void Mediation::showRewardedVideo(std::function<void(bool)> completed) {
     if (shown_) {
-        if (shown_->format == AdFormat::RewardedVideo) completed_ = std::move(completed);
-        else note("a rewarded video was asked for while an interstitial shows; nothing shown");
+        if (shown_->format == AdFormat::RewardedVideo)
+            completed_ = std::move(completed);
+        else
+            note("a rewarded video was asked for while an interstitial shows; nothing shown");
         return;
     }
     const StandInNetwork* n = networkFor(AdFormat::RewardedVideo);
     if (!n) {
-        note(initialized_ ? "no network has a rewarded video" : "rewarded video asked for before initialisation");
+        note(initialized_ ? "no network has a rewarded video"
+                          : "rewarded video asked for before initialisation");
         return;
     }
     shown_ = ShownAd{AdFormat::RewardedVideo, n->name, 0, settings_.videoSeconds};
@@ -113,9 +131,13 @@ void Mediation::showRewardedVideo(std::function<void(bool)> completed) {
     note("showing a rewarded video from " + n->name);
 }
 
-bool Mediation::canSkip() const { return shown_ && shown_->format == AdFormat::RewardedVideo && !shown_->watchedToEnd(); }
+bool Mediation::canSkip() const {
+    return shown_ && shown_->format == AdFormat::RewardedVideo && !shown_->watchedToEnd();
+}
 
-bool Mediation::canClose() const { return shown_ && (shown_->format == AdFormat::Interstitial || shown_->watchedToEnd()); }
+bool Mediation::canClose() const {
+    return shown_ && (shown_->format == AdFormat::Interstitial || shown_->watchedToEnd());
+}
 
 bool Mediation::finish(AdOutcome outcome) {
     if (!shown_) return false;
@@ -127,8 +149,10 @@ bool Mediation::finish(AdOutcome outcome) {
         note("interstitial closed");
         if (auto cb = std::move(closed_)) pending_.push_back({due, std::move(cb)});
     } else {
-        const bool watched = outcome == AdOutcome::Complete || (outcome == AdOutcome::Close && ad.watchedToEnd());
-        note(std::string("rewarded video ") + outcomeName(outcome) + (watched ? ", watched to the end" : ", no reward"));
+        const bool watched =
+            outcome == AdOutcome::Complete || (outcome == AdOutcome::Close && ad.watchedToEnd());
+        note(std::string("rewarded video ") + outcomeName(outcome) +
+             (watched ? ", watched to the end" : ", no reward"));
         if (auto cb = std::move(completed_)) pending_.push_back({due, [cb, watched] { cb(watched); }});
     }
     closed_ = nullptr;
@@ -149,7 +173,8 @@ void Mediation::frameBegin() {
                 ++it;
             }
         }
-        for (auto& p : due) p.run();
+        for (auto& p : due)
+            p.run();
     }
     if (!shown_) return;
     if (frame > shownFrame_) shown_->elapsed += rt_.timeState().unscaledDelta;
@@ -159,8 +184,10 @@ void Mediation::frameBegin() {
     for (const auto& e : events) {
         if (!shown_ || e.phase != engine::PointerEvent::Phase::Down) continue;
         const int w = engine::Screen::width(), h = engine::Screen::height();
-        if (canClose() && closeButtonRect(w, h).contains(e.position)) finish(AdOutcome::Close);
-        else if (canSkip() && skipButtonRect(w, h).contains(e.position)) finish(AdOutcome::Skip);
+        if (canClose() && closeButtonRect(w, h).contains(e.position))
+            finish(AdOutcome::Close);
+        else if (canSkip() && skipButtonRect(w, h).contains(e.position))
+            finish(AdOutcome::Skip);
     }
     events.clear();
 

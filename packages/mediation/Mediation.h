@@ -45,7 +45,7 @@ struct ShownAd {
 };
 
 class Mediation : public engine::System {
-public:
+  public:
     explicit Mediation(engine::Runtime& rt);
 
     // The single instance of the running game.
@@ -95,7 +95,7 @@ public:
 
     void frameBegin() override;
 
-private:
+  private:
     const StandInNetwork* networkFor(AdFormat format) const;
     void note(const std::string& line) const;
     void applyConsent();

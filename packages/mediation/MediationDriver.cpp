@@ -10,24 +10,23 @@ namespace {
 
 using nlohmann::json;
 
-json rectJson(const AdRect& r) { return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}; }
+json rectJson(const AdRect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
 
 json stateJson(const Mediation& m) {
     json consent = nullptr;
     if (auto c = m.userConsent()) consent = *c;
     json shown = nullptr;
     if (const auto& ad = m.shownAd()) {
-        shown = {{"format", formatName(ad->format)},
-                 {"network", ad->network},
-                 {"elapsed", ad->elapsed},
-                 {"remaining", ad->remaining()},
-                 {"canSkip", m.canSkip()},
-                 {"canClose", m.canClose()}};
+        shown = {{"format", formatName(ad->format)}, {"network", ad->network}, {"elapsed", ad->elapsed},
+                 {"remaining", ad->remaining()},     {"canSkip", m.canSkip()}, {"canClose", m.canClose()}};
     }
     json networks = json::array();
     for (const auto& n : m.settings().networks) {
         json fill = json::object();
-        for (int f = 0; f < kAdFormatCount; ++f) fill[formatName(static_cast<AdFormat>(f))] = n.fill[f];
+        for (int f = 0; f < kAdFormatCount; ++f)
+            fill[formatName(static_cast<AdFormat>(f))] = n.fill[f];
         networks.push_back({{"name", n.name}, {"fill", fill}, {"personalised", n.personalised}});
     }
     return {{"initialized", m.isInitialized()},
@@ -56,7 +55,9 @@ Mediation& mediationOf(engine::Runtime& rt) {
     return *m;
 }
 
-json cmdState(engine::Runtime& rt, const json&) { return stateJson(mediationOf(rt)); }
+json cmdState(engine::Runtime& rt, const json&) {
+    return stateJson(mediationOf(rt));
+}
 
 json cmdConfigure(engine::Runtime& rt, const json& r) {
     Mediation& m = mediationOf(rt);
@@ -64,7 +65,8 @@ json cmdConfigure(engine::Runtime& rt, const json& r) {
     const std::string network = r.value("network", std::string());
     if (!network.empty()) {
         bool known = false;
-        for (auto& n : s.networks) known = known || n.name == network;
+        for (auto& n : s.networks)
+            known = known || n.name == network;
         if (!known) throw engine::DriverError("no network \"" + network + "\"");
     }
     if (auto it = r.find("fill"); it != r.end()) {
@@ -74,7 +76,8 @@ json cmdConfigure(engine::Runtime& rt, const json& r) {
             for (auto& [key, value] : it->items()) {
                 auto f = parseFormat(key);
                 if (!f) throw engine::DriverError("unknown advert format \"" + key + "\"");
-                if (!value.is_boolean()) throw engine::DriverError("fill of \"" + key + "\" must be true or false");
+                if (!value.is_boolean())
+                    throw engine::DriverError("fill of \"" + key + "\" must be true or false");
                 s.setFill(*f, value.get<bool>(), network);
             }
         } else {

@@ -13,7 +13,8 @@ using nlohmann::json;
 
 MediationSettings MediationSettings::defaults() {
     MediationSettings s;
-    for (const char* name : {"StandInA", "StandInB", "StandInC"}) s.networks.push_back({name});
+    for (const char* name : {"StandInA", "StandInB", "StandInC"})
+        s.networks.push_back({name});
     return s;
 }
 
@@ -28,7 +29,8 @@ bool MediationSettings::setFill(AdFormat f, bool filled, const std::string& netw
 }
 
 void MediationSettings::setFillAll(bool filled, const std::string& network) {
-    for (int f = 0; f < kAdFormatCount; ++f) setFill(static_cast<AdFormat>(f), filled, network);
+    for (int f = 0; f < kAdFormatCount; ++f)
+        setFill(static_cast<AdFormat>(f), filled, network);
 }
 
 void MediationSettings::apply(const json& j, const std::string& where) {
@@ -37,17 +39,25 @@ void MediationSettings::apply(const json& j, const std::string& where) {
         return;
     }
     if (auto it = j.find("debug"); it != j.end()) {
-        if (it->is_boolean()) debug = it->get<bool>();
-        else engine::Log::warning("Mediation settings {}: \"debug\" must be true or false", where);
+        if (it->is_boolean())
+            debug = it->get<bool>();
+        else
+            engine::Log::warning("Mediation settings {}: \"debug\" must be true or false", where);
     }
     if (auto it = j.find("outcome"); it != j.end()) {
         auto o = it->is_string() ? parseAutoOutcome(it->get<std::string>()) : std::nullopt;
-        if (o) outcome = *o;
-        else engine::Log::warning("Mediation settings {}: \"outcome\" must be manual, complete, skip or close", where);
+        if (o)
+            outcome = *o;
+        else
+            engine::Log::warning("Mediation settings {}: \"outcome\" must be manual, complete, skip or close",
+                                 where);
     }
     if (auto it = j.find("videoSeconds"); it != j.end()) {
-        if (it->is_number() && it->get<double>() >= 0) videoSeconds = it->get<float>();
-        else engine::Log::warning("Mediation settings {}: \"videoSeconds\" must be a number of seconds", where);
+        if (it->is_number() && it->get<double>() >= 0)
+            videoSeconds = it->get<float>();
+        else
+            engine::Log::warning("Mediation settings {}: \"videoSeconds\" must be a number of seconds",
+                                 where);
     }
     if (auto it = j.find("networks"); it != j.end()) {
         if (!it->is_array()) {
@@ -77,21 +87,27 @@ void MediationSettings::applyFlags(const std::map<std::string, std::string>& fla
         return it == flags.end() ? nullptr : &it->second;
     };
     if (auto* v = flag("ad-fill")) {
-        if (*v == "all" || *v == "1" || *v == "true") setFillAll(true);
-        else if (*v == "none" || *v == "0" || *v == "false") setFillAll(false);
+        if (*v == "all" || *v == "1" || *v == "true")
+            setFillAll(true);
+        else if (*v == "none" || *v == "0" || *v == "false")
+            setFillAll(false);
         else {
             setFillAll(false);
             std::stringstream list(*v);
             std::string item;
             while (std::getline(list, item, ',')) {
-                if (auto f = parseFormat(item)) setFill(*f, true);
-                else engine::Log::warning("--ad-fill: unknown advert format \"{}\"", item);
+                if (auto f = parseFormat(item))
+                    setFill(*f, true);
+                else
+                    engine::Log::warning("--ad-fill: unknown advert format \"{}\"", item);
             }
         }
     }
     if (auto* v = flag("ad-outcome")) {
-        if (auto o = parseAutoOutcome(*v)) outcome = *o;
-        else engine::Log::warning("--ad-outcome must be manual, complete, skip or close, not \"{}\"", *v);
+        if (auto o = parseAutoOutcome(*v))
+            outcome = *o;
+        else
+            engine::Log::warning("--ad-outcome must be manual, complete, skip or close, not \"{}\"", *v);
     }
     if (auto* v = flag("ad-debug")) debug = *v != "0" && *v != "false";
     if (auto* v = flag("ad-video-seconds")) {
@@ -108,12 +124,15 @@ MediationSettings loadMediationSettings(const std::map<std::string, std::string>
     // Nobody taps a headless advert: it ends by itself unless the settings say otherwise.
     s.outcome = headless ? AutoOutcome::Complete : AutoOutcome::Manual;
     auto named = flags.find("ad-settings");
-    const std::string file = named != flags.end() ? named->second : engine::assetPath("settings/mediation.json");
+    const std::string file =
+        named != flags.end() ? named->second : engine::assetPath("settings/mediation.json");
     std::ifstream in(file);
     if (in) {
         json j = json::parse(in, nullptr, false);
-        if (j.is_discarded()) engine::Log::warning("Mediation settings {} are not valid JSON", file);
-        else s.apply(j, file);
+        if (j.is_discarded())
+            engine::Log::warning("Mediation settings {} are not valid JSON", file);
+        else
+            s.apply(j, file);
     } else if (named != flags.end()) {
         engine::Log::warning("Mediation settings {} not found", file);
     }

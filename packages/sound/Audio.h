@@ -11,7 +11,7 @@ namespace sound {
 enum class AudioType { Music, Sound, UISound };
 
 class Audio {
-public:
+  public:
     int id() const { return id_; }
     AudioType type() const { return type_; }
     const engine::AudioClip& clip() const { return clip_; }
@@ -33,7 +33,7 @@ public:
     float effectiveVolume() const { return effective_; }
     engine::VoiceId voice() const { return voice_; }
 
-private:
+  private:
     friend class SoundManager;
     void fadeTo(float level, float seconds);
 

@@ -9,8 +9,12 @@
 namespace sound {
 
 namespace {
-float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float seconds(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float seconds(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 } // namespace
 
 void Audio::fadeTo(float level, float secs) {
@@ -23,13 +27,18 @@ void Audio::fadeTo(float level, float secs) {
 
 SoundManager::SoundManager(engine::Runtime& rt) : device_(rt.system<engine::AudioDevice>()) {}
 
-SoundManager& SoundManager::instance() { return *engine::Runtime::current().system<SoundManager>(); }
+SoundManager& SoundManager::instance() {
+    return *engine::Runtime::current().system<SoundManager>();
+}
 
 float SoundManager::kindVolume(AudioType type) const {
     switch (type) {
-    case AudioType::Music: return music_;
-    case AudioType::Sound: return sounds_;
-    case AudioType::UISound: return uiSounds_;
+    case AudioType::Music:
+        return music_;
+    case AudioType::Sound:
+        return sounds_;
+    case AudioType::UISound:
+        return uiSounds_;
     }
     return 1;
 }
@@ -57,7 +66,8 @@ void SoundManager::refresh(Audio& a) {
 }
 
 void SoundManager::refreshAll() {
-    for (auto& [id, a] : audios_) refresh(*a);
+    for (auto& [id, a] : audios_)
+        refresh(*a);
 }
 
 int SoundManager::start(std::shared_ptr<Audio> a) {
@@ -71,8 +81,9 @@ int SoundManager::start(std::shared_ptr<Audio> a) {
     return a->id_;
 }
 
-int SoundManager::playMusic(const engine::AudioClip& clip, float volume, bool loop, bool persist, float fadeInSeconds,
-                            float fadeOutSeconds, float currentMusicFadeOutSeconds, engine::GameObject* source) {
+int SoundManager::playMusic(const engine::AudioClip& clip, float volume, bool loop, bool persist,
+                            float fadeInSeconds, float fadeOutSeconds, float currentMusicFadeOutSeconds,
+                            engine::GameObject* source) {
     std::shared_ptr<Audio> same;
     for (auto& [id, a] : audios_) {
         if (a->type_ != AudioType::Music) continue;
@@ -110,7 +121,8 @@ int SoundManager::playMusic(const engine::AudioClip& clip, float volume, bool lo
     return start(std::move(a));
 }
 
-int SoundManager::playSound(const engine::AudioClip& clip, float volume, bool loop, engine::GameObject* source) {
+int SoundManager::playSound(const engine::AudioClip& clip, float volume, bool loop,
+                            engine::GameObject* source) {
     auto a = std::make_shared<Audio>();
     a->type_ = AudioType::Sound;
     a->clip_ = clip;
@@ -163,8 +175,10 @@ void SoundManager::finish(Audio& a) {
 void SoundManager::stop(int id) {
     auto a = getAudio(id);
     if (!a) return;
-    if (a->type_ == AudioType::Music) beginStop(*a, a->fadeOutSeconds_);
-    else finish(*a);
+    if (a->type_ == AudioType::Music)
+        beginStop(*a, a->fadeOutSeconds_);
+    else
+        finish(*a);
 }
 
 void SoundManager::stopAllMusic() {
@@ -173,15 +187,18 @@ void SoundManager::stopAllMusic() {
 }
 
 void SoundManager::stopAllMusic(float fadeOutSeconds) {
-    for (auto& a : playing(AudioType::Music)) beginStop(*a, fadeOutSeconds);
+    for (auto& a : playing(AudioType::Music))
+        beginStop(*a, fadeOutSeconds);
 }
 
 void SoundManager::stopAllSounds() {
-    for (auto& a : playing(AudioType::Sound)) finish(*a);
+    for (auto& a : playing(AudioType::Sound))
+        finish(*a);
 }
 
 void SoundManager::stopAllUISounds() {
-    for (auto& a : playing(AudioType::UISound)) finish(*a);
+    for (auto& a : playing(AudioType::UISound))
+        finish(*a);
 }
 
 void SoundManager::stopAll() {
@@ -204,10 +221,13 @@ void SoundManager::afterUpdate() {
             const float t = a->fadeDuration_ > 0 ? std::min(1.0f, a->fadeElapsed_ / a->fadeDuration_) : 1.0f;
             a->fadeLevel_ = a->fadeFrom_ + (a->fadeTarget_ - a->fadeFrom_) * t;
         }
-        if (a->stopping_ && a->fadeLevel_ <= 0) ended.push_back(a);
-        else refresh(*a);
+        if (a->stopping_ && a->fadeLevel_ <= 0)
+            ended.push_back(a);
+        else
+            refresh(*a);
     }
-    for (auto& a : ended) finish(*a);
+    for (auto& a : ended)
+        finish(*a);
 }
 
 void SoundManager::sceneUnloading(engine::Scene& scene) {

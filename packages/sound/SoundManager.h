@@ -25,7 +25,7 @@ class Runtime;
 namespace sound {
 
 class SoundManager : public engine::System {
-public:
+  public:
     explicit SoundManager(engine::Runtime& rt);
 
     // The running game's sound manager.
@@ -73,7 +73,7 @@ public:
     void afterUpdate() override;
     void sceneUnloading(engine::Scene& scene) override;
 
-private:
+  private:
     int start(std::shared_ptr<Audio> audio);
     void beginStop(Audio& audio, float fadeOutSeconds);
     void finish(Audio& audio);

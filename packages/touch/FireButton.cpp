@@ -6,9 +6,13 @@ bool FireButton::accepts(engine::Vec2 point) const {
     return glm::length(point - screenPoint(center)) <= screenLength(radius);
 }
 
-void FireButton::fingerDown(engine::Vec2) { pressed_ = true; }
+void FireButton::fingerDown(engine::Vec2) {
+    pressed_ = true;
+}
 
-void FireButton::fingerUp() { released_ = true; }
+void FireButton::fingerUp() {
+    released_ = true;
+}
 
 void FireButton::apply(engine::InputState& input) {
     if (held()) {

@@ -5,7 +5,7 @@
 namespace touch {
 
 class FireButton : public TouchControl {
-public:
+  public:
     engine::Vec2 center{0.86f, 0.7f};
     float radius = 0.11f;
 
@@ -16,14 +16,14 @@ public:
         r.field("center", &FireButton::center).field("radius", &FireButton::radius);
     }
 
-protected:
+  protected:
     void fingerDown(engine::Vec2 point) override;
     void fingerMove(engine::Vec2) override {}
     void fingerUp() override;
     void apply(engine::InputState& input) override;
     void onDisable() override;
 
-private:
+  private:
     bool pressed_ = false, released_ = false;
 };
 

@@ -20,9 +20,13 @@ bool Joystick::accepts(engine::Vec2 point) const {
     return glm::length(point - screenPoint(center)) <= screenLength(radius);
 }
 
-engine::Vec2 Joystick::originPixels() const { return held() ? origin_ : screenPoint(center); }
+engine::Vec2 Joystick::originPixels() const {
+    return held() ? origin_ : screenPoint(center);
+}
 
-engine::Vec2 Joystick::knobPixels() const { return held() ? knob_ : screenPoint(center); }
+engine::Vec2 Joystick::knobPixels() const {
+    return held() ? knob_ : screenPoint(center);
+}
 
 void Joystick::fingerDown(engine::Vec2 point) {
     origin_ = floating ? point : screenPoint(center);
@@ -49,8 +53,10 @@ void Joystick::recompute() {
 }
 
 void Joystick::apply(engine::InputState& input) {
-    if (held()) input.move = value_;
-    else if (released_) input.move = {0, 0};
+    if (held())
+        input.move = value_;
+    else if (released_)
+        input.move = {0, 0};
     released_ = false;
 }
 

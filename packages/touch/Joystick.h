@@ -8,10 +8,10 @@
 namespace touch {
 
 class Joystick : public TouchControl {
-public:
-    engine::Vec2 center{0.16f, 0.72f};      // resting place, screen fractions
-    float radius = 0.14f;                    // full deflection, fraction of the screen height
-    float deadZone = 0.12f;                  // fraction of the radius that gives nothing
+  public:
+    engine::Vec2 center{0.16f, 0.72f}; // resting place, screen fractions
+    float radius = 0.14f;              // full deflection, fraction of the screen height
+    float deadZone = 0.12f;            // fraction of the radius that gives nothing
     bool floating = true;
     engine::Vec4 area{0.0f, 0.3f, 0.5f, 1.0f}; // where a floating stick may land (x0, y0, x1, y1)
 
@@ -32,14 +32,14 @@ public:
             .field("area", &Joystick::area);
     }
 
-protected:
+  protected:
     void fingerDown(engine::Vec2 point) override;
     void fingerMove(engine::Vec2 point) override;
     void fingerUp() override;
     void apply(engine::InputState& input) override;
     void onDisable() override;
 
-private:
+  private:
     void recompute();
     engine::Vec2 origin_{0, 0}, knob_{0, 0}, value_{0, 0};
     bool released_ = false;

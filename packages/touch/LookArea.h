@@ -5,7 +5,7 @@
 namespace touch {
 
 class LookArea : public TouchControl {
-public:
+  public:
     engine::Vec4 area{0.5f, 0.0f, 1.0f, 1.0f}; // the right half (x0, y0, x1, y1)
     float sensitivity = 0.15f;
     bool invertY = false;
@@ -14,16 +14,18 @@ public:
     bool accepts(engine::Vec2 point) const override { return inArea(point, area); }
 
     static void reflect(engine::Reflect<LookArea>& r) {
-        r.field("area", &LookArea::area).field("sensitivity", &LookArea::sensitivity).field("invertY", &LookArea::invertY);
+        r.field("area", &LookArea::area)
+            .field("sensitivity", &LookArea::sensitivity)
+            .field("invertY", &LookArea::invertY);
     }
 
-protected:
+  protected:
     void fingerDown(engine::Vec2 point) override { last_ = point; }
     void fingerMove(engine::Vec2 point) override;
     void fingerUp() override {}
     void apply(engine::InputState& input) override;
 
-private:
+  private:
     engine::Vec2 last_{0, 0}, delta_{0, 0};
 };
 

@@ -9,10 +9,14 @@ bool TouchButton::accepts(engine::Vec2 point) const {
 std::string TouchButton::shownLabel() const {
     if (!label.empty()) return label;
     switch (action) {
-    case TouchAction::Reload: return "R";
-    case TouchAction::SwitchWeapon: return "W";
-    case TouchAction::Grenade: return "G";
-    case TouchAction::Jump: return "J";
+    case TouchAction::Reload:
+        return "R";
+    case TouchAction::SwitchWeapon:
+        return "W";
+    case TouchAction::Grenade:
+        return "G";
+    case TouchAction::Jump:
+        return "J";
     }
     return "";
 }
@@ -21,10 +25,18 @@ void TouchButton::apply(engine::InputState& input) {
     if (!pressed_) return;
     pressed_ = false;
     switch (action) {
-    case TouchAction::Reload: input.reloadPressed = true; break;
-    case TouchAction::SwitchWeapon: input.switchWeaponPressed = true; break;
-    case TouchAction::Grenade: input.grenadePressed = true; break;
-    case TouchAction::Jump: input.jumpPressed = true; break;
+    case TouchAction::Reload:
+        input.reloadPressed = true;
+        break;
+    case TouchAction::SwitchWeapon:
+        input.switchWeaponPressed = true;
+        break;
+    case TouchAction::Grenade:
+        input.grenadePressed = true;
+        break;
+    case TouchAction::Jump:
+        input.jumpPressed = true;
+        break;
     }
 }
 

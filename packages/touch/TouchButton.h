@@ -8,7 +8,7 @@ namespace touch {
 enum class TouchAction { Reload = 0, SwitchWeapon = 1, Grenade = 2, Jump = 3 };
 
 class TouchButton : public TouchControl {
-public:
+  public:
     TouchAction action = TouchAction::Reload;
     engine::Vec2 center{0.72f, 0.84f};
     float radius = 0.06f;
@@ -25,13 +25,13 @@ public:
             .field("label", &TouchButton::label);
     }
 
-protected:
+  protected:
     void fingerDown(engine::Vec2) override { pressed_ = true; }
     void fingerMove(engine::Vec2) override {}
     void fingerUp() override {}
     void apply(engine::InputState& input) override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

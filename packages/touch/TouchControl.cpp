@@ -16,10 +16,13 @@ void TouchControl::onDisable() {
 }
 
 engine::Vec2 screenPoint(engine::Vec2 f) {
-    return {f.x * static_cast<float>(engine::Screen::width()), f.y * static_cast<float>(engine::Screen::height())};
+    return {f.x * static_cast<float>(engine::Screen::width()),
+            f.y * static_cast<float>(engine::Screen::height())};
 }
 
-float screenLength(float fractionOfHeight) { return fractionOfHeight * static_cast<float>(engine::Screen::height()); }
+float screenLength(float fractionOfHeight) {
+    return fractionOfHeight * static_cast<float>(engine::Screen::height());
+}
 
 bool inArea(engine::Vec2 p, const engine::Vec4& a) {
     const engine::Vec2 lo = screenPoint({a.x, a.y}), hi = screenPoint({a.z, a.w});

@@ -12,7 +12,7 @@ namespace touch {
 class TouchSystem;
 
 class TouchControl : public engine::Component {
-public:
+  public:
     // Lower goes first when a finger lands where two controls overlap: buttons, then the joystick,
     // then the look area.
     virtual int priority() const = 0;
@@ -22,7 +22,7 @@ public:
     bool held() const { return finger_ != kNoFinger; }
     int finger() const { return finger_; }
 
-protected:
+  protected:
     friend class TouchSystem;
     static constexpr int kNoFinger = -1;
 

@@ -11,7 +11,9 @@
 
 namespace touch {
 
-TouchSystem::TouchSystem(engine::Runtime& rt) { mouseActsAsTouch = rt.options().flag("touch-mouse") == "1"; }
+TouchSystem::TouchSystem(engine::Runtime& rt) {
+    mouseActsAsTouch = rt.options().flag("touch-mouse") == "1";
+}
 
 TouchSystem* TouchSystem::current() {
     return engine::Runtime::exists() ? engine::Runtime::current().system<TouchSystem>() : nullptr;
@@ -56,7 +58,8 @@ void TouchSystem::frameBegin() {
             break;
         }
         case Phase::Move:
-            if (auto it = fingers_.find(e.id); it != fingers_.end() && it->second) it->second->fingerMove(e.position);
+            if (auto it = fingers_.find(e.id); it != fingers_.end() && it->second)
+                it->second->fingerMove(e.position);
             break;
         case Phase::Up:
         case Phase::Cancel:
@@ -86,10 +89,11 @@ std::vector<TouchShape> TouchSystem::shapes() const {
             out.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
             out.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
         } else if (auto* f = dynamic_cast<FireButton*>(c)) {
-            out.push_back({TouchShape::Kind::FireButton, screenPoint(f->center), screenLength(f->radius), f->held(), ""});
+            out.push_back({TouchShape::Kind::FireButton, screenPoint(f->center), screenLength(f->radius),
+                           f->held(), ""});
         } else if (auto* b = dynamic_cast<TouchButton*>(c)) {
-            out.push_back({TouchShape::Kind::Button, screenPoint(b->center), screenLength(b->radius), b->held(),
-                           b->shownLabel()});
+            out.push_back({TouchShape::Kind::Button, screenPoint(b->center), screenLength(b->radius),
+                           b->held(), b->shownLabel()});
         }
     }
     return out;

@@ -26,7 +26,7 @@ struct TouchShape {
 };
 
 class TouchSystem : public engine::System {
-public:
+  public:
     explicit TouchSystem(engine::Runtime& rt);
     static TouchSystem* current();
 
@@ -43,7 +43,7 @@ public:
     void add(TouchControl& c);
     void remove(TouchControl& c);
 
-private:
+  private:
     TouchControl* controlFor(engine::Vec2 point) const;
 
     std::vector<TouchControl*> controls_;

@@ -6,7 +6,9 @@ namespace audiogen {
 
 namespace {
 
-double timeAt(size_t i) { return static_cast<double>(i) / kRate; }
+double timeAt(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // Interface click: a short bright tick.
 Buffer click() {
@@ -37,12 +39,24 @@ Buffer gunshot(uint32_t seed, double length, double crackTau, double bodyHz, dou
     return b;
 }
 
-Buffer gunshotShotgun() { return gunshot(11, 0.6, 0.03, 70, 0.18, 2500); }
-Buffer gunshotMp5() { return gunshot(12, 0.22, 0.008, 150, 0.05, 5000); }
-Buffer gunshotAk47() { return gunshot(13, 0.35, 0.015, 110, 0.09, 3500); }
-Buffer gunshotM4() { return gunshot(14, 0.3, 0.012, 130, 0.07, 4200); }
-Buffer gunshotSniper() { return gunshot(15, 1.0, 0.02, 60, 0.35, 3000); }
-Buffer enemyShot() { return gunshot(16, 0.3, 0.012, 120, 0.06, 2800); }
+Buffer gunshotShotgun() {
+    return gunshot(11, 0.6, 0.03, 70, 0.18, 2500);
+}
+Buffer gunshotMp5() {
+    return gunshot(12, 0.22, 0.008, 150, 0.05, 5000);
+}
+Buffer gunshotAk47() {
+    return gunshot(13, 0.35, 0.015, 110, 0.09, 3500);
+}
+Buffer gunshotM4() {
+    return gunshot(14, 0.3, 0.012, 130, 0.07, 4200);
+}
+Buffer gunshotSniper() {
+    return gunshot(15, 1.0, 0.02, 60, 0.35, 3000);
+}
+Buffer enemyShot() {
+    return gunshot(16, 0.3, 0.012, 120, 0.06, 2800);
+}
 
 // Explosion: a long rumble of low-passed noise with a sub-bass drop.
 Buffer explosion() {
@@ -100,10 +114,18 @@ Buffer footstep(uint32_t seed, double pitch) {
     normalise(b, 0.5f);
     return b;
 }
-Buffer footstep1() { return footstep(41, 90); }
-Buffer footstep2() { return footstep(42, 100); }
-Buffer footstep3() { return footstep(43, 85); }
-Buffer footstep4() { return footstep(44, 110); }
+Buffer footstep1() {
+    return footstep(41, 90);
+}
+Buffer footstep2() {
+    return footstep(42, 100);
+}
+Buffer footstep3() {
+    return footstep(43, 85);
+}
+Buffer footstep4() {
+    return footstep(44, 110);
+}
 
 // A voice-like grunt: a buzzing saw with a falling pitch through two formant-ish resonances.
 Buffer grunt(uint32_t seed, double length, double startHz, double endHz, double tau) {
@@ -122,13 +144,20 @@ Buffer grunt(uint32_t seed, double length, double startHz, double endHz, double 
     Buffer mid = b;
     lowPass(mid, 1800);
     highPass(mid, 1000);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = low[i] + 0.5f * mid[i];
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = low[i] + 0.5f * mid[i];
     normalise(b, 0.8f);
     return b;
 }
-Buffer enemyAlert() { return grunt(51, 0.45, 180, 240, 0.2); }
-Buffer enemyHurt() { return grunt(52, 0.35, 220, 150, 0.12); }
-Buffer enemyDeath() { return grunt(53, 0.9, 200, 80, 0.35); }
+Buffer enemyAlert() {
+    return grunt(51, 0.45, 180, 240, 0.2);
+}
+Buffer enemyHurt() {
+    return grunt(52, 0.35, 220, 150, 0.12);
+}
+Buffer enemyDeath() {
+    return grunt(53, 0.9, 200, 80, 0.35);
+}
 
 // Menu music: an eight-second loop in A minor at 120 bpm: bass, arpeggio, pad and a soft kick.
 // Every note ends inside the loop, so it repeats without a seam.
@@ -146,7 +175,8 @@ Buffer menuMusic() {
         for (size_t i = 0; i < pad.size(); ++i) {
             const double t = timeAt(i);
             float s = 0;
-            for (int note : chord) s += triangle(noteHz(note) * t);
+            for (int note : chord)
+                s += triangle(noteHz(note) * t);
             const double fade = std::min(1.0, std::min(t / 0.3, (4 * beat - t) / 0.3));
             pad[i] = s * static_cast<float>(fade) * 0.12f;
         }

@@ -14,15 +14,15 @@ int frames(double seconds);
 
 // Deterministic noise, so every build makes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
     float next(); // -1..1
-private:
+  private:
     uint32_t state_;
 };
 
-float sine(double phase);     // phase in turns
-float square(double phase);   // band-unlimited; used quietly
+float sine(double phase);   // phase in turns
+float square(double phase); // band-unlimited; used quietly
 float triangle(double phase);
 float saw(double phase);
 

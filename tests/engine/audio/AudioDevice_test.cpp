@@ -1,8 +1,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/TestClips.h"
-#include "support/RuntimeFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,11 @@ namespace {
 using engine::AudioDevice;
 
 class AudioDeviceTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     AudioDevice& device() { return *AudioDevice::current(); }
-    engine::AudioClip clip(const std::string& name, double seconds) { return testclips::writeClip(assets, name, seconds); }
+    engine::AudioClip clip(const std::string& name, double seconds) {
+        return testclips::writeClip(assets, name, seconds);
+    }
 };
 
 TEST_F(AudioDeviceTest, HeadlessRunsOnTheSilentDevice) {
@@ -35,7 +37,8 @@ TEST_F(AudioDeviceTest, MissingClipIsLoggedOnceAndPlaysNothing) {
     auto missing = engine::AudioClip::fromFile((assets.path() / "nope.wav").string());
     EXPECT_EQ(device().play(missing, 1, false), 0u);
     EXPECT_EQ(device().play(missing, 1, true), 0u);
-    EXPECT_EQ(log.count(engine::LogLevel::Warning, "Audio clip " + missing.file + " could not be loaded"), 1u);
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, "Audio clip " + missing.file + " could not be loaded"),
+              1u);
     EXPECT_EQ(device().play(engine::AudioClip{}, 1, false), 0u);
     EXPECT_EQ(device().playingCount(), 0);
 }
@@ -44,16 +47,19 @@ TEST_F(AudioDeviceTest, OneShotEndsAfterItsLengthInRealTimeEvenWhenPaused) {
     engine::Time::setTimeScale(0);
     const auto voice = device().play(clip("short", 0.25), 1, false);
     ASSERT_NE(voice, 0u);
-    for (int i = 0; i < 14; ++i) rt->tick(1.0 / 60); // 0.233 s
+    for (int i = 0; i < 14; ++i)
+        rt->tick(1.0 / 60); // 0.233 s
     EXPECT_TRUE(device().isPlaying(voice));
-    for (int i = 0; i < 2; ++i) rt->tick(1.0 / 60); // 0.267 s
+    for (int i = 0; i < 2; ++i)
+        rt->tick(1.0 / 60); // 0.267 s
     EXPECT_FALSE(device().isPlaying(voice));
     EXPECT_EQ(device().playingCount(), 0);
 }
 
 TEST_F(AudioDeviceTest, LoopKeepsPlayingAndItsPositionWraps) {
     const auto voice = device().play(clip("loop", 0.5), 1, true);
-    for (int i = 0; i < 45; ++i) rt->tick(1.0 / 60); // 0.75 s
+    for (int i = 0; i < 45; ++i)
+        rt->tick(1.0 / 60); // 0.75 s
     EXPECT_TRUE(device().isPlaying(voice));
     EXPECT_NEAR(device().position(voice), 0.25, 1e-6);
     device().stop(voice);
@@ -74,7 +80,8 @@ TEST_F(AudioDeviceTest, VolumesAreClampedToZeroToOne) {
     const auto v = device().play(clip("c", 1), 1, true);
     struct Case {
         float in, out;
-    } cases[] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f}, {1, 1}, {7, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } cases[] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f},
+                 {1, 1},     {7, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases) {
         device().setMasterVolume(c.in);
         EXPECT_FLOAT_EQ(device().masterVolume(), c.out) << c.in;
@@ -86,7 +93,8 @@ TEST_F(AudioDeviceTest, VolumesAreClampedToZeroToOne) {
 TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
     // granite-audiogen writes these at build time; scene data refers to them by these names.
     for (const char* name : {"click", "menu_music", "explosion", "gunshot_m4", "footstep_1", "enemy_death"}) {
-        auto clip = engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/" + name + ".wav");
+        auto clip =
+            engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/" + name + ".wav");
         EXPECT_GT(device().clipLength(clip), 0.0) << name;
     }
     auto music = engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/menu_music.wav");

@@ -11,7 +11,8 @@
 namespace testclips {
 
 // A clip of `seconds` at 1000 Hz (so lengths come out exact), as the asset "audio/NAME.wav".
-inline engine::AudioClip writeClip(const testing_support::TempDir& assets, const std::string& name, double seconds) {
+inline engine::AudioClip writeClip(const testing_support::TempDir& assets, const std::string& name,
+                                   double seconds) {
     assets.write("assets/audio/.keep", "");
     engine::AudioClip c;
     c.asset = "audio/" + name + ".wav";

@@ -1,12 +1,12 @@
 #include "packages/mediation/AdOverlay.h"
 #include "packages/mediation/Mediation.h"
 
-#include "support/RuntimeFixture.h"
 #include "engine/automation/Driver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/Prefs.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ struct Calls {
 };
 
 class MediationTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         ads().settings().outcome = AutoOutcome::Manual;
@@ -100,7 +100,8 @@ TEST_F(MediationTest, ConsentAnswerIsKeptAcrossARestart) {
     ads().setUserConsent(true);
     restart();
     EXPECT_EQ(ads().userConsent(), true);
-    for (const auto& n : ads().settings().networks) EXPECT_TRUE(n.personalised) << n.name;
+    for (const auto& n : ads().settings().networks)
+        EXPECT_TRUE(n.personalised) << n.name;
 }
 
 TEST_F(MediationTest, NoFillMeansNothingShownAndNoCallback) {
@@ -126,7 +127,7 @@ TEST_F(MediationTest, RewardedVideoReportsWhetherItWasWatchedToTheEnd) {
         double watchSeconds;
         bool watched;
     } cases[] = {
-        {AdOutcome::Complete, 0, true},  {AdOutcome::Skip, 0.5, false}, {AdOutcome::Skip, 2, false},
+        {AdOutcome::Complete, 0, true}, {AdOutcome::Skip, 0.5, false}, {AdOutcome::Skip, 2, false},
         {AdOutcome::Close, 0.5, false}, {AdOutcome::Close, 1.1, true},
     };
     for (const auto& k : cases) {
@@ -218,7 +219,8 @@ TEST_F(MediationTest, ReadinessFollowsFill) {
 
 TEST_F(MediationTest, AutomaticOutcomeEndsTheAdvertByItself) {
     ads().initialize();
-    for (auto [outcome, watched] : {std::pair{AutoOutcome::Complete, true}, std::pair{AutoOutcome::Skip, false}}) {
+    for (auto [outcome, watched] :
+         {std::pair{AutoOutcome::Complete, true}, std::pair{AutoOutcome::Skip, false}}) {
         ads().settings().outcome = outcome;
         Calls c;
         showRewarded(c);
@@ -281,7 +283,8 @@ TEST_F(MediationTest, OverlayDrawsEachAdvertAsWhatItIs) {
     using Kind = AdDrawItem::Kind;
     auto kinds = [&] {
         std::vector<Kind> k;
-        for (const auto& item : adOverlay(ads(), 1280, 720)) k.push_back(item.kind);
+        for (const auto& item : adOverlay(ads(), 1280, 720))
+            k.push_back(item.kind);
         return k;
     };
     ads().initialize();
@@ -296,7 +299,8 @@ TEST_F(MediationTest, OverlayDrawsEachAdvertAsWhatItIs) {
 
     ads().showRewardedVideo([](bool) {});
     frames(1);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Countdown, Kind::SkipButton}));
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Countdown, Kind::SkipButton}));
     EXPECT_EQ(adOverlay(ads(), 1280, 720)[2].text, "Reward in 2");
     frames(61);
     EXPECT_EQ(adOverlay(ads(), 1280, 720)[2].text, "Reward in 1");
@@ -306,7 +310,7 @@ TEST_F(MediationTest, OverlayDrawsEachAdvertAsWhatItIs) {
 
 // Reads this frame's pointer events after the advert had its turn.
 class TapWitness : public engine::Component {
-public:
+  public:
     int seen = 0;
     void update() override { seen += static_cast<int>(engine::pointerEvents().size()); }
 };
@@ -356,7 +360,8 @@ TEST(MediationSettings, FileThenFlagsAndBadValuesAreLoggedAndSkipped) {
     std::ofstream(file) << R"({"debug": true, "outcome": "skip", "videoSeconds": "long",
         "networks": [{"name": "Only", "banner": false, "interstitial": true, "rewarded": true}, {"nameless": 1}]})";
     engine::LogCapture log;
-    MediationSettings s = loadMediationSettings({{"ad-settings", file.string()}, {"ad-outcome", "close"}}, true);
+    MediationSettings s =
+        loadMediationSettings({{"ad-settings", file.string()}, {"ad-outcome", "close"}}, true);
     ASSERT_EQ(s.networks.size(), 1u);
     EXPECT_EQ(s.networks[0].name, "Only");
     EXPECT_FALSE(s.networks[0].fills(AdFormat::Banner));
@@ -369,12 +374,15 @@ TEST(MediationSettings, FileThenFlagsAndBadValuesAreLoggedAndSkipped) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
                              "Mediation settings " + file.string() + ": a network needs a \"name\""));
 
-    MediationSettings fallback = loadMediationSettings({{"ad-settings", (folder.path() / "gone.json").string()},
-                                                        {"ad-fill", "none"}, {"ad-outcome", "sometimes"}},
-                                                       false);
+    MediationSettings fallback =
+        loadMediationSettings({{"ad-settings", (folder.path() / "gone.json").string()},
+                               {"ad-fill", "none"},
+                               {"ad-outcome", "sometimes"}},
+                              false);
     EXPECT_EQ(fallback.networks.size(), 3u);
     EXPECT_EQ(fallback.outcome, AutoOutcome::Manual);
-    for (const auto& n : fallback.networks) EXPECT_FALSE(n.fills(AdFormat::RewardedVideo));
+    for (const auto& n : fallback.networks)
+        EXPECT_FALSE(n.fills(AdFormat::RewardedVideo));
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning,
                              "Mediation settings " + (folder.path() / "gone.json").string() + " not found"));
     EXPECT_EQ(loadMediationSettings({}, true).outcome, AutoOutcome::Complete);

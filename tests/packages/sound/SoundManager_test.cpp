@@ -1,10 +1,10 @@
 #include "packages/sound/SoundManager.h"
 
 #include "engine/audio/TestClips.h"
-#include "support/RuntimeFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using sound::AudioType;
 using sound::SoundManager;
 
 class SoundManagerTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         scene("First", R"({"objects": []})");
@@ -29,7 +29,8 @@ protected:
     }
     // Runs `seconds` of real time in 60 Hz frames.
     void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) rt->tick(1.0 / 60);
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i)
+            rt->tick(1.0 / 60);
     }
 
     SoundManager* sm = nullptr;
@@ -42,7 +43,7 @@ TEST_F(SoundManagerTest, EachAudioPlaysAtOwnTimesKindTimesOverallUnderTheMaster)
         AudioType type;
         float own, kind, overall, master;
     } cases[] = {
-        {AudioType::Music, 0.6f, 1, 1, 1},      {AudioType::Music, 0.6f, 0.5f, 0.5f, 1},
+        {AudioType::Music, 0.6f, 1, 1, 1},        {AudioType::Music, 0.6f, 0.5f, 0.5f, 1},
         {AudioType::Sound, 1, 0.25f, 0.8f, 0.5f}, {AudioType::UISound, 0.5f, 0.5f, 1, 0.5f},
         {AudioType::UISound, 1, 1, 0, 1},         {AudioType::Music, 0, 1, 1, 1},
     };
@@ -53,7 +54,7 @@ TEST_F(SoundManagerTest, EachAudioPlaysAtOwnTimesKindTimesOverallUnderTheMaster)
         sm->setGlobalUISoundsVolume(c.type == AudioType::UISound ? c.kind : 1);
         sm->setGlobalVolume(c.overall);
         device->setMasterVolume(c.master);
-        int id = c.type == AudioType::Music ? sm->playMusic(musicA, c.own)
+        int id = c.type == AudioType::Music   ? sm->playMusic(musicA, c.own)
                  : c.type == AudioType::Sound ? sm->playSound(shot, c.own)
                                               : sm->playUISound(click, c.own);
         auto audio = sm->getAudio(id);
@@ -209,7 +210,8 @@ TEST_F(SoundManagerTest, UnplayableClipGivesNoAudio) {
     EXPECT_EQ(sm->playMusic(missing), -1);
     EXPECT_EQ(sm->playUISound(missing), -1);
     EXPECT_EQ(sm->getAudio(-1), nullptr);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Audio clip " + missing.file + " could not be loaded"));
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Warning, "Audio clip " + missing.file + " could not be loaded"));
     EXPECT_TRUE(sm->playing(AudioType::Music).empty());
 }
 

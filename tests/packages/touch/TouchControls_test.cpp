@@ -4,8 +4,8 @@
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSystem.h"
 
-#include "support/RuntimeFixture.h"
 #include "engine/input/Pointer.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +20,20 @@ using Phase = PointerEvent::Phase;
 
 // What the game saw of the input state in each frame's update.
 class InputWitness : public engine::Component {
-public:
+  public:
     std::vector<engine::InputState> frames;
     void update() override { frames.push_back(engine::input()); }
     const engine::InputState& last() const { return frames.back(); }
     Vec2 lookSum() const {
         Vec2 s{0, 0};
-        for (auto& f : frames) s += f.look;
+        for (auto& f : frames)
+            s += f.look;
         return s;
     }
 };
 
 class TouchControlsTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         engine::input() = {};
@@ -57,7 +58,9 @@ protected:
 
     static Vec2 px(Vec2 fraction) { return touch::screenPoint(fraction); }
     float stickRadius() const { return touch::screenLength(stick->radius); }
-    void touchEvent(int id, Phase phase, Vec2 at, bool mouse = false) { engine::pushPointerEvent({id, phase, at, mouse}); }
+    void touchEvent(int id, Phase phase, Vec2 at, bool mouse = false) {
+        engine::pushPointerEvent({id, phase, at, mouse});
+    }
     void frame() { rt->tick(1.0 / 60); }
 
     engine::GameObject *stickObject, *fireObject;
@@ -73,9 +76,9 @@ TEST(JoystickValue, DeadZoneClampAndScreenYFlip) {
         Vec2 offset;
         Vec2 expected;
     } cases[] = {
-        {{0, 0}, {0, 0}},       {{5, 0}, {0, 0}},         {{10, 0}, {0, 0}},     // inside the 0.1 dead zone
-        {{100, 0}, {1, 0}},     {{55, 0}, {0.5f, 0}},      {{0, -100}, {0, 1}},  // up on screen is forward
-        {{0, 55}, {0, -0.5f}},  {{300, 0}, {1, 0}},        {{-300, 0}, {-1, 0}}, // clamped at the rim
+        {{0, 0}, {0, 0}},      {{5, 0}, {0, 0}},     {{10, 0}, {0, 0}},    // inside the 0.1 dead zone
+        {{100, 0}, {1, 0}},    {{55, 0}, {0.5f, 0}}, {{0, -100}, {0, 1}},  // up on screen is forward
+        {{0, 55}, {0, -0.5f}}, {{300, 0}, {1, 0}},   {{-300, 0}, {-1, 0}}, // clamped at the rim
     };
     for (const auto& c : cases) {
         const Vec2 v = touch::joystickValue(c.offset, 100, 0.1f);
@@ -107,7 +110,8 @@ TEST_F(TouchControlsTest, DragOnTheJoystickMovesAndLiftingStops) {
     touchEvent(1, Phase::Move, land + Vec2(0, -stickRadius() * 3));
     frame();
     EXPECT_NEAR(witness->last().move.y, 1, 1e-5);
-    EXPECT_NEAR(glm::distance(stick->knobPixels(), stick->originPixels()), stickRadius(), 1e-3); // knob on the rim
+    EXPECT_NEAR(glm::distance(stick->knobPixels(), stick->originPixels()), stickRadius(),
+                1e-3); // knob on the rim
     frame();
     EXPECT_NEAR(witness->last().move.y, 1, 1e-5); // held still: the movement holds
     touchEvent(1, Phase::Up, land + Vec2(0, -stickRadius() * 3));
@@ -146,7 +150,7 @@ TEST_F(TouchControlsTest, FireWhileHeld) {
     EXPECT_TRUE(witness->last().firePressed);
     frame();
     EXPECT_TRUE(witness->last().fireHeld);
-    EXPECT_FALSE(witness->last().firePressed); // pressed only on the frame it went down
+    EXPECT_FALSE(witness->last().firePressed);       // pressed only on the frame it went down
     touchEvent(3, Phase::Move, f + Vec2(200, -200)); // sliding off keeps firing: the finger keeps its control
     frame();
     EXPECT_TRUE(witness->last().fireHeld);
