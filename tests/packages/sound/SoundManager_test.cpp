@@ -1,6 +1,7 @@
 #include "packages/sound/SoundManager.h"
 
 #include "engine/audio/TestClips.h"
+#include "engine/automation/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
@@ -213,6 +214,23 @@ TEST_F(SoundManagerTest, UnplayableClipGivesNoAudio) {
     EXPECT_TRUE(
         log.contains(engine::LogLevel::Warning, "Audio clip " + missing.file + " could not be loaded"));
     EXPECT_TRUE(sm->playing(AudioType::Music).empty());
+}
+
+TEST_F(SoundManagerTest, DriverReportsVolumesAndPlayingAudio) {
+    device->setMasterVolume(0.5f);
+    sm->setGlobalMusicVolume(0.8f);
+    sm->playMusic(musicA, 0.6f, true, true);
+    engine::Driver driver(*rt);
+    auto state = nlohmann::json::parse(driver.handleLine(R"({"cmd":"sound.state"})"));
+    ASSERT_TRUE(state["ok"]);
+    EXPECT_EQ(state["silentDevice"], true);
+    EXPECT_FLOAT_EQ(state["master"].get<float>(), 0.5f);
+    ASSERT_EQ(state["playing"].size(), 1u);
+    const auto& music = state["playing"][0];
+    EXPECT_EQ(music["type"], "music");
+    EXPECT_EQ(music["clip"], "music_a");
+    EXPECT_FLOAT_EQ(music["effective"].get<float>(), 0.48f);
+    EXPECT_FLOAT_EQ(music["output"].get<float>(), 0.24f);
 }
 
 } // namespace
