@@ -5,11 +5,14 @@
 #include "packages/touch/TouchSystem.h"
 
 #include "engine/input/Pointer.h"
+#include "engine/scene/SceneManager.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -288,6 +291,55 @@ TEST_F(TouchControlsTest, ShapesFollowTheControls) {
     EXPECT_EQ(bases, 1);
     EXPECT_EQ(fires, 1);
     EXPECT_EQ(buttons, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The game scenes place the overlay from its template; the mission shows and hides its joystick and
+// fire button by these names.
+class TouchTemplateTest : public testing_support::RuntimeFixture {};
+
+TEST_F(TouchTemplateTest, TemplateLaysOutEveryControl) {
+    engine::input() = {};
+    const std::string source = std::string(GSA_SOURCE_ROOT) + "/scenes/templates/touch/TouchControls.json";
+    std::ifstream in(source);
+    ASSERT_TRUE(in);
+    assets.write("scenes/templates/touch/TouchControls.json",
+                 std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    scene("Play", R"({"objects": [{"template": "touch/TouchControls"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Play"));
+    auto* root = rt->activeScene().findRoot("TouchControls");
+    ASSERT_TRUE(root);
+    auto* stick = root->findChild("Joystick")->getComponent<touch::Joystick>();
+    auto* fire = root->findChild("FireButton")->getComponent<touch::FireButton>();
+    ASSERT_TRUE(stick && fire);
+    ASSERT_TRUE(root->findChild("LookArea")->getComponent<touch::LookArea>());
+    EXPECT_EQ(root->findChild("ReloadButton")->getComponent<touch::TouchButton>()->action,
+              touch::TouchAction::Reload);
+    EXPECT_EQ(root->findChild("SwitchWeaponButton")->getComponent<touch::TouchButton>()->action,
+              touch::TouchAction::SwitchWeapon);
+
+    // Every control can be reached where it is drawn, none covers another.
+    auto shapes = touch::TouchSystem::current()->shapes();
+    ASSERT_EQ(shapes.size(), 5u); // stick base and knob, fire, two buttons
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t j = i + 1; j < shapes.size(); ++j) {
+            if (shapes[i].kind == touch::TouchShape::Kind::JoystickBase ||
+                shapes[j].kind == touch::TouchShape::Kind::JoystickBase)
+                continue; // the knob rests on its base
+            EXPECT_GT(glm::distance(shapes[i].center, shapes[j].center), shapes[i].radius + shapes[j].radius);
+        }
+    engine::pushPointerEvent({1, Phase::Down, touch::screenPoint(fire->center)});
+    const Vec2 thumb = touch::screenPoint(stick->center);
+    engine::pushPointerEvent({2, Phase::Down, thumb});
+    engine::pushPointerEvent({2, Phase::Move, thumb + Vec2(0, -touch::screenLength(stick->radius))});
+    rt->tick(1.0 / 60);
+    EXPECT_TRUE(fire->held());
+    EXPECT_TRUE(engine::input().fireHeld);
+    EXPECT_NEAR(engine::input().move.y, 1, 1e-5);
+    engine::input() = {};
 }
 
 } // namespace
