@@ -85,8 +85,7 @@ int SoundManager::playMusic(const engine::AudioClip& clip, float volume, bool lo
                             float fadeInSeconds, float fadeOutSeconds, float currentMusicFadeOutSeconds,
                             engine::GameObject* source) {
     std::shared_ptr<Audio> same;
-    for (auto& [id, a] : audios_) {
-        if (a->type_ != AudioType::Music) continue;
+    for (auto& a : playing(AudioType::Music)) { // a copy: a stop without fade-out leaves the pool at once
         if (a->clip_ == clip && !same) {
             same = a;
             continue;

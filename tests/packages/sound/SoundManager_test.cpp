@@ -136,6 +136,17 @@ TEST_F(SoundManagerTest, SecondMusicFadesTheFirstOutAndLeavesOnePlaying) {
     EXPECT_EQ(device->playingCount(), 1);
 }
 
+TEST_F(SoundManagerTest, MusicWithoutFadeOutIsReplacedAtOnce) {
+    const int a = sm->playMusic(musicA, 1, true, true, 0, 0);
+    const int b = sm->playMusic(musicB, 1, true, true, 0, 0, 0);
+    const int c = sm->playMusic(musicA, 1, true, true, 0, 0, -1); // b's own fade-out is 0 too
+    EXPECT_EQ(sm->getAudio(a), nullptr);
+    EXPECT_EQ(sm->getAudio(b), nullptr);
+    ASSERT_EQ(sm->playing(AudioType::Music).size(), 1u);
+    EXPECT_EQ(sm->playing(AudioType::Music)[0]->id(), c);
+    EXPECT_EQ(device->playingCount(), 1);
+}
+
 TEST_F(SoundManagerTest, NegativeCurrentMusicFadeOutUsesEachMusicsOwn) {
     auto first = sm->getAudio(sm->playMusic(musicA, 1, true, true, 0, 0.25f));
     sm->playMusic(musicB, 1, true, true, 0, 2, -1);
