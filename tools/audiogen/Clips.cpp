@@ -159,6 +159,40 @@ Buffer enemyDeath() {
     return grunt(53, 0.9, 200, 80, 0.35);
 }
 
+Buffer playerHurt() {
+    return grunt(54, 0.3, 160, 120, 0.1);
+}
+Buffer playerDeath() {
+    return grunt(55, 1.2, 170, 60, 0.45);
+}
+
+// Pickup: two quick rising tones.
+Buffer pickup() {
+    Buffer b = silence(0.25);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = timeAt(i);
+        const double hz = t < 0.1 ? 880 : 1320;
+        b[i] = (0.7f * sine(hz * t) + 0.3f * triangle(hz * 2 * t)) * decay(std::fmod(t, 0.1), 0.05);
+    }
+    normalise(b, 0.6f);
+    return b;
+}
+
+// Throw: a short swell of filtered noise.
+Buffer whoosh() {
+    Buffer b = silence(0.35);
+    Noise n(61);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = timeAt(i);
+        const double swell = std::sin(3.14159265 * t / 0.35);
+        b[i] = n.next() * static_cast<float>(swell * swell);
+    }
+    lowPass(b, 1200);
+    highPass(b, 200);
+    normalise(b, 0.5f);
+    return b;
+}
+
 // Menu music: an eight-second loop in A minor at 120 bpm: bass, arpeggio, pad and a soft kick.
 // Every note ends inside the loop, so it repeats without a seam.
 Buffer menuMusic() {
@@ -239,6 +273,10 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"enemy_hurt", enemyHurt},
         {"enemy_death", enemyDeath},
         {"enemy_shot", enemyShot},
+        {"player_hurt", playerHurt},
+        {"player_death", playerDeath},
+        {"pickup", pickup},
+        {"throw", whoosh},
     };
     return recipes;
 }

@@ -92,7 +92,10 @@ TEST_F(AudioDeviceTest, VolumesAreClampedToZeroToOne) {
 
 TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
     // granite-audiogen writes these at build time; scene data refers to them by these names.
-    for (const char* name : {"click", "menu_music", "explosion", "gunshot_m4", "footstep_1", "enemy_death"}) {
+    for (const char* name : {"click",           "menu_music",  "explosion",    "reload",     "empty_click",
+                             "gunshot_shotgun", "gunshot_mp5", "gunshot_ak47", "gunshot_m4", "gunshot_sniper",
+                             "footstep_1",      "footstep_4",  "enemy_alert",  "enemy_hurt", "enemy_death",
+                             "enemy_shot",      "player_hurt", "player_death", "pickup",     "throw"}) {
         auto clip =
             engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/" + name + ".wav");
         EXPECT_GT(device().clipLength(clip), 0.0) << name;
