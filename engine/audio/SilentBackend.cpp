@@ -10,14 +10,14 @@ namespace {
 class SilentBackend : public AudioBackend {
   public:
     double load(const std::string& file) override {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return -1;
+        if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &bytes)) return -1;
         SDL_FreeWAV(buffer);
-        const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        if (frameBytes <= 0 || spec.freq <= 0) return -1;
-        return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
+        const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+        if (frameBytes <= 0 || wav.freq <= 0) return -1;
+        return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / wav.freq;
     }
     int start(const std::string&, bool) override { return next_++; }
     void setVolume(int, float) override {}
