@@ -1,0 +1,35 @@
+#include "packages/mediation/AdLayout.h"
+
+#include <algorithm>
+
+namespace mediation {
+
+AdRect bannerRect(int w, int h, BannerSize size, BannerPosition position) {
+    AdRect r;
+    if (size == BannerSize::Adaptive) {
+        r.w = static_cast<float>(w);
+        r.h = h <= 400 ? 32.0f : h <= 720 ? 50.0f : 90.0f;
+        r.x = 0;
+    } else {
+        r.w = std::min(320.0f, static_cast<float>(w));
+        r.h = 50;
+        r.x = (static_cast<float>(w) - r.w) / 2;
+    }
+    r.y = position == BannerPosition::Bottom ? static_cast<float>(h) - r.h : 0;
+    return r;
+}
+
+AdRect closeButtonRect(int w, int h) {
+    const float side = std::max(32.0f, 0.09f * static_cast<float>(std::min(w, h)));
+    const float margin = side * 0.3f;
+    return {static_cast<float>(w) - side - margin, margin, side, side};
+}
+
+AdRect skipButtonRect(int w, int h) {
+    const float bh = std::max(32.0f, 0.09f * static_cast<float>(std::min(w, h)));
+    const float bw = bh * 3;
+    const float margin = bh * 0.4f;
+    return {static_cast<float>(w) - bw - margin, static_cast<float>(h) - bh - margin, bw, bh};
+}
+
+} // namespace mediation

@@ -1,0 +1,34 @@
+#include "packages/mediation/AdOverlay.h"
+
+#include "packages/mediation/Mediation.h"
+
+#include <cmath>
+
+namespace mediation {
+
+std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
+    using Kind = AdDrawItem::Kind;
+    std::vector<AdDrawItem> out;
+    if (m.isBannerShown())
+        out.push_back({Kind::BannerStrip, m.bannerRect(), "Advert - " + m.bannerNetwork()});
+    const auto& ad = m.shownAd();
+    if (!ad) return out;
+    const AdRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    if (ad->format == AdFormat::Interstitial) {
+        out.push_back({Kind::FullScreen, screen, "Interstitial - " + ad->network});
+    } else {
+        out.push_back({Kind::FullScreen, screen, "Rewarded video - " + ad->network});
+        if (!ad->watchedToEnd()) {
+            const int left = static_cast<int>(std::ceil(ad->remaining()));
+            const AdRect close = closeButtonRect(w, h);
+            out.push_back({Kind::Countdown,
+                           {close.h * 0.3f, close.y, close.w * 4, close.h},
+                           "Reward in " + std::to_string(left)});
+        }
+    }
+    if (m.canSkip()) out.push_back({Kind::SkipButton, skipButtonRect(w, h), "Skip"});
+    if (m.canClose()) out.push_back({Kind::CloseButton, closeButtonRect(w, h), "X"});
+    return out;
+}
+
+} // namespace mediation

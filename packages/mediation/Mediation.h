@@ -1,0 +1,120 @@
+#pragma once
+// The ad mediation package: one instance that serves banners, interstitials and rewarded videos from
+// the first stand-in network that has fill for the format (see MediationSettings), keeps the
+// player's advertising consent, and delivers every callback on the main thread on a later frame than
+// the call that caused it.
+//
+//   auto& ads = mediation::Mediation::instance();
+//   if (!ads.userConsentWasSet()) ...ask...; ads.setUserConsent(true);
+//   ads.initialize();                       // nothing is shown before this
+//   ads.showBanner(BannerPosition::Bottom, BannerSize::Adaptive);
+//   ads.showRewardedVideo([](bool watched) { if (watched) pay(); });
+//
+// When no network has the advert, nothing is shown and no callback runs. One full-screen advert
+// shows at a time; asking again for the same format while it shows hands it the newer callback
+// (the callback of the most recent request is the one that runs); asking for the other format then
+// shows nothing. A shown advert ends by a tap on its buttons, by finish() (the driver, tests) or by
+// itself as the settings' outcome says.
+#include "packages/mediation/AdLayout.h"
+#include "packages/mediation/AdTypes.h"
+#include "packages/mediation/MediationSettings.h"
+
+#include "engine/core/System.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Runtime;
+}
+
+namespace mediation {
+
+// The preference key under which the consent answer is kept (1 granted, 0 refused).
+inline constexpr const char* kConsentKey = "MediationUserConsent";
+
+struct ShownAd {
+    AdFormat format = AdFormat::Interstitial;
+    std::string network;
+    double elapsed = 0; // seconds on screen, real time
+    double length = 0;  // a rewarded video's length; 0 for an interstitial
+    double remaining() const { return length > elapsed ? length - elapsed : 0; }
+    bool watchedToEnd() const { return elapsed >= length; }
+};
+
+class Mediation : public engine::System {
+  public:
+    explicit Mediation(engine::Runtime& rt);
+
+    // The single instance of the running game.
+    static Mediation& instance();
+
+    // Consent to personalised advertising, kept across runs; applied to every network.
+    void setUserConsent(bool granted);
+    bool userConsentWasSet() const;
+    std::optional<bool> userConsent() const;
+
+    void initialize();
+    bool isInitialized() const { return initialized_; }
+
+    // A network has the format ready (always false before initialisation).
+    bool isAvailable(AdFormat format) const;
+    bool isBannerAvailable() const { return isAvailable(AdFormat::Banner); }
+    bool isInterstitialAvailable() const { return isAvailable(AdFormat::Interstitial); }
+    bool isRewardVideoAvailable() const { return isAvailable(AdFormat::RewardedVideo); }
+
+    // The banner is shown while it is wanted, the package is initialised and a network fills it.
+    void showBanner(BannerPosition position = BannerPosition::Bottom, BannerSize size = BannerSize::Adaptive);
+    void hideBanner();
+    bool isBannerShown() const;
+    bool isBannerWanted() const { return bannerWanted_; }
+    AdRect bannerRect() const; // on the current screen; empty while not shown
+    std::string bannerNetwork() const;
+
+    void showInterstitial(std::function<void()> closed);
+    void showRewardedVideo(std::function<void(bool watchedToEnd)> completed);
+
+    // The full-screen advert on screen, if any.
+    const std::optional<ShownAd>& shownAd() const { return shown_; }
+    // A rewarded video can be skipped while its countdown runs and closed after it; an interstitial
+    // can always be closed.
+    bool canSkip() const;
+    bool canClose() const;
+    // Ends the shown advert; its callback runs on the next frame. A rewarded video reports true for
+    // Complete, and for Close once its countdown is over. False when no advert is shown.
+    bool finish(AdOutcome outcome);
+    // Callbacks waiting for their frame.
+    int pendingCallbacks() const { return static_cast<int>(pending_.size()); }
+
+    bool debug() const { return settings_.debug; }
+    void setDebug(bool on) { settings_.debug = on; }
+    MediationSettings& settings() { return settings_; }
+    const MediationSettings& settings() const { return settings_; }
+
+    void frameBegin() override;
+
+  private:
+    const StandInNetwork* networkFor(AdFormat format) const;
+    void note(const std::string& line) const;
+    void applyConsent();
+
+    engine::Runtime& rt_;
+    MediationSettings settings_;
+    bool initialized_ = false;
+    bool bannerWanted_ = false;
+    BannerPosition bannerPosition_ = BannerPosition::Bottom;
+    BannerSize bannerSize_ = BannerSize::Adaptive;
+    std::optional<ShownAd> shown_;
+    long long shownFrame_ = 0;
+    std::function<void()> closed_;
+    std::function<void(bool)> completed_;
+    struct Pending {
+        long long dueFrame;
+        std::function<void()> run;
+    };
+    std::vector<Pending> pending_;
+};
+
+} // namespace mediation

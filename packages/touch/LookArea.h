@@ -1,0 +1,32 @@
+#pragma once
+// The look area: a finger dragged across it turns the view, `sensitivity` degrees per pixel.
+#include "packages/touch/TouchControl.h"
+
+namespace touch {
+
+class LookArea : public TouchControl {
+  public:
+    engine::Vec4 area{0.5f, 0.0f, 1.0f, 1.0f}; // the right half (x0, y0, x1, y1)
+    float sensitivity = 0.15f;
+    bool invertY = false;
+
+    int priority() const override { return 2; }
+    bool accepts(engine::Vec2 point) const override { return inArea(point, area); }
+
+    static void reflect(engine::Reflect<LookArea>& r) {
+        r.field("area", &LookArea::area)
+            .field("sensitivity", &LookArea::sensitivity)
+            .field("invertY", &LookArea::invertY);
+    }
+
+  protected:
+    void fingerDown(engine::Vec2 point) override { last_ = point; }
+    void fingerMove(engine::Vec2 point) override;
+    void fingerUp() override {}
+    void apply(engine::InputState& input) override;
+
+  private:
+    engine::Vec2 last_{0, 0}, delta_{0, 0};
+};
+
+} // namespace touch

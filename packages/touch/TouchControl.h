@@ -1,0 +1,47 @@
+#pragma once
+// Base of the on-screen touch controls. Each finger belongs to the control it landed on until it
+// lifts, wherever it moves; a control holds one finger at a time, so a second finger or a palm never
+// takes a control that is already held. Positions are placed on the screen in fractions of its width
+// (x) and height (y), top-left origin, and sizes in fractions of its height so circles stay round on
+// any screen.
+#include "engine/core/Reflection.h"
+#include "engine/input/InputState.h"
+
+namespace touch {
+
+class TouchSystem;
+
+class TouchControl : public engine::Component {
+  public:
+    // Lower goes first when a finger lands where two controls overlap: buttons, then the joystick,
+    // then the look area.
+    virtual int priority() const = 0;
+    // Whether a finger landing at this point (screen pixels) starts on this control.
+    virtual bool accepts(engine::Vec2 point) const = 0;
+
+    bool held() const { return finger_ != kNoFinger; }
+    int finger() const { return finger_; }
+
+  protected:
+    friend class TouchSystem;
+    static constexpr int kNoFinger = -1;
+
+    virtual void fingerDown(engine::Vec2 point) = 0;
+    virtual void fingerMove(engine::Vec2 point) = 0;
+    virtual void fingerUp() = 0;
+    // Writes this frame's contribution to the game's input state.
+    virtual void apply(engine::InputState& input) = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    int finger_ = kNoFinger;
+};
+
+// Screen helpers: a point given in screen fractions, and a length in fractions of the height.
+engine::Vec2 screenPoint(engine::Vec2 fraction);
+float screenLength(float fractionOfHeight);
+// Whether a point lies in a rectangle given as fractions (x0, y0, x1, y1).
+bool inArea(engine::Vec2 point, const engine::Vec4& area);
+
+} // namespace touch

@@ -1,0 +1,104 @@
+#include "packages/touch/TouchSystem.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Pointer.h"
+#include "packages/touch/FireButton.h"
+#include "packages/touch/Joystick.h"
+#include "packages/touch/LookArea.h"
+#include "packages/touch/TouchButton.h"
+
+#include <algorithm>
+
+namespace touch {
+
+TouchSystem::TouchSystem(engine::Runtime& rt) {
+    mouseActsAsTouch = rt.options().flag("touch-mouse") == "1";
+}
+
+TouchSystem* TouchSystem::current() {
+    return engine::Runtime::exists() ? engine::Runtime::current().system<TouchSystem>() : nullptr;
+}
+
+void TouchSystem::add(TouchControl& c) {
+    if (std::find(controls_.begin(), controls_.end(), &c) == controls_.end()) controls_.push_back(&c);
+}
+
+void TouchSystem::remove(TouchControl& c) {
+    std::erase(controls_, &c);
+    // Its finger stays down but now belongs to nothing: it never moves to another control.
+    for (auto& [id, owner] : fingers_)
+        if (owner == &c) owner = nullptr;
+}
+
+TouchControl* TouchSystem::controlFor(engine::Vec2 point) const {
+    TouchControl* best = nullptr;
+    for (TouchControl* c : controls_) {
+        if (c->held() || !c->isActiveAndEnabled() || !c->accepts(point)) continue;
+        if (!best || c->priority() < best->priority()) best = c;
+    }
+    return best;
+}
+
+void TouchSystem::frameBegin() {
+    using Phase = engine::PointerEvent::Phase;
+    auto& input = engine::input();
+    for (const auto& e : engine::pointerEvents()) {
+        if (e.fromMouse && !mouseActsAsTouch) continue;
+        switch (e.phase) {
+        case Phase::Down: {
+            overlayShown_ = true;
+            input.controllerActive = false;
+            if (fingers_.count(e.id)) break; // a repeated down for a finger already down
+            TouchControl* c = controlFor(e.position);
+            fingers_[e.id] = c;
+            if (c) {
+                c->finger_ = e.id;
+                c->fingerDown(e.position);
+            }
+            break;
+        }
+        case Phase::Move:
+            if (auto it = fingers_.find(e.id); it != fingers_.end() && it->second)
+                it->second->fingerMove(e.position);
+            break;
+        case Phase::Up:
+        case Phase::Cancel:
+            if (auto it = fingers_.find(e.id); it != fingers_.end()) {
+                if (TouchControl* c = it->second) {
+                    c->fingerMove(e.position);
+                    c->finger_ = TouchControl::kNoFinger;
+                    c->fingerUp();
+                }
+                fingers_.erase(it);
+            }
+            break;
+        }
+    }
+    if (input.controllerActive) overlayShown_ = false;
+    for (TouchControl* c : std::vector<TouchControl*>(controls_))
+        if (c->isActiveAndEnabled()) c->apply(input);
+}
+
+std::vector<TouchShape> TouchSystem::shapes() const {
+    std::vector<TouchShape> out;
+    if (!overlayShown_) return out;
+    for (TouchControl* c : controls_) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* j = dynamic_cast<Joystick*>(c)) {
+            const float r = screenLength(j->radius);
+            out.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
+            out.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
+        } else if (auto* f = dynamic_cast<FireButton*>(c)) {
+            out.push_back({TouchShape::Kind::FireButton, screenPoint(f->center), screenLength(f->radius),
+                           f->held(), ""});
+        } else if (auto* b = dynamic_cast<TouchButton*>(c)) {
+            out.push_back({TouchShape::Kind::Button, screenPoint(b->center), screenLength(b->radius),
+                           b->held(), b->shownLabel()});
+        }
+    }
+    return out;
+}
+
+GSA_REGISTER_SYSTEM(TouchSystem, 310);
+
+} // namespace touch
