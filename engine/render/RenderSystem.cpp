@@ -130,6 +130,7 @@ std::set<Mesh*> g_meshes;
 void releaseTexture(Texture& t) {
     if (t.deviceId) glDeleteTextures(1, &t.deviceId);
     t.deviceId = 0;
+    t.deviceVersion = 0; // a new context must receive the pixels again
     g_textures.erase(&t);
 }
 
@@ -281,6 +282,14 @@ void RenderSystem::render() {
     glViewport(0, 0, width, height);
     drawWorld(width, height);
     drawInterface(width, height);
+    if (capture_) {
+        std::vector<uint8_t> rgba;
+        int cw = 0, ch = 0;
+        readPixels(rgba, cw, ch);
+        auto fn = std::move(capture_);
+        capture_ = nullptr;
+        fn(rgba, cw, ch);
+    }
     if (screenshotDue) {
         writeScreenshot(o.screenshotFile);
         rt_.requestQuit();

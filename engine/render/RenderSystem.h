@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Writes the frame just drawn as a PNG file; false (with a log line) when it cannot.
     bool writeScreenshot(const std::string& file);
+    // Hands the next drawn frame (RGBA rows from the top) to `fn`, before it is shown.
+    using Capture = std::function<void(const std::vector<uint8_t>& rgba, int width, int height)>;
+    void captureNextFrame(Capture fn) { capture_ = std::move(fn); }
     // Draw calls of the last frame (world and interface).
     int drawCalls() const { return drawCalls_; }
 
@@ -35,6 +39,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     bool deviceFailed_ = false;
     int drawCalls_ = 0;
+    Capture capture_;
 };
 
 } // namespace engine
