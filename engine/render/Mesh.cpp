@@ -96,7 +96,7 @@ std::shared_ptr<Mesh> makeCylinder() {
     // Height 2, radius 0.5, with caps.
     std::vector<Vec2> p = {{0, -1}, {0.5f, -1}, {0.5f, -1}, {0.5f, 1}, {0.5f, 1}, {0, 1}};
     std::vector<Vec2> n = {{0, -1}, {0, -1}, {1, 0}, {1, 0}, {0, 1}, {0, 1}};
-    return revolve(p, n, 24);
+    return revolve(p, n, 16);
 }
 
 } // namespace
@@ -114,8 +114,8 @@ std::shared_ptr<Mesh> Mesh::primitive(PrimitiveType type) {
         m->name = "Quad";
         break;
     case PrimitiveType::Cylinder: m = makeCylinder(); m->name = "Cylinder"; break;
-    case PrimitiveType::Capsule: m = makeSphere(0.5f, 0.5f, -0.5f, 16, 24); m->name = "Capsule"; break;
-    case PrimitiveType::Sphere: m = makeSphere(0.5f, 0, 0, 16, 24); m->name = "Sphere"; break;
+    case PrimitiveType::Capsule: m = makeSphere(0.5f, 0.5f, -0.5f, 10, 16); m->name = "Capsule"; break;
+    case PrimitiveType::Sphere: m = makeSphere(0.5f, 0, 0, 10, 16); m->name = "Sphere"; break;
     }
     return m;
 }

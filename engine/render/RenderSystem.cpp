@@ -21,29 +21,41 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace engine {
 
 namespace {
 
+// Objects are drawn instanced: each instance brings its model matrix, normal matrix and colour.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec3 uCamPos;
 uniform vec2 uTiling;
 out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
+out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMat * aNormal;
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uTiling;
     vDist = length(w.xyz - uCamPos);
+    vColor = iColor;
     gl_Position = uViewProj * w;
 }
 )";
@@ -52,7 +64,7 @@ const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in float vDist;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -62,7 +74,7 @@ uniform vec4 uFog; // start, end, density, mode (0 off, 1 linear, 3 exponential 
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+    vec4 base = vColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = mix(base.rgb * (uAmbient + uLightColor * diffuse), base.rgb, uUnlit);
@@ -200,10 +212,11 @@ struct UiVertex {
 
 struct RenderSystem::Gpu {
     GLuint lit = 0, ui = 0;
-    GLint uModel, uViewProj, uNormalMat, uCamPos, uTiling, uColor, uTex, uLightDir, uLightColor, uAmbient, uUnlit,
+    GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit,
         uFog, uFogColor;
     GLint uProj, uUiTex;
-    GLuint uiVao = 0, uiVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    std::vector<float> instances;
     std::vector<UiVertex> verts;
 };
 
@@ -220,6 +233,7 @@ RenderSystem::~RenderSystem() {
     glDeleteProgram(gpu_->ui);
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
+    glDeleteBuffers(1, &gpu_->instanceVbo);
 }
 
 bool RenderSystem::initDevice() {
@@ -233,12 +247,9 @@ bool RenderSystem::initDevice() {
         return false;
     }
     auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-    g->uModel = loc(g->lit, "uModel");
     g->uViewProj = loc(g->lit, "uViewProj");
-    g->uNormalMat = loc(g->lit, "uNormalMat");
     g->uCamPos = loc(g->lit, "uCamPos");
     g->uTiling = loc(g->lit, "uTiling");
-    g->uColor = loc(g->lit, "uColor");
     g->uTex = loc(g->lit, "uTex");
     g->uLightDir = loc(g->lit, "uLightDir");
     g->uLightColor = loc(g->lit, "uLightColor");
@@ -248,6 +259,7 @@ bool RenderSystem::initDevice() {
     g->uFogColor = loc(g->lit, "uFogColor");
     g->uProj = loc(g->ui, "uProj");
     g->uUiTex = loc(g->ui, "uTex");
+    glGenBuffers(1, &g->instanceVbo);
     glGenVertexArrays(1, &g->uiVao);
     glBindVertexArray(g->uiVao);
     glGenBuffers(1, &g->uiVbo);
@@ -364,20 +376,55 @@ void RenderSystem::drawWorld(int width, int height) {
         glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
         const Vec3 cp = cam->transform().position();
         glUniform3f(g.uCamPos, cp.x, cp.y, cp.z);
+        // Objects sharing a mesh and a surface go in one instanced draw.
         auto drawList = [&](const std::vector<Draw>& list) {
+            struct Group {
+                std::vector<const Draw*> draws;
+            };
+            std::map<std::tuple<Mesh*, Texture*, bool, float, float>, Group> groups;
             for (const Draw& d : list) {
                 if (!cam->seesLayer(d.layer)) continue;
                 const Material& m = d.r->material;
-                glUniformMatrix4fv(g.uModel, 1, GL_FALSE, &d.model[0][0]);
-                const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-                glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, &nm[0][0]);
-                glUniform4f(g.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-                glUniform2f(g.uTiling, m.tiling.x, m.tiling.y);
-                glUniform1f(g.uUnlit, m.unlit ? 1.0f : 0.0f);
-                bindTexture(m.texture ? *m.texture : *Texture::white(), true);
-                bindMesh(*d.r->mesh);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.r->mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
+                Texture* tex = m.texture ? m.texture.get() : Texture::white().get();
+                groups[{d.r->mesh.get(), tex, m.unlit, m.tiling.x, m.tiling.y}].draws.push_back(&d);
+            }
+            if (groups.empty()) return;
+            constexpr int kFloats = 29; // model 16, colour 4, normal matrix 9
+            g.instances.clear();
+            for (auto& [key, grp] : groups)
+                for (const Draw* d : grp.draws) {
+                    const float* mm = &d->model[0][0];
+                    g.instances.insert(g.instances.end(), mm, mm + 16);
+                    const Color& c = d->r->material.color;
+                    g.instances.insert(g.instances.end(), {c.r, c.g, c.b, c.a});
+                    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d->model)));
+                    const float* nn = &nm[0][0];
+                    g.instances.insert(g.instances.end(), nn, nn + 9);
+                }
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(float)),
+                         g.instances.data(), GL_STREAM_DRAW);
+            size_t first = 0;
+            for (auto& [key, grp] : groups) {
+                auto [mesh, tex, unlit, tx, ty] = key;
+                glUniform2f(g.uTiling, tx, ty);
+                glUniform1f(g.uUnlit, unlit ? 1.0f : 0.0f);
+                bindTexture(*tex, true);
+                bindMesh(*mesh);
+                glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+                const GLsizei stride = kFloats * sizeof(float);
+                const int sizes[8] = {4, 4, 4, 4, 4, 3, 3, 3};
+                size_t offset = first * stride;
+                for (GLuint i = 0; i < 8; ++i) {
+                    glEnableVertexAttribArray(3 + i);
+                    glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+                    glVertexAttribDivisor(3 + i, 1);
+                    offset += sizes[i] * sizeof(float);
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
+                                        nullptr, static_cast<GLsizei>(grp.draws.size()));
                 ++drawCalls_;
+                first += grp.draws.size();
             }
         };
         glDisable(GL_BLEND);
