@@ -39,7 +39,8 @@ void BM_RenderFrame(benchmark::State& state) {
     cam->transform().setPosition({0, 12, -30});
     cam->transform().setLocalEulerAngles({25, 0, 0});
     GameObject::create("Sun")->addComponent<Light>()->transform().setLocalEulerAngles({50, -30, 0});
-    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule};
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                   PrimitiveType::Capsule};
     for (int i = 0; i < 2000; ++i) {
         GameObject* p = GameObject::create("Prop");
         auto* r = p->addComponent<MeshRenderer>();
@@ -64,7 +65,8 @@ void BM_RenderFrame(benchmark::State& state) {
         }
     }
     rt.tick(1.0 / 60); // uploads meshes and text once
-    for (auto _ : state) rt.tick(1.0 / 60);
+    for (auto _ : state)
+        rt.tick(1.0 / 60);
     state.counters["drawCalls"] = rt.system<RenderSystem>()->drawCalls();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,7 +13,9 @@ template <> struct FieldIO<TextureRef> {
         if (!j.is_string()) throw FieldError("expected an image path");
         v = Texture::fromAsset(j.get<std::string>());
     }
-    static Json write(const TextureRef& v) { return v && !v->name().empty() ? Json(v->name()) : Json(nullptr); }
+    static Json write(const TextureRef& v) {
+        return v && !v->name().empty() ? Json(v->name()) : Json(nullptr);
+    }
 };
 
 template <> struct FieldIO<SpriteRef> {
@@ -23,7 +25,9 @@ template <> struct FieldIO<SpriteRef> {
         if (!j.is_string()) throw FieldError("expected an image path");
         v = Sprite::fromAsset(j.get<std::string>());
     }
-    static Json write(const SpriteRef& v) { return v && !v->name().empty() ? Json(v->name()) : Json(nullptr); }
+    static Json write(const SpriteRef& v) {
+        return v && !v->name().empty() ? Json(v->name()) : Json(nullptr);
+    }
 };
 
 } // namespace engine

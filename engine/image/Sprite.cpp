@@ -8,7 +8,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float pixelsPerUnit) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot,
+                                       float pixelsPerUnit) {
     if (!texture) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->texture_ = std::move(texture);
@@ -49,7 +50,8 @@ std::shared_ptr<Texture> builtin(const std::string& name) {
 } // namespace
 
 std::shared_ptr<Sprite> Sprite::fromAsset(const std::string& relativePath) {
-    auto tex = relativePath.starts_with("builtin:") ? builtin(relativePath) : Texture::fromAsset(relativePath);
+    auto tex =
+        relativePath.starts_with("builtin:") ? builtin(relativePath) : Texture::fromAsset(relativePath);
     auto s = whole(std::move(tex));
     if (s) s->name_ = relativePath;
     return s;

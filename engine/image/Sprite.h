@@ -13,7 +13,7 @@ struct PixelRect {
 };
 
 class Sprite {
-public:
+  public:
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot,
                                           float pixelsPerUnit = 100);
     // A sprite of a whole texture, pivot at the centre.
@@ -30,7 +30,7 @@ public:
     Vec4 uvRect() const;
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     PixelRect rect_;
     Vec2 pivot_{0.5f, 0.5f};

@@ -11,14 +11,16 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     // A texture of the given size, filled opaque white.
     Texture(int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    static std::shared_ptr<Texture> create(int width, int height) { return std::make_shared<Texture>(width, height); }
+    static std::shared_ptr<Texture> create(int width, int height) {
+        return std::make_shared<Texture>(width, height);
+    }
     // A texture decoded from an image file under assets/ (cached by path); null, with a warning in the
     // log, when the file is missing or does not decode.
     static std::shared_ptr<Texture> fromAsset(const std::string& relativePath);
@@ -48,7 +50,7 @@ public:
     // Set by the renderer while a device context exists: frees a device texture.
     static void (*releaseDevice)(Texture& texture);
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;

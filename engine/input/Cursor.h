@@ -4,7 +4,7 @@
 namespace engine {
 
 class Cursor {
-public:
+  public:
     static bool captured();
     static void setCaptured(bool captured);
 };

@@ -12,7 +12,7 @@ namespace {
 bool g_captured = false;
 
 class InputSystem : public System {
-public:
+  public:
     explicit InputSystem(Runtime& rt) : rt_(rt) {}
 
     void frameBegin() override {
@@ -21,8 +21,8 @@ public:
         sdl_.captured = g_captured;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_RESIZED))
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
                 w->refreshSize();
             if (sdl_.handle(e, input(), pointerEvents())) rt_.requestQuit();
         }
@@ -34,7 +34,7 @@ public:
         if (sdl_.captured != g_captured) Cursor::setCaptured(sdl_.captured);
     }
 
-private:
+  private:
     Runtime& rt_;
     SdlInput sdl_;
 };
@@ -42,7 +42,9 @@ private:
 GSA_REGISTER_SYSTEM(InputSystem, 10);
 } // namespace
 
-bool Cursor::captured() { return g_captured; }
+bool Cursor::captured() {
+    return g_captured;
+}
 
 void Cursor::setCaptured(bool captured) {
     g_captured = captured;

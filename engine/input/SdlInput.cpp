@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 enum Key { Forward, Back, Left, Right, MouseFire, MouseAim };
 
-float axisValue(Sint16 v) { return glm::clamp(v / 32767.0f, -1.0f, 1.0f); }
+float axisValue(Sint16 v) {
+    return glm::clamp(v / 32767.0f, -1.0f, 1.0f);
+}
 } // namespace
 
 bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEvent>& out) {
@@ -20,19 +22,38 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         const SDL_Keycode k = e.key.keysym.sym;
         in.controllerActive = false;
         switch (k) {
-        case SDLK_w: case SDLK_UP: keys_[Forward] = down; break;
-        case SDLK_s: case SDLK_DOWN: keys_[Back] = down; break;
-        case SDLK_a: case SDLK_LEFT: keys_[Left] = down; break;
-        case SDLK_d: case SDLK_RIGHT: keys_[Right] = down; break;
-        default: break;
+        case SDLK_w:
+        case SDLK_UP:
+            keys_[Forward] = down;
+            break;
+        case SDLK_s:
+        case SDLK_DOWN:
+            keys_[Back] = down;
+            break;
+        case SDLK_a:
+        case SDLK_LEFT:
+            keys_[Left] = down;
+            break;
+        case SDLK_d:
+        case SDLK_RIGHT:
+            keys_[Right] = down;
+            break;
+        default:
+            break;
         }
         if (!down || e.key.repeat) break;
-        if (k == SDLK_r) in.reloadPressed = true;
-        else if (k == SDLK_q) in.switchWeaponPressed = true;
-        else if (k == SDLK_g) in.grenadePressed = true;
-        else if (k == SDLK_SPACE) in.jumpPressed = true;
-        else if (k == SDLK_ESCAPE) captured = false;
-        else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) fullscreenRequested = true;
+        if (k == SDLK_r)
+            in.reloadPressed = true;
+        else if (k == SDLK_q)
+            in.switchWeaponPressed = true;
+        else if (k == SDLK_g)
+            in.grenadePressed = true;
+        else if (k == SDLK_SPACE)
+            in.jumpPressed = true;
+        else if (k == SDLK_ESCAPE)
+            captured = false;
+        else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            fullscreenRequested = true;
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -76,7 +97,7 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         }
         if (fingers_.empty()) nextFinger_ = 1;
         const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
-        const auto phase = e.type == SDL_FINGERDOWN   ? PointerEvent::Phase::Down
+        const auto phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
                            : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
                                                     : PointerEvent::Phase::Move;
         out.push_back({id, phase, p, false});
@@ -86,8 +107,10 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         SDL_GameControllerOpen(e.cdevice.which);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
-        for (float& a : axes_) a = 0;
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(c);
+        for (float& a : axes_)
+            a = 0;
         triggerFire_ = false;
         break;
     case SDL_CONTROLLERAXISMOTION:
@@ -101,11 +124,20 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
     case SDL_CONTROLLERBUTTONDOWN:
         in.controllerActive = true;
         switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: in.jumpPressed = true; break;
-        case SDL_CONTROLLER_BUTTON_X: in.reloadPressed = true; break;
-        case SDL_CONTROLLER_BUTTON_Y: in.switchWeaponPressed = true; break;
-        case SDL_CONTROLLER_BUTTON_B: in.grenadePressed = true; break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_A:
+            in.jumpPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            in.reloadPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            in.switchWeaponPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            in.grenadePressed = true;
+            break;
+        default:
+            break;
         }
         break;
     default:

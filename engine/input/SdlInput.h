@@ -13,7 +13,7 @@
 namespace engine {
 
 class SdlInput {
-public:
+  public:
     struct Settings {
         float mouseDegreesPerPixel = 0.15f;
         float stickDegreesPerSecond = 180;
@@ -29,7 +29,7 @@ public:
     bool fullscreenRequested = false; // F11 or Alt+Enter: the window system toggles it
     Settings settings;
 
-private:
+  private:
     bool keys_[6] = {}; // forward, back, left, right, fire (mouse), aim (mouse)
     float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
     bool triggerFire_ = false;

@@ -9,7 +9,7 @@ namespace engine {
 enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

@@ -5,10 +5,12 @@
 namespace engine {
 
 class Light : public Component {
-public:
+  public:
     Color color{1, 0.96f, 0.84f, 1};
     float intensity = 1;
-    static void reflect(Reflect<Light>& r) { r.field("color", &Light::color).field("intensity", &Light::intensity); }
+    static void reflect(Reflect<Light>& r) {
+        r.field("color", &Light::color).field("intensity", &Light::intensity);
+    }
 };
 
 // Scene-wide lighting: ambient light, the sky colour cleared behind the world, and distance fog
@@ -16,7 +18,7 @@ public:
 enum class FogMode { Linear = 1, ExponentialSquared = 3 };
 
 class RenderSettings : public Component {
-public:
+  public:
     Color ambientLight{0.35f, 0.37f, 0.42f, 1};
     Color skyColor{0.52f, 0.68f, 0.86f, 1};
     bool fog = false;

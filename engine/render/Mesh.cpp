@@ -20,8 +20,10 @@ void Mesh::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
         positions.push_back(p);
         normals.push_back(n);
     }
-    for (Vec2 uv : {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)}) uvs.push_back(uv);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    for (Vec2 uv : {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)})
+        uvs.push_back(uv);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(base + i);
 }
 
 namespace {
@@ -50,13 +52,15 @@ std::shared_ptr<Mesh> makePlane(float size, int cells) {
     for (int i = 0; i < cells; ++i)
         for (int k = 0; k < cells; ++k) {
             const float x0 = o + i * step, z0 = o + k * step;
-            m->addQuad({x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0}, {0, 1, 0});
+            m->addQuad({x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0},
+                       {0, 1, 0});
         }
     return m;
 }
 
 // A surface of revolution about y from a profile of (radius, y) points, with smooth normals.
-std::shared_ptr<Mesh> revolve(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals, int segments) {
+std::shared_ptr<Mesh> revolve(const std::vector<Vec2>& profile, const std::vector<Vec2>& profileNormals,
+                              int segments) {
     auto m = std::make_shared<Mesh>();
     const int rings = static_cast<int>(profile.size());
     for (int r = 0; r < rings; ++r)
@@ -64,19 +68,22 @@ std::shared_ptr<Mesh> revolve(const std::vector<Vec2>& profile, const std::vecto
             const float a = 2 * kPi * s / segments;
             const float c = std::cos(a), sn = std::sin(a);
             m->positions.push_back({profile[r].x * c, profile[r].y, profile[r].x * sn});
-            m->normals.push_back(glm::normalize(Vec3(profileNormals[r].x * c, profileNormals[r].y, profileNormals[r].x * sn) + Vec3(1e-6f)));
+            m->normals.push_back(glm::normalize(
+                Vec3(profileNormals[r].x * c, profileNormals[r].y, profileNormals[r].x * sn) + Vec3(1e-6f)));
             m->uvs.push_back({float(s) / segments, float(r) / (rings - 1)});
         }
     const uint32_t row = segments + 1;
     for (int r = 0; r + 1 < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = r * row + s, b = a + row;
-            for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m->indices.push_back(i);
+            for (uint32_t i : {a, b, a + 1, a + 1, b, b + 1})
+                m->indices.push_back(i);
         }
     return m;
 }
 
-std::shared_ptr<Mesh> makeSphere(float radius, float yOffsetTop, float yOffsetBottom, int rings, int segments) {
+std::shared_ptr<Mesh> makeSphere(float radius, float yOffsetTop, float yOffsetBottom, int rings,
+                                 int segments) {
     std::vector<Vec2> p, n;
     for (int i = 0; i <= rings; ++i) {
         const float t = kPi * i / rings - kPi / 2; // -90..90 degrees
@@ -106,25 +113,41 @@ std::shared_ptr<Mesh> Mesh::primitive(PrimitiveType type) {
     auto& m = cache[type];
     if (m) return m;
     switch (type) {
-    case PrimitiveType::Box: m = makeBox(); m->name = "Box"; break;
-    case PrimitiveType::Plane: m = makePlane(10, 10); m->name = "Plane"; break;
+    case PrimitiveType::Box:
+        m = makeBox();
+        m->name = "Box";
+        break;
+    case PrimitiveType::Plane:
+        m = makePlane(10, 10);
+        m->name = "Plane";
+        break;
     case PrimitiveType::Quad:
         m = std::make_shared<Mesh>();
         m->addQuad({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
         m->name = "Quad";
         break;
-    case PrimitiveType::Cylinder: m = makeCylinder(); m->name = "Cylinder"; break;
-    case PrimitiveType::Capsule: m = makeSphere(0.5f, 0.5f, -0.5f, 10, 16); m->name = "Capsule"; break;
-    case PrimitiveType::Sphere: m = makeSphere(0.5f, 0, 0, 10, 16); m->name = "Sphere"; break;
+    case PrimitiveType::Cylinder:
+        m = makeCylinder();
+        m->name = "Cylinder";
+        break;
+    case PrimitiveType::Capsule:
+        m = makeSphere(0.5f, 0.5f, -0.5f, 10, 16);
+        m->name = "Capsule";
+        break;
+    case PrimitiveType::Sphere:
+        m = makeSphere(0.5f, 0, 0, 10, 16);
+        m->name = "Sphere";
+        break;
     }
     return m;
 }
 
 std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
     static const std::map<std::string, PrimitiveType> names = {
-        {"Box", PrimitiveType::Box},           {"Cube", PrimitiveType::Box},       {"Plane", PrimitiveType::Plane},
-        {"Quad", PrimitiveType::Quad},         {"Cylinder", PrimitiveType::Cylinder},
-        {"Capsule", PrimitiveType::Capsule}, {"Sphere", PrimitiveType::Sphere}};
+        {"Box", PrimitiveType::Box},           {"Cube", PrimitiveType::Box},
+        {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad},
+        {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
+        {"Sphere", PrimitiveType::Sphere}};
     auto it = names.find(name);
     return it == names.end() ? nullptr : primitive(it->second);
 }
@@ -136,16 +159,19 @@ std::shared_ptr<Mesh> Mesh::fromJson(const Json& j) {
         if (!a.is_array()) throw FieldError("expected an array of points");
         std::vector<Vec3> out;
         for (auto& p : a) {
-            if (!p.is_array() || static_cast<int>(p.size()) != n) throw FieldError("a point has the wrong size");
+            if (!p.is_array() || static_cast<int>(p.size()) != n)
+                throw FieldError("a point has the wrong size");
             Vec3 v(0);
-            for (int i = 0; i < n; ++i) v[i] = detail::number(p[static_cast<size_t>(i)]);
+            for (int i = 0; i < n; ++i)
+                v[i] = detail::number(p[static_cast<size_t>(i)]);
             out.push_back(v);
         }
         return out;
     };
     const auto verts = readVecs(j["vertices"], 3);
     const Json& tris = j["triangles"];
-    if (!tris.is_array() || tris.size() % 3 != 0) throw FieldError("\"triangles\" must list three indices a triangle");
+    if (!tris.is_array() || tris.size() % 3 != 0)
+        throw FieldError("\"triangles\" must list three indices a triangle");
     std::vector<uint32_t> idx;
     for (auto& i : tris) {
         if (!i.is_number_integer() || i.get<long long>() < 0 || i.get<size_t>() >= verts.size())
@@ -160,7 +186,8 @@ std::shared_ptr<Mesh> Mesh::fromJson(const Json& j) {
         if (m->normals.size() != verts.size()) throw FieldError("one normal a vertex");
         m->positions = verts;
         m->indices = idx;
-        for (size_t i = 0; i < verts.size(); ++i) m->uvs.push_back(i < uv3.size() ? Vec2(uv3[i]) : Vec2(0));
+        for (size_t i = 0; i < verts.size(); ++i)
+            m->uvs.push_back(i < uv3.size() ? Vec2(uv3[i]) : Vec2(0));
         return m;
     }
     for (size_t t = 0; t < idx.size(); t += 3) {
@@ -209,6 +236,8 @@ void FieldIO<MeshRef>::read(const Json& j, MeshRef& v, LoadContext& ctx) {
     files[name] = v;
 }
 
-Json FieldIO<MeshRef>::write(const MeshRef& v) { return v && !v->name.empty() ? Json(v->name) : Json(nullptr); }
+Json FieldIO<MeshRef>::write(const MeshRef& v) {
+    return v && !v->name.empty() ? Json(v->name) : Json(nullptr);
+}
 
 } // namespace engine

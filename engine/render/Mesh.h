@@ -14,7 +14,7 @@ namespace engine {
 enum class PrimitiveType { Box, Plane, Quad, Cylinder, Capsule, Sphere };
 
 class Mesh {
-public:
+  public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
@@ -24,13 +24,15 @@ public:
     ~Mesh();
     // The shared mesh of a primitive.
     static std::shared_ptr<Mesh> primitive(PrimitiveType type);
-    // A primitive by name ("Box" or "Cube", "Plane", "Quad", "Cylinder", "Capsule", "Sphere"); null when unknown.
+    // A primitive by name ("Box" or "Cube", "Plane", "Quad", "Cylinder", "Capsule", "Sphere"); null when
+    // unknown.
     static std::shared_ptr<Mesh> primitive(const std::string& name);
     // A mesh from JSON: {"vertices": [[x,y,z]...], "triangles": [i0,i1,i2,...], "normals"?: [...],
     // "uv"?: [[u,v]...]}. Without normals each triangle gets its own flat normal. Throws FieldError.
     static std::shared_ptr<Mesh> fromJson(const Json& j);
 
-    void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal); // corners counter-clockwise seen from the front
+    void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d,
+                 Vec3 normal); // corners counter-clockwise seen from the front
 
     // Device buffers the renderer made for this mesh (0: none yet), released with it.
     unsigned deviceVao = 0, deviceVbo = 0, deviceIbo = 0;

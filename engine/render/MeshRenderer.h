@@ -7,7 +7,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRef mesh = Mesh::primitive(PrimitiveType::Box);
     Material material;
     static void reflect(Reflect<MeshRenderer>& r) {

@@ -23,13 +23,15 @@ Camera* Camera::main() {
 }
 
 Mat4 Camera::viewMatrix() const {
-    const Mat4 world = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const Mat4 world =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(world);
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
     const float n = std::max(nearClipPlane, 0.001f), f = std::max(farClipPlane, n + 0.01f);
-    return glm::perspectiveLH_NO(glm::radians(glm::clamp(fieldOfView, 1.0f, 179.0f)), aspect > 0 ? aspect : 1, n, f);
+    return glm::perspectiveLH_NO(glm::radians(glm::clamp(fieldOfView, 1.0f, 179.0f)), aspect > 0 ? aspect : 1,
+                                 n, f);
 }
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {

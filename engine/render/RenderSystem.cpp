@@ -162,7 +162,8 @@ GLuint bindTexture(Texture& t, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t.deviceId);
     if (t.deviceVersion != t.version()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         t.deviceVersion = t.version();
@@ -180,13 +181,15 @@ void bindMesh(Mesh& m) {
         for (size_t i = 0; i < m.positions.size(); ++i) {
             const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
             const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
-            data.insert(data.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+            data.insert(data.end(),
+                        {m.positions[i].x, m.positions[i].y, m.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
         }
         glGenVertexArrays(1, &m.deviceVao);
         glBindVertexArray(m.deviceVao);
         glGenBuffers(1, &m.deviceVbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.deviceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &m.deviceIbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.deviceIbo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
@@ -212,8 +215,7 @@ struct UiVertex {
 
 struct RenderSystem::Gpu {
     GLuint lit = 0, ui = 0;
-    GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit,
-        uFog, uFogColor;
+    GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit, uFog, uFogColor;
     GLint uProj, uUiTex;
     GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
     std::vector<float> instances;
@@ -225,8 +227,10 @@ RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
 RenderSystem::~RenderSystem() {
     if (!gpu_) return;
     // The device context goes with the window: forget every device object made in it.
-    for (Texture* t : std::vector<Texture*>(g_textures.begin(), g_textures.end())) releaseTexture(*t);
-    for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end())) releaseMesh(*m);
+    for (Texture* t : std::vector<Texture*>(g_textures.begin(), g_textures.end()))
+        releaseTexture(*t);
+    for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end()))
+        releaseMesh(*m);
     Texture::releaseDevice = nullptr;
     Mesh::releaseDevice = nullptr;
     glDeleteProgram(gpu_->lit);
@@ -280,7 +284,8 @@ bool RenderSystem::initDevice() {
 
 void RenderSystem::render() {
     const auto& o = rt_.options();
-    const bool screenshotDue = !o.screenshotFile.empty() && Time::frameCount() >= std::max(1, o.screenshotFrame);
+    const bool screenshotDue =
+        !o.screenshotFile.empty() && Time::frameCount() >= std::max(1, o.screenshotFrame);
     Window* w = Window::current();
     if (!w || !initDevice()) {
         if (screenshotDue) {
@@ -325,7 +330,8 @@ void RenderSystem::drawWorld(int width, int height) {
             if (!c->enabled()) continue;
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                 if (r->mesh && !r->mesh->indices.empty())
-                    (r->material.color.a < 1 ? blended : opaque).push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
+                    (r->material.color.a < 1 ? blended : opaque)
+                        .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
             } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
                 cameras.push_back(cam);
             } else if (auto* l = dynamic_cast<Light*>(c.get()); l && !light) {
@@ -334,7 +340,8 @@ void RenderSystem::drawWorld(int width, int height) {
         }
         return true;
     });
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     const RenderSettings& rs = RenderSettings::current();
     glDepthMask(GL_TRUE);
     if (cameras.empty()) {
@@ -351,7 +358,8 @@ void RenderSystem::drawWorld(int width, int height) {
     glUniform3f(g.uLightDir, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(g.uLightColor, lc.r * li, lc.g * li, lc.b * li);
     glUniform3f(g.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-    glUniform4f(g.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, rs.fog ? float(rs.fogMode) : 0.0f);
+    glUniform4f(g.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity,
+                rs.fog ? float(rs.fogMode) : 0.0f);
     glUniform3f(g.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     const float aspect = height > 0 ? float(width) / float(height) : 1;
     for (Camera* cam : cameras) {
@@ -366,8 +374,11 @@ void RenderSystem::drawWorld(int width, int height) {
             glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClear::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClear::Nothing: break;
+        case CameraClear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -417,12 +428,13 @@ void RenderSystem::drawWorld(int width, int height) {
                 size_t offset = first * stride;
                 for (GLuint i = 0; i < 8; ++i) {
                     glEnableVertexAttribArray(3 + i);
-                    glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+                    glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(offset));
                     glVertexAttribDivisor(3 + i, 1);
                     offset += sizes[i] * sizeof(float);
                 }
-                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
-                                        nullptr, static_cast<GLsizei>(grp.draws.size()));
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
+                                        GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(grp.draws.size()));
                 ++drawCalls_;
                 first += grp.draws.size();
             }
@@ -442,8 +454,7 @@ void RenderSystem::drawWorld(int width, int height) {
 
 void RenderSystem::drawInterface(int width, int height) {
     auto* ui = ui::UiSystem::get();
-    if (!ui) return;
-    ui->layout();
+    if (!ui) return; // laid out in this frame's afterUpdate
     Gpu& g = *gpu_;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -462,8 +473,8 @@ void RenderSystem::drawInterface(int width, int height) {
     auto flush = [&] {
         if (g.verts.empty() || !current) return;
         bindTexture(*current, false);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.verts.size() * sizeof(UiVertex)), g.verts.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.verts.size() * sizeof(UiVertex)),
+                     g.verts.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.verts.size()));
         ++drawCalls_;
         g.verts.clear();
@@ -477,7 +488,8 @@ void RenderSystem::drawInterface(int width, int height) {
         } else {
             glEnable(GL_SCISSOR_TEST);
             const int x0 = std::max(0, int(std::floor(clip.x))), y0 = std::max(0, int(std::floor(clip.y)));
-            glScissor(x0, y0, std::max(0, int(std::ceil(clip.z)) - x0), std::max(0, int(std::ceil(clip.w)) - y0));
+            glScissor(x0, y0, std::max(0, int(std::ceil(clip.z)) - x0),
+                      std::max(0, int(std::ceil(clip.w)) - y0));
         }
     };
 
@@ -509,18 +521,21 @@ void RenderSystem::drawInterface(int width, int height) {
                 }
             }
             if (img->type == ui::ImageType::Filled)
-                fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin), img->fillClockwise ? 1.0f : 0.0f};
+                fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin),
+                        img->fillClockwise ? 1.0f : 0.0f};
         } else if (auto* text = dynamic_cast<ui::Text*>(gr)) {
             if (text->text.empty() || text->lines().empty()) continue;
             const float scale = item.canvas->scaleFactor();
-            const int pw = std::max(1, int(std::ceil(r.width * scale))), ph = std::max(1, int(std::ceil(r.height * scale)));
+            const int pw = std::max(1, int(std::ceil(r.width * scale))),
+                      ph = std::max(1, int(std::ceil(r.height * scale)));
             const int px = std::max(1, int(std::lround(text->shownSize() * scale)));
-            const std::string key = text->cache.key + '|' + std::to_string(pw) + 'x' + std::to_string(ph) + ' ' +
-                                    std::to_string(px) + ' ' + std::to_string(int(text->alignment)) + ' ' +
-                                    std::to_string(text->lineSpacing);
+            const std::string key = text->cache.key + '|' + std::to_string(pw) + 'x' + std::to_string(ph) +
+                                    ' ' + std::to_string(px) + ' ' + std::to_string(int(text->alignment)) +
+                                    ' ' + std::to_string(text->lineSpacing);
             if (key != text->cache.rasterKey || !text->cache.texture) {
                 std::vector<uint8_t> rgba;
-                ui::fonts::raster(text->lines(), text->font, text->bold, px, text->lineSpacing, text->alignment, pw, ph, rgba);
+                ui::fonts::raster(text->lines(), text->font, text->bold, px, text->lineSpacing,
+                                  text->alignment, pw, ph, rgba);
                 if (!text->cache.texture) text->cache.texture = Texture::create(pw, ph);
                 text->cache.texture->setPixels(pw, ph, std::move(rgba));
                 text->cache.rasterKey = key;
@@ -563,8 +578,10 @@ bool RenderSystem::readPixels(std::vector<uint8_t>& rgba, int& width, int& heigh
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 
@@ -578,8 +595,10 @@ bool RenderSystem::writeScreenshot(const std::string& file) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
     if (s) SDL_FreeSurface(s);
-    if (ok) Log::info("Screenshot written: {}", file);
-    else Log::warning("Screenshot not written: {}: {}", file, IMG_GetError());
+    if (ok)
+        Log::info("Screenshot written: {}", file);
+    else
+        Log::warning("Screenshot not written: {}: {}", file, IMG_GetError());
     return ok;
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 class RenderSystem : public System {
-public:
+  public:
     explicit RenderSystem(Runtime& rt);
     ~RenderSystem() override;
 
@@ -29,7 +29,7 @@ public:
     // Draw calls of the last frame (world and interface).
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Gpu;
     bool initDevice();
     void drawWorld(int width, int height);

@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     ActionList onClick;
     Color normalColor{1, 1, 1, 1};
@@ -27,7 +27,7 @@ public:
             .field("disabledColor", &Button::disabledColor);
     }
 
-private:
+  private:
     friend class UiSystem;
     bool held_ = false;
 };
@@ -35,7 +35,7 @@ private:
 // The currently selected element: the control pressed last (null after a press on nothing
 // selectable).
 class Selection {
-public:
+  public:
     static GameObject* current();
     static void set(GameObject* selected);
 };

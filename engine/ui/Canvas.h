@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
 
     // Screen pixels per reference unit, as of the last layout.
@@ -18,7 +18,7 @@ public:
 
     static void reflect(Reflect<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
 
-private:
+  private:
     friend class UiSystem;
     float scale_ = 1;
 };
@@ -26,7 +26,7 @@ private:
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
 class CanvasScaler : public Component {
-public:
+  public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     Vec2 referenceResolution{800, 600};
     // 0 matches the width, 1 the height, in between blends them on a logarithmic scale.
@@ -46,13 +46,13 @@ public:
 
 // Lets the canvas's elements receive pointer input.
 class GraphicRaycaster : public Component {
-public:
+  public:
     static void reflect(Reflect<GraphicRaycaster>&) {}
 };
 
 // Clips the drawing and the hit testing of its descendants to its rectangle.
 class RectMask2D : public Component {
-public:
+  public:
     static void reflect(Reflect<RectMask2D>&) {}
 };
 

@@ -26,7 +26,8 @@ std::string findFile(const std::string& name, bool bold) {
         if (fs::exists(p, ec)) return p.string();
     }
     // Where Debian's fonts-liberation package installs them.
-    for (const char* dir : {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"}) {
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"}) {
         const fs::path p = fs::path(dir) / file;
         if (fs::exists(p, ec)) return p.string();
     }
@@ -74,7 +75,9 @@ TTF_Font* fontAt(const std::string& name, bool bold, int px) {
 
 } // namespace
 
-bool available(const std::string& name, bool bold) { return fontAt(name, bold, 14) != nullptr; }
+bool available(const std::string& name, bool bold) {
+    return fontAt(name, bold, 14) != nullptr;
+}
 
 int lineHeight(const std::string& name, bool bold, int px) {
     if (TTF_Font* f = fontAt(name, bold, px)) return TTF_FontLineSkip(f);
@@ -91,8 +94,8 @@ int textWidth(const std::string& name, bool bold, int px, std::string_view utf8)
     return static_cast<int>(utf8.size() * px * 0.5f);
 }
 
-std::vector<std::string> wrap(const std::string& text, const std::string& name, bool bold, int px, float maxWidth,
-                              bool wrapWords) {
+std::vector<std::string> wrap(const std::string& text, const std::string& name, bool bold, int px,
+                              float maxWidth, bool wrapWords) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start <= text.size()) {
@@ -127,7 +130,8 @@ std::vector<std::string> wrap(const std::string& text, const std::string& name, 
 void raster(const std::vector<std::string>& lines, const std::string& name, bool bold, int px, float spacing,
             TextAnchor alignment, int width, int height, std::vector<uint8_t>& rgba) {
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     TTF_Font* f = fontAt(name, bold, px);
     if (!f) return;
     const int a = static_cast<int>(alignment);

@@ -5,7 +5,7 @@
 namespace engine::ui {
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 

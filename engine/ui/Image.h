@@ -10,7 +10,7 @@ enum class ImageType { Simple = 0, Filled = 3 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
 class Image : public Graphic {
-public:
+  public:
     SpriteRef sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -27,8 +27,10 @@ Vec2 RectTransform::worldToLocal(const Vec3& world) const {
 void RectTransform::worldCorners(Vec3 out[4]) const {
     const Rect r = rect();
     const Mat4 m = transform().localToWorldMatrix();
-    const Vec2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
-    for (int i = 0; i < 4; ++i) out[i] = Vec3(m * Vec4(c[i], 0, 1));
+    const Vec2 c[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = Vec3(m * Vec4(c[i], 0, 1));
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Vec2 s) {

@@ -16,7 +16,7 @@ struct Rect {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -50,7 +50,7 @@ public:
             .field("sizeDelta", &RectTransform::sizeDelta);
     }
 
-private:
+  private:
     friend class UiSystem;
     Vec2 size_{100, 100};
     bool laidOut_ = false;

@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 class ScrollRect : public Component {
-public:
+  public:
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr;
     bool horizontal = true;

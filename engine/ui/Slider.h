@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class Slider : public Component {
-public:
+  public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;

@@ -10,9 +10,10 @@ namespace engine::ui {
 void Text::layoutFor(Vec2 size, float scale) {
     Text& t = *this;
     const std::string key = t.text + '\x1f' + t.font + char('0' + t.bold) + std::to_string(t.fontSize) + ' ' +
-                            std::to_string(t.resizeTextMinSize) + ' ' + std::to_string(t.resizeTextMaxSize) + ' ' +
-                            char('0' + t.resizeTextForBestFit) + char('0' + t.wrap) + ' ' + std::to_string(size.x) +
-                            'x' + std::to_string(size.y) + '@' + std::to_string(scale);
+                            std::to_string(t.resizeTextMinSize) + ' ' + std::to_string(t.resizeTextMaxSize) +
+                            ' ' + char('0' + t.resizeTextForBestFit) + char('0' + t.wrap) + ' ' +
+                            std::to_string(size.x) + 'x' + std::to_string(size.y) + '@' +
+                            std::to_string(scale);
     if (key == t.cache.key) return;
     t.cache.key = key;
     const float maxW = size.x * scale, maxH = size.y * scale;

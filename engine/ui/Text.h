@@ -12,13 +12,19 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { color = Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}; }
 
     std::string text;
@@ -56,13 +62,13 @@ public:
 
     // Layout and drawing state, kept by the interface system and the renderer.
     struct Cache {
-        std::string key;         // what the lines were computed for
-        std::string rasterKey;   // what the texture was drawn for
+        std::string key;       // what the lines were computed for
+        std::string rasterKey; // what the texture was drawn for
         std::shared_ptr<Texture> texture;
     };
     Cache cache;
 
-private:
+  private:
     int shownSize_ = 14;
     std::vector<std::string> lines_;
 };

@@ -12,9 +12,9 @@
 namespace engine {
 
 namespace {
-constexpr std::array<const char*, 9> kAnchors = {"UpperLeft",  "UpperCenter", "UpperRight",
+constexpr std::array<const char*, 9> kAnchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                 "LowerLeft",  "LowerCenter", "LowerRight"};
+                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
 }
 
 void FieldIO<ui::TextAnchor>::read(const Json& j, ui::TextAnchor& v, LoadContext&) {
@@ -31,7 +31,9 @@ void FieldIO<ui::TextAnchor>::read(const Json& j, ui::TextAnchor& v, LoadContext
     throw FieldError("expected an alignment such as \"MiddleCenter\"");
 }
 
-Json FieldIO<ui::TextAnchor>::write(const ui::TextAnchor& v) { return kAnchors[static_cast<size_t>(v) % 9]; }
+Json FieldIO<ui::TextAnchor>::write(const ui::TextAnchor& v) {
+    return kAnchors[static_cast<size_t>(v) % 9];
+}
 
 } // namespace engine
 

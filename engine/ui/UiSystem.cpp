@@ -56,7 +56,8 @@ void Canvas::forceUpdateCanvases() {
 }
 
 GameObject* createCanvas(std::string name, Vec2 referenceResolution, GameObject* parent) {
-    GameObject* o = parent ? GameObject::create(std::move(name), parent) : GameObject::create(std::move(name));
+    GameObject* o =
+        parent ? GameObject::create(std::move(name), parent) : GameObject::create(std::move(name));
     o->setLayer(5);
     o->addComponent<RectTransform>();
     o->addComponent<Canvas>();
@@ -67,7 +68,9 @@ GameObject* createCanvas(std::string name, Vec2 referenceResolution, GameObject*
     return o;
 }
 
-UiSystem* UiSystem::get() { return Runtime::exists() ? Runtime::current().system<UiSystem>() : nullptr; }
+UiSystem* UiSystem::get() {
+    return Runtime::exists() ? Runtime::current().system<UiSystem>() : nullptr;
+}
 
 void UiSystem::findCanvases(GameObject& o, std::vector<Canvas*>& out) {
     if (!o.activeInHierarchy()) return;
@@ -75,7 +78,8 @@ void UiSystem::findCanvases(GameObject& o, std::vector<Canvas*>& out) {
         out.push_back(c);
         return; // canvases inside a canvas are laid out as part of it
     }
-    for (int i = 0; i < o.childCount(); ++i) findCanvases(*o.child(i), out);
+    for (int i = 0; i < o.childCount(); ++i)
+        findCanvases(*o.child(i), out);
 }
 
 void UiSystem::layout() {
@@ -86,7 +90,8 @@ void UiSystem::layout() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     items_.clear();
-    for (Canvas* c : canvases) layoutCanvas(*c, items_);
+    for (Canvas* c : canvases)
+        layoutCanvas(*c, items_);
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
@@ -109,7 +114,8 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), out);
 }
 
-void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, std::vector<Item>& out) {
+void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+                     std::vector<Item>& out) {
     Color tint{1, 1, 1, 1};
     if (auto* b = o.getComponent<Button>())
         tint = !b->interactable ? b->disabledColor : b->held_ ? b->pressedColor : b->normalColor;
@@ -165,7 +171,8 @@ void UiSystem::frameBegin() {
     const auto& events = pointerEvents();
     if (events.empty()) return;
     layout();
-    for (size_t i = 0; i < events.size(); ++i) route(events[i]);
+    for (size_t i = 0; i < events.size(); ++i)
+        route(events[i]);
 }
 
 void UiSystem::releasePointer(int id) {
@@ -197,7 +204,8 @@ void UiSystem::route(const PointerEvent& e) {
             bool interactable = false;
             auto depth = [](Component* c) {
                 int d = 0;
-                for (GameObject* a = c ? &c->gameObject() : nullptr; a; a = a->parent()) ++d;
+                for (GameObject* a = c ? &c->gameObject() : nullptr; a; a = a->parent())
+                    ++d;
                 return d;
             };
             if (b && (!sl || depth(b) >= depth(sl))) {
@@ -269,7 +277,8 @@ void UiSystem::route(const PointerEvent& e) {
 }
 
 void UiSystem::sceneUnloading(Scene&) {
-    for (auto& [id, st] : pointers_) st = PointerState{};
+    for (auto& [id, st] : pointers_)
+        st = PointerState{};
     pointers_.clear();
     items_.clear();
 }

@@ -18,13 +18,16 @@ class Slider;
 class ScrollRect;
 
 class UiSystem : public System {
-public:
+  public:
     explicit UiSystem(Runtime& rt) : rt_(rt) {}
 
     // The running game's interface system (null without a runtime).
     static UiSystem* get();
 
     void frameBegin() override;
+    // Lays out again after the frame's handlers, so positions are current for drawing and for
+    // readers between frames (headless too).
+    void afterUpdate() override { layout(); }
     void sceneUnloading(Scene&) override;
 
     // Lays out every shown canvas and rebuilds the draw order.
@@ -35,9 +38,9 @@ public:
         Graphic* graphic;
         RectTransform* rect;
         Canvas* canvas;
-        Color tint;      // the owning control's state colour
-        Vec4 clip;       // screen pixels (x0, y0, x1, y1), y up
-        bool raycast;    // the canvas has a raycaster
+        Color tint;   // the owning control's state colour
+        Vec4 clip;    // screen pixels (x0, y0, x1, y1), y up
+        bool raycast; // the canvas has a raycaster
     };
     const std::vector<Item>& items() const { return items_; }
 
@@ -52,10 +55,10 @@ public:
     // Its path when it was hit ("" for nothing), kept even if the tap destroyed it.
     const std::string& lastPressPath() const { return lastHitPath_; }
 
-private:
+  private:
     struct PointerState {
-        ObjectRef press;  // the button that would be clicked
-        ObjectRef drag;   // the slider or scroll view a drag moves
+        ObjectRef press; // the button that would be clicked
+        ObjectRef drag;  // the slider or scroll view a drag moves
         Vec2 down{0, 0}, last{0, 0};
         bool dragging = false;
         float scale = 1;
@@ -63,7 +66,8 @@ private:
 
     GameObject* hitTest(Vec2 screenPoint) const;
     void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
-    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, std::vector<Item>& out);
+    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+               std::vector<Item>& out);
     void findCanvases(GameObject& o, std::vector<Canvas*>& out);
     void releasePointer(int id);
 

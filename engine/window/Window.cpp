@@ -13,7 +13,7 @@ Window* g_window = nullptr;
 
 // Opens the window when the game runs with a display. Runs first in every frame phase.
 class WindowSystem : public System {
-public:
+  public:
     explicit WindowSystem(Runtime& rt) {
         if (rt.options().headless) return;
         const auto& o = rt.options();
@@ -23,14 +23,16 @@ public:
     }
     ~WindowSystem() override { window_.close(); }
 
-private:
+  private:
     Window window_;
 };
 
 GSA_REGISTER_SYSTEM(WindowSystem, 0);
 } // namespace
 
-Window* Window::current() { return g_window; }
+Window* Window::current() {
+    return g_window;
+}
 
 bool Window::open(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -68,10 +70,13 @@ void Window::close() {
     const bool wasOpen = window_ != nullptr || context_ != nullptr;
     context_ = nullptr;
     window_ = nullptr;
-    if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    if (wasOpen || SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 void Window::swap() {
     if (window_) SDL_GL_SwapWindow(window_);

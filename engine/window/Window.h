@@ -8,7 +8,7 @@ struct SDL_Window;
 namespace engine {
 
 class Window {
-public:
+  public:
     // The open window, or null when headless.
     static Window* current();
 
@@ -25,7 +25,7 @@ public:
     void refreshSize();
     SDL_Window* handle() const { return window_; }
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;

@@ -56,14 +56,14 @@ TEST_F(SdlInputTest, HeldKeysMoveAndDiagonalsAreNotFaster) {
         std::vector<SDL_Keycode> held;
         Vec2 move;
     } cases[] = {
-        {{SDLK_w}, {0, 1}},          {{SDLK_s}, {0, -1}}, {{SDLK_a}, {-1, 0}},
-        {{SDLK_RIGHT}, {1, 0}},      {{SDLK_w, SDLK_s}, {0, 0}},
-        {{SDLK_w, SDLK_d}, {0.7071f, 0.7071f}},
+        {{SDLK_w}, {0, 1}},     {{SDLK_s}, {0, -1}},        {{SDLK_a}, {-1, 0}},
+        {{SDLK_RIGHT}, {1, 0}}, {{SDLK_w, SDLK_s}, {0, 0}}, {{SDLK_w, SDLK_d}, {0.7071f, 0.7071f}},
     };
     for (const auto& k : cases) {
         SdlInput fresh;
         InputState state;
-        for (auto code : k.held) fresh.handle(key(code, true), state, pointers);
+        for (auto code : k.held)
+            fresh.handle(key(code, true), state, pointers);
         fresh.finishFrame(state, 1.0f / 60);
         EXPECT_NEAR(state.move.x, k.move.x, 1e-3f);
         EXPECT_NEAR(state.move.y, k.move.y, 1e-3f);
@@ -146,7 +146,7 @@ TEST_F(SdlInputTest, FingersBecomePointersWithTheirOwnIds) {
 }
 
 TEST_F(SdlInputTest, ControllerSticksMoveAndLookWithADeadZone) {
-    send(axis(SDL_CONTROLLER_AXIS_LEFTX, 3000)); // inside the dead zone
+    send(axis(SDL_CONTROLLER_AXIS_LEFTX, 3000));   // inside the dead zone
     send(axis(SDL_CONTROLLER_AXIS_LEFTY, -32767)); // pushed forward
     send(axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
     sdl.finishFrame(in, 0.5f);

@@ -21,8 +21,10 @@ std::vector<uint8_t> encode(int w, int h, bool png) {
         }
     std::vector<uint8_t> buf(1 << 16);
     SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    if (png) IMG_SavePNG_RW(s, rw, 0);
-    else IMG_SaveJPG_RW(s, rw, 0, 95);
+    if (png)
+        IMG_SavePNG_RW(s, rw, 0);
+    else
+        IMG_SaveJPG_RW(s, rw, 0, 95);
     buf.resize(size_t(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     SDL_FreeSurface(s);

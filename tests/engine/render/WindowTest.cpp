@@ -40,11 +40,12 @@ Rgb at(const Texture& t, Vec2 p) {
     return {int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255)};
 }
 bool near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!testing_support::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
         ASSERT_TRUE(xvfb_.start(1280, 1280));
@@ -74,7 +75,8 @@ TEST_F(WindowTest, SampleSceneScreenshotShowsTheInterfaceWhereTheLayoutSaysAndTh
     Runtime rt(o);
     ASSERT_NE(Window::current(), nullptr);
     ASSERT_TRUE(rt.sceneManager().load("RenderSample"));
-    for (int i = 0; i < 10 && !rt.quitRequested(); ++i) rt.tick(1.0 / 60);
+    for (int i = 0; i < 10 && !rt.quitRequested(); ++i)
+        rt.tick(1.0 / 60);
     ASSERT_TRUE(rt.quitRequested());
     auto shot = readPng(o.screenshotFile);
     ASSERT_NE(shot, nullptr);
@@ -83,7 +85,8 @@ TEST_F(WindowTest, SampleSceneScreenshotShowsTheInterfaceWhereTheLayoutSaysAndTh
 
     std::set<uint32_t> colours;
     for (int y = 0; y < shot->height(); y += 7)
-        for (int x = 0; x < shot->width(); x += 7) colours.insert(shot->pixel(x, y));
+        for (int x = 0; x < shot->width(); x += 7)
+            colours.insert(shot->pixel(x, y));
     EXPECT_GT(colours.size(), 200u) << "the frame looks blank";
 
     ui::UiSystem::get()->layout();
@@ -92,10 +95,13 @@ TEST_F(WindowTest, SampleSceneScreenshotShowsTheInterfaceWhereTheLayoutSaysAndTh
     const ui::Rect r = ui::RectTransform::of(*play).rect();
     const Rgb orange{255, 128, 0};
     // Inside the button near its corners, clear of the label: orange. Just outside: not.
-    for (Vec2 inset : {Vec2(6, 6), Vec2(r.width - 6, 6), Vec2(6, r.height - 6), Vec2(r.width - 6, r.height - 6)})
-        EXPECT_TRUE(near(at(*shot, screenOf(*play, r.min() + inset)), orange, 6)) << inset.x << "," << inset.y;
+    for (Vec2 inset :
+         {Vec2(6, 6), Vec2(r.width - 6, 6), Vec2(6, r.height - 6), Vec2(r.width - 6, r.height - 6)})
+        EXPECT_TRUE(near(at(*shot, screenOf(*play, r.min() + inset)), orange, 6))
+            << inset.x << "," << inset.y;
     for (Vec2 outside : {Vec2(-6, r.height / 2), Vec2(r.width / 2, r.height + 6)})
-        EXPECT_FALSE(near(at(*shot, screenOf(*play, r.min() + outside)), orange, 40)) << outside.x << "," << outside.y;
+        EXPECT_FALSE(near(at(*shot, screenOf(*play, r.min() + outside)), orange, 40))
+            << outside.x << "," << outside.y;
     // The label's dark text lies in the button's middle.
     int dark = 0;
     for (float x = r.x; x < r.x + r.width; x += 2) {
@@ -138,13 +144,15 @@ TEST_F(WindowTest, NightSettingsDarkenTheWorldAndFogHidesTheDistance) {
     rt.tick(1.0 / 60);
     auto* renderer = rt.system<RenderSystem>();
     float day = 0, night = 0, fogged = 0;
-    renderer->captureNextFrame([&](const std::vector<uint8_t>& px, int w, int h) { day = meanBrightness(px, w, h); });
+    renderer->captureNextFrame(
+        [&](const std::vector<uint8_t>& px, int w, int h) { day = meanBrightness(px, w, h); });
     rt.tick(1.0 / 60);
     auto* settings = rt.activeScene().findRoot("Lighting")->getComponent<RenderSettings>();
     settings->ambientLight = {0.05f, 0.06f, 0.1f, 1};
     settings->fogColor = {0.02f, 0.03f, 0.06f, 1};
     rt.activeScene().findRoot("Sun")->getComponent<Light>()->intensity = 0.15f;
-    renderer->captureNextFrame([&](const std::vector<uint8_t>& px, int w, int h) { night = meanBrightness(px, w, h); });
+    renderer->captureNextFrame(
+        [&](const std::vector<uint8_t>& px, int w, int h) { night = meanBrightness(px, w, h); });
     rt.tick(1.0 / 60);
     // Thick fog of the sky's colour: the far walls fade into it, so the frame is nearly uniform.
     settings->fogColor = {0.5f, 0.5f, 0.5f, 1};
@@ -172,7 +180,8 @@ TEST_F(WindowTest, GameWritesAScreenshotOfFrameNAndQuits) {
         const std::string file = (dir_ / "game.png").string();
         std::filesystem::remove(file);
         const std::string cmd = std::string(GSA_TEST_BIN_DIR) + "/granite-squad --screenshot " + file +
-                                " --frames 4 --data-dir " + (dir_ / "data").string() + k.extra + " > /dev/null 2>&1";
+                                " --frames 4 --data-dir " + (dir_ / "data").string() + k.extra +
+                                " > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         auto shot = readPng(file);
         ASSERT_NE(shot, nullptr);

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 class XvfbServer {
-public:
+  public:
     static bool installed() {
         for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
             if (access((std::string(dir) + "/Xvfb").c_str(), X_OK) == 0) return true;
@@ -27,7 +27,8 @@ public:
         for (int attempt = 0; attempt < 20; ++attempt) {
             const int display = 200 + static_cast<int>((getpid() * 7 + attempt * 13) % 700);
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+            if (std::filesystem::exists(socket) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
                 continue;
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             const std::string name = ":" + std::to_string(display);
@@ -36,7 +37,8 @@ public:
                 setpgid(0, 0);
                 freopen("/dev/null", "w", stdout);
                 freopen("/dev/null", "w", stderr);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                       nullptr);
                 _exit(127);
             }
             if (pid < 0) return false;
@@ -65,7 +67,7 @@ public:
         }
     }
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 

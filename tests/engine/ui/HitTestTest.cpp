@@ -24,12 +24,18 @@ TEST(UiHitTest, TopmostShownTargetReceivesTheTap) {
         {"hidden upper lets the tap through",
          [](GameObject*, GameObject*, Button*, Button* up) { up->gameObject().setActive(false); }, 1, 0},
         {"upper that is no raycast target lets it through",
-         [](GameObject*, GameObject*, Button*, Button* up) { up->gameObject().getComponent<Image>()->raycastTarget = false; },
+         [](GameObject*, GameObject*, Button*, Button* up) {
+             up->gameObject().getComponent<Image>()->raycastTarget = false;
+         },
          1, 0},
         {"higher sorting order wins over hierarchy order",
-         [](GameObject* a, GameObject*, Button*, Button*) { a->getComponent<Canvas>()->sortingOrder = 1; }, 1, 0},
+         [](GameObject* a, GameObject*, Button*, Button*) { a->getComponent<Canvas>()->sortingOrder = 1; }, 1,
+         0},
         {"canvas without raycaster takes no taps",
-         [](GameObject*, GameObject* b, Button*, Button*) { b->getComponent<GraphicRaycaster>()->setEnabled(false); }, 1, 0},
+         [](GameObject*, GameObject* b, Button*, Button*) {
+             b->getComponent<GraphicRaycaster>()->setEnabled(false);
+         },
+         1, 0},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

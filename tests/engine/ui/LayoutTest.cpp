@@ -22,8 +22,22 @@ TEST(UiLayout, AnchorsAndPivotsPlaceRectanglesInTheParent) {
     const AnchorCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {160, 95}, {260, 145}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {390, 180}},
-        {"top right corner, pivot on it", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 30}, {340, 160}, {390, 190}},
-        {"bottom left, pivot at its centre", {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {40, 40}, {-20, -20}, {20, 20}},
+        {"top right corner, pivot on it",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {50, 30},
+         {340, 160},
+         {390, 190}},
+        {"bottom left, pivot at its centre",
+         {0, 0},
+         {0, 0},
+         {0.5f, 0.5f},
+         {0, 0},
+         {40, 40},
+         {-20, -20},
+         {20, 20}},
         {"left half, full height", {0, 0}, {0.5f, 1}, {0, 0}, {5, 0}, {0, 0}, {5, 0}, {205, 200}},
     };
     UiFixture f;
@@ -58,10 +72,10 @@ TEST(UiLayout, CanvasScaleFollowsTheScreen) {
         Vec2 reference;
         float match, expect;
     } cases[] = {
-        {1080, 1920, {800, 1280}, 0, 1.35f},   // width matching ignores the height
+        {1080, 1920, {800, 1280}, 0, 1.35f}, // width matching ignores the height
         {1080, 2400, {800, 1280}, 0, 1.35f},
         {1280, 720, {1280, 800}, 0, 1.0f},
-        {1600, 1200, {800, 300}, 1, 4.0f},      // height matching
+        {1600, 1200, {800, 300}, 1, 4.0f},              // height matching
         {1600, 600, {800, 600}, 0.5f, std::sqrt(2.0f)}, // halfway on the logarithmic scale
     };
     for (const auto& k : cases) {
@@ -75,13 +89,7 @@ TEST(UiLayout, CanvasScaleFollowsTheScreen) {
 
 // The full-screen promotion's overlay on a 1080-pixel-wide portrait screen.
 TEST(UiLayout, PortraitOverlayMeasuresInScreenPixels) {
-    UiFixture f(1920, 1080); // landscape size, turned upright by the portrait option below
-    RuntimeOptions o;
-    o.portrait = true;
-    o.width = 1920;
-    o.height = 1080;
-    f.rt.reset();
-    f.rt = std::make_unique<Runtime>(o);
+    UiFixture f(1920, 1080, true);
     ASSERT_EQ(Screen::width(), 1080);
     GameObject* c = createCanvas("CanvasCrossPromotion", {800, 1280});
     GameObject* fg = UiFixture::element("FG", c, {0, 0}, {500, 1024});

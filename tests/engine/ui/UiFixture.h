@@ -16,10 +16,12 @@ using namespace engine;
 using namespace engine::ui;
 
 struct UiFixture {
-    explicit UiFixture(int screenW = 1280, int screenH = 720) {
+    // The screen is width x height, turned upright when portrait (as the command line does).
+    explicit UiFixture(int screenW = 1280, int screenH = 720, bool portrait = false) {
         RuntimeOptions o;
         o.width = screenW;
         o.height = screenH;
+        o.portrait = portrait;
         rt = std::make_unique<Runtime>(o);
         Selection::set(nullptr);
     }
