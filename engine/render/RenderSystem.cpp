@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/window/DriverAllocations.h"
 #include "engine/window/Window.h"
 
 #include <SDL.h>
@@ -243,6 +244,7 @@ RenderSystem::~RenderSystem() {
 bool RenderSystem::initDevice() {
     if (gpu_) return true;
     if (deviceFailed_) return false;
+    DriverAllocations driver; // the driver's shader compiler keeps some of what it allocates
     auto g = std::make_unique<Gpu>();
     g->lit = gl::buildProgram("lit", kLitVertex, kLitFragment);
     g->ui = gl::buildProgram("interface", kUiVertex, kUiFragment);
@@ -295,6 +297,7 @@ void RenderSystem::render() {
         return;
     }
     const int width = Screen::width(), height = Screen::height();
+    DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
     drawWorld(width, height);
@@ -526,8 +529,10 @@ void RenderSystem::drawInterface(int width, int height) {
         } else if (auto* text = dynamic_cast<ui::Text*>(gr)) {
             if (text->text.empty() || text->lines().empty()) continue;
             const float scale = item.canvas->scaleFactor();
-            const int pw = std::max(1, int(std::ceil(r.width * scale))),
-                      ph = std::max(1, int(std::ceil(r.height * scale)));
+            // Text is drawn at screen resolution; a label larger than any screen is cut at the limit.
+            constexpr int kMaxTextPixels = 4096;
+            const int pw = std::clamp(int(std::ceil(r.width * scale)), 1, kMaxTextPixels);
+            const int ph = std::clamp(int(std::ceil(r.height * scale)), 1, kMaxTextPixels);
             const int px = std::max(1, int(std::lround(text->shownSize() * scale)));
             const std::string key = text->cache.key + '|' + std::to_string(pw) + 'x' + std::to_string(ph) +
                                     ' ' + std::to_string(px) + ' ' + std::to_string(int(text->alignment)) +

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Pointer.h"
+#include "engine/window/DriverAllocations.h"
 
 #include <SDL.h>
 
@@ -35,6 +36,7 @@ Window* Window::current() {
 }
 
 bool Window::open(const std::string& title, int width, int height) {
+    DriverAllocations driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::warning("No display, running without a window: {}", SDL_GetError());
         return false;
@@ -63,6 +65,7 @@ bool Window::open(const std::string& title, int width, int height) {
 }
 
 void Window::close() {
+    DriverAllocations driver;
     if (g_window == this) g_window = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
