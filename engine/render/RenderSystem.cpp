@@ -534,16 +534,20 @@ void RenderSystem::drawInterface(int width, int height) {
             const int pw = std::clamp(int(std::ceil(r.width * scale)), 1, kMaxTextPixels);
             const int ph = std::clamp(int(std::ceil(r.height * scale)), 1, kMaxTextPixels);
             const int px = std::max(1, int(std::lround(text->shownSize() * scale)));
-            const std::string key = text->cache.key + '|' + std::to_string(pw) + 'x' + std::to_string(ph) +
-                                    ' ' + std::to_string(px) + ' ' + std::to_string(int(text->alignment)) +
-                                    ' ' + std::to_string(text->lineSpacing);
-            if (key != text->cache.rasterKey || !text->cache.texture) {
+            auto& cache = text->cache;
+            const int align = static_cast<int>(text->alignment);
+            if (!cache.texture || cache.rasterVersion != cache.layoutVersion || cache.rasterWidth != pw ||
+                cache.rasterHeight != ph || cache.rasterPixels != px || cache.rasterAlignment != align) {
                 std::vector<uint8_t> rgba;
                 ui::fonts::raster(text->lines(), text->font, text->bold, px, text->lineSpacing,
                                   text->alignment, pw, ph, rgba);
-                if (!text->cache.texture) text->cache.texture = Texture::create(pw, ph);
-                text->cache.texture->setPixels(pw, ph, std::move(rgba));
-                text->cache.rasterKey = key;
+                if (!cache.texture) cache.texture = Texture::create(pw, ph);
+                cache.texture->setPixels(pw, ph, std::move(rgba));
+                cache.rasterVersion = cache.layoutVersion;
+                cache.rasterWidth = pw;
+                cache.rasterHeight = ph;
+                cache.rasterPixels = px;
+                cache.rasterAlignment = align;
             }
             tex = text->cache.texture.get();
         } else {

@@ -9,13 +9,24 @@ namespace engine::ui {
 // Lays out a label's lines for its rectangle: wraps, and picks the best-fit size.
 void Text::layoutFor(Vec2 size, float scale) {
     Text& t = *this;
-    const std::string key = t.text + '\x1f' + t.font + char('0' + t.bold) + std::to_string(t.fontSize) + ' ' +
-                            std::to_string(t.resizeTextMinSize) + ' ' + std::to_string(t.resizeTextMaxSize) +
-                            ' ' + char('0' + t.resizeTextForBestFit) + char('0' + t.wrap) + ' ' +
-                            std::to_string(size.x) + 'x' + std::to_string(size.y) + '@' +
-                            std::to_string(scale);
-    if (key == t.cache.key) return;
-    t.cache.key = key;
+    Cache& c = t.cache;
+    if (c.text == t.text && c.font == t.font && c.fontSize == t.fontSize &&
+        c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
+        c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
+        c.size == size && c.scale == scale)
+        return;
+    c.text = t.text;
+    c.font = t.font;
+    c.fontSize = t.fontSize;
+    c.minSize = t.resizeTextMinSize;
+    c.maxSize = t.resizeTextMaxSize;
+    c.bold = t.bold;
+    c.bestFit = t.resizeTextForBestFit;
+    c.wrap = t.wrap;
+    c.lineSpacing = t.lineSpacing;
+    c.size = size;
+    c.scale = scale;
+    ++c.layoutVersion;
     const float maxW = size.x * scale, maxH = size.y * scale;
     auto px = [&](int s) { return std::max(1, static_cast<int>(std::lround(s * scale))); };
     auto fits = [&](int s, std::vector<std::string>& lines) {

@@ -62,8 +62,17 @@ class Text : public Graphic {
 
     // Layout and drawing state, kept by the interface system and the renderer.
     struct Cache {
-        std::string key;       // what the lines were computed for
-        std::string rasterKey; // what the texture was drawn for
+        // What the lines were computed for.
+        std::string text, font;
+        int fontSize = -1, minSize = -1, maxSize = -1;
+        bool bold = false, bestFit = false, wrap = false;
+        float lineSpacing = 0;
+        Vec2 size{-1, -1};
+        float scale = -1;
+        uint64_t layoutVersion = 0; // grows with each new layout
+        // What the texture was drawn for.
+        uint64_t rasterVersion = 0;
+        int rasterWidth = 0, rasterHeight = 0, rasterPixels = 0, rasterAlignment = -1;
         std::shared_ptr<Texture> texture;
     };
     Cache cache;

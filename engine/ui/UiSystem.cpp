@@ -116,28 +116,48 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
 
 void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
                      std::vector<Item>& out) {
-    Color tint{1, 1, 1, 1};
-    if (auto* b = o.getComponent<Button>())
-        tint = !b->interactable ? b->disabledColor : b->held_ ? b->pressedColor : b->normalColor;
-    else if (auto* sl = o.getComponent<Slider>(); sl && !sl->interactable)
-        tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    // One pass over the components finds everything layout needs of this object.
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    bool mask = false;
+    const size_t firstItem = out.size();
     for (auto& c : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        if (auto* text = dynamic_cast<Text*>(g)) text->layoutFor(rt.size(), canvas.scale_);
-        out.push_back({g, &rt, &canvas, tint, clip, raycast});
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!g->enabled()) continue;
+            if (auto* text = dynamic_cast<Text*>(g)) text->layoutFor(rt.size(), canvas.scale_);
+            out.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
+        } else if (dynamic_cast<RectTransform*>(comp)) {
+            continue;
+        } else if (auto* b = dynamic_cast<Button*>(comp)) {
+            if (!button) button = b;
+        } else if (auto* s = dynamic_cast<Slider*>(comp)) {
+            if (!slider) slider = s;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+            mask = mask || m->enabled();
+        }
     }
-    if (auto* m = o.getComponent<RectMask2D>(); m && m->enabled()) {
+    // A control tints the graphics on its own object by its state.
+    Color tint{1, 1, 1, 1};
+    if (button)
+        tint = !button->interactable ? button->disabledColor
+               : button->held_       ? button->pressedColor
+                                     : button->normalColor;
+    else if (slider && !slider->interactable)
+        tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    for (size_t i = firstItem; i < out.size(); ++i)
+        out[i].tint = tint;
+    if (mask) {
         const Vec4 b = screenBounds(rt);
         clip = {std::max(clip.x, b.x), std::max(clip.y, b.y), std::min(clip.z, b.z), std::min(clip.w, b.w)};
     }
-    if (auto* sl = o.getComponent<Slider>()) {
-        const float v = sl->normalizedValue();
-        if (sl->fillRect) {
-            sl->fillRect->anchorMin = {0, 0};
-            sl->fillRect->anchorMax = {v, 1};
+    if (slider) {
+        const float v = slider->normalizedValue();
+        if (slider->fillRect) {
+            slider->fillRect->anchorMin = {0, 0};
+            slider->fillRect->anchorMax = {v, 1};
         }
-        if (sl->handleRect) sl->handleRect->anchorMin.x = sl->handleRect->anchorMax.x = v;
+        if (slider->handleRect) slider->handleRect->anchorMin.x = slider->handleRect->anchorMax.x = v;
     }
     const Rect parentRect = rt.rect();
     for (int i = 0; i < o.childCount(); ++i) {
