@@ -1,16 +1,37 @@
 #pragma once
-// A slider: a value between a minimum and a maximum.
+// A slider: a value between a minimum and a maximum, set in code or by dragging across it. Its fill
+// rectangle stretches from the left edge to the value; its handle sits at the value.
+#include "engine/core/Action.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 class Slider : public Component {
-public:
+  public:
     float value = 0;
     float minValue = 0;
     float maxValue = 1;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    RectTransform* fillRect = nullptr;
+    RectTransform* handleRect = nullptr;
+    ActionList onValueChanged;
+
+    // Sets the value, kept within the range (and whole when asked); listeners run on a change.
+    void setValue(float v);
+    float normalizedValue() const;
+    void setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * t); }
+
     static void reflect(Reflect<Slider>& r) {
-        r.field("value", &Slider::value).field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue);
+        r.field("value", &Slider::value)
+            .field("minValue", &Slider::minValue)
+            .field("maxValue", &Slider::maxValue)
+            .field("wholeNumbers", &Slider::wholeNumbers)
+            .field("interactable", &Slider::interactable)
+            .field("fillRect", &Slider::fillRect)
+            .field("handleRect", &Slider::handleRect)
+            .field("onValueChanged", &Slider::onValueChanged);
     }
 };
 

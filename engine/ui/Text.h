@@ -1,15 +1,93 @@
 #pragma once
-// A text label.
-#include "engine/core/Reflection.h"
+// A text label drawn with a TrueType font (shaped, so any Unicode text comes out right): size in
+// reference units, colour, alignment within the rectangle, word wrap, and best fit between a
+// minimum and a maximum size.
+#include "engine/image/Texture.h"
+#include "engine/ui/Graphic.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::ui {
 
-class Text : public Component {
-public:
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+class Text : public Graphic {
+  public:
+    Text() { color = Color{50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}; }
+
     std::string text;
-    static void reflect(Reflect<Text>& r) { r.field("text", &Text::text); }
+    // A font name ("Arial.ttf", "LiberationSans-Bold"), or a .ttf file under assets/fonts/.
+    std::string font = "Arial.ttf";
+    int fontSize = 14;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+    float lineSpacing = 1;
+
+    // As of the last layout: the size in reference units the text is drawn at, and its lines.
+    int shownSize() const { return shownSize_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Wraps the text for a rectangle of `size` reference units at `scale` pixels a unit and picks
+    // the best-fit size; does nothing when nothing changed since the last call.
+    void layoutFor(Vec2 size, float scale);
+
+    static void reflect(Reflect<Text>& r) {
+        r.inherit<Graphic>()
+            .field("text", &Text::text)
+            .field("font", &Text::font)
+            .field("fontSize", &Text::fontSize)
+            .field("bold", &Text::bold)
+            .field("alignment", &Text::alignment)
+            .field("wrap", &Text::wrap)
+            .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+            .field("resizeTextMinSize", &Text::resizeTextMinSize)
+            .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+            .field("lineSpacing", &Text::lineSpacing);
+    }
+
+    // Layout and drawing state, kept by the interface system and the renderer.
+    struct Cache {
+        // What the lines were computed for.
+        std::string text, font;
+        int fontSize = -1, minSize = -1, maxSize = -1;
+        bool bold = false, bestFit = false, wrap = false;
+        float lineSpacing = 0;
+        Vec2 size{-1, -1};
+        float scale = -1;
+        uint64_t layoutVersion = 0; // grows with each new layout
+        // What the texture was drawn for.
+        uint64_t rasterVersion = 0;
+        int rasterWidth = 0, rasterHeight = 0, rasterPixels = 0, rasterAlignment = -1;
+        std::shared_ptr<Texture> texture;
+    };
+    Cache cache;
+
+  private:
+    int shownSize_ = 14;
+    std::vector<std::string> lines_;
 };
 
 } // namespace engine::ui
+
+namespace engine {
+// Alignments in scene files: a name ("MiddleCenter") or its number.
+template <> struct FieldIO<ui::TextAnchor> {
+    static void read(const Json& j, ui::TextAnchor& v, LoadContext&);
+    static Json write(const ui::TextAnchor& v);
+};
+} // namespace engine

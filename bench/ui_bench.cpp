@@ -1,0 +1,63 @@
+// Laying out and hit-testing a canvas of many elements, headless.
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace engine;
+
+// A canvas of `count` elements: rows of panels, each with a button and a label, like a menu list.
+void buildCanvas(int count) {
+    GameObject* canvas = ui::createCanvas("Canvas", {1280, 720});
+    GameObject* panel = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0) {
+            panel = GameObject::create("Row", canvas);
+            auto* r = panel->addComponent<ui::RectTransform>();
+            r->anchorMin = {0, 1};
+            r->anchorMax = {1, 1};
+            r->pivot = {0.5f, 1};
+            r->sizeDelta = {-40, 60};
+            r->anchoredPosition = {0, -20.0f - 65 * (i / 10)};
+            panel->addComponent<ui::Image>()->color = {0.1f, 0.1f, 0.1f, 0.5f};
+            ++i;
+        }
+        GameObject* o = GameObject::create("Item", panel);
+        auto* r = o->addComponent<ui::RectTransform>();
+        r->anchorMin = r->anchorMax = {0, 0.5f};
+        r->anchoredPosition = {60.0f + 120 * (i % 10), 0};
+        r->sizeDelta = {110, 50};
+        if (i % 3 == 0) {
+            auto* t = o->addComponent<ui::Text>();
+            t->text = "Mission " + std::to_string(i);
+            t->resizeTextForBestFit = true;
+        } else {
+            o->addComponent<ui::Image>();
+            o->addComponent<ui::Button>();
+        }
+    }
+}
+
+void BM_UiLayout(benchmark::State& state) {
+    RuntimeOptions o;
+    Runtime rt(o);
+    buildCanvas(static_cast<int>(state.range(0)));
+    auto* ui = ui::UiSystem::get();
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 1200 ? 0 : x + 37;
+        benchmark::DoNotOptimize(ui->raycast({x, 30 + x / 3})); // a fresh layout, then one hit test
+    }
+    state.counters["elements"] = static_cast<double>(ui->items().size());
+}
+BENCHMARK(BM_UiLayout)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+} // namespace

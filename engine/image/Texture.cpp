@@ -1,0 +1,95 @@
+#include "engine/image/Texture.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace engine {
+
+void (*Texture::releaseDevice)(Texture&) = nullptr;
+
+Texture::Texture(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
+Texture::~Texture() {
+    if (deviceId && releaseDevice) releaseDevice(*this);
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> t = create(1, 1);
+    return t;
+}
+
+void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+uint32_t Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+bool Texture::loadImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) {
+        Log::warning("Image not decoded: no data");
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return false;
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        Log::warning("Image not decoded: {}", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        Log::warning("Image not decoded: {}", SDL_GetError());
+        return false;
+    }
+    std::vector<uint8_t> out(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    const int w = rgba->w, h = rgba->h;
+    SDL_FreeSurface(rgba);
+    setPixels(w, h, std::move(out));
+    return true;
+}
+
+std::shared_ptr<Texture> Texture::fromAsset(const std::string& relativePath) {
+    static std::map<std::string, std::weak_ptr<Texture>> cache;
+    if (auto it = cache.find(relativePath); it != cache.end())
+        if (auto t = it->second.lock()) return t;
+    std::ifstream in(assetPath(relativePath), std::ios::binary);
+    if (!in) {
+        Log::warning("Image file not found: {}", relativePath);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = create(2, 2);
+    if (!t->loadImage(bytes)) return nullptr;
+    t->setName(relativePath);
+    cache[relativePath] = t;
+    return t;
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// The event pump: reads the window's events at the start of each frame into the input state and
+// the pointer events. Headless there is no window and nothing to read.
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/SdlInput.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+
+namespace {
+bool g_captured = false;
+
+class InputSystem : public System {
+  public:
+    explicit InputSystem(Runtime& rt) : rt_(rt) {}
+
+    void frameBegin() override {
+        Window* w = Window::current();
+        if (!w) return;
+        sdl_.captured = g_captured;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                w->refreshSize();
+            if (sdl_.handle(e, input(), pointerEvents())) rt_.requestQuit();
+        }
+        if (sdl_.fullscreenRequested) {
+            sdl_.fullscreenRequested = false;
+            w->toggleFullscreen();
+        }
+        sdl_.finishFrame(input(), Time::unscaledDeltaTime());
+        if (sdl_.captured != g_captured) Cursor::setCaptured(sdl_.captured);
+    }
+
+  private:
+    Runtime& rt_;
+    SdlInput sdl_;
+};
+
+GSA_REGISTER_SYSTEM(InputSystem, 10);
+} // namespace
+
+bool Cursor::captured() {
+    return g_captured;
+}
+
+void Cursor::setCaptured(bool captured) {
+    g_captured = captured;
+    if (Window::current()) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace engine

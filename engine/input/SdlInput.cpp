@@ -1,0 +1,168 @@
+#include "engine/input/SdlInput.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+enum Key { Forward, Back, Left, Right, MouseFire, MouseAim };
+
+float axisValue(Sint16 v) {
+    return glm::clamp(v / 32767.0f, -1.0f, 1.0f);
+}
+} // namespace
+
+bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEvent>& out) {
+    switch (e.type) {
+    case SDL_QUIT:
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        const SDL_Keycode k = e.key.keysym.sym;
+        in.controllerActive = false;
+        switch (k) {
+        case SDLK_w:
+        case SDLK_UP:
+            keys_[Forward] = down;
+            break;
+        case SDLK_s:
+        case SDLK_DOWN:
+            keys_[Back] = down;
+            break;
+        case SDLK_a:
+        case SDLK_LEFT:
+            keys_[Left] = down;
+            break;
+        case SDLK_d:
+        case SDLK_RIGHT:
+            keys_[Right] = down;
+            break;
+        default:
+            break;
+        }
+        if (!down || e.key.repeat) break;
+        if (k == SDLK_r)
+            in.reloadPressed = true;
+        else if (k == SDLK_q)
+            in.switchWeaponPressed = true;
+        else if (k == SDLK_g)
+            in.grenadePressed = true;
+        else if (k == SDLK_SPACE)
+            in.jumpPressed = true;
+        else if (k == SDLK_ESCAPE)
+            captured = false;
+        else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            fullscreenRequested = true;
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.y != 0) in.switchWeaponPressed = true;
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers come as their own events
+        if (captured) {
+            in.look += Vec2(e.motion.xrel, -e.motion.yrel) * settings.mouseDegreesPerPixel;
+            in.controllerActive = false;
+        } else if (e.motion.state & SDL_BUTTON_LMASK) {
+            out.push_back({0, PointerEvent::Phase::Move, Vec2(e.motion.x, e.motion.y), true});
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        in.controllerActive = false;
+        if (captured) {
+            if (e.button.button == SDL_BUTTON_LEFT) keys_[MouseFire] = down;
+            if (e.button.button == SDL_BUTTON_RIGHT) keys_[MouseAim] = down;
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
+            out.push_back({0, down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                           Vec2(e.button.x, e.button.y), true});
+        }
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int id;
+        if (e.type == SDL_FINGERDOWN) {
+            id = nextFinger_++;
+            fingers_[e.tfinger.fingerId] = id;
+        } else {
+            auto it = fingers_.find(e.tfinger.fingerId);
+            if (it == fingers_.end()) break;
+            id = it->second;
+            if (e.type == SDL_FINGERUP) fingers_.erase(it);
+        }
+        if (fingers_.empty()) nextFinger_ = 1;
+        const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+        const auto phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
+                           : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
+                                                    : PointerEvent::Phase::Move;
+        out.push_back({id, phase, p, false});
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(c);
+        for (float& a : axes_)
+            a = 0;
+        triggerFire_ = false;
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+            axes_[e.caxis.axis] = axisValue(e.caxis.value);
+            if (std::abs(axes_[e.caxis.axis]) > settings.deadZone) in.controllerActive = true;
+        }
+        triggerFire_ = axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > 0.5f;
+        in.aimHeld = axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > 0.5f || keys_[MouseAim];
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        in.controllerActive = true;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            in.jumpPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_X:
+            in.reloadPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:
+            in.switchWeaponPressed = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            in.grenadePressed = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void SdlInput::finishFrame(InputState& in, float dt) {
+    auto dead = [&](float v) { return std::abs(v) < settings.deadZone ? 0.0f : v; };
+    Vec2 move{float(keys_[Right]) - float(keys_[Left]), float(keys_[Forward]) - float(keys_[Back])};
+    move += Vec2(dead(axes_[SDL_CONTROLLER_AXIS_LEFTX]), -dead(axes_[SDL_CONTROLLER_AXIS_LEFTY]));
+    if (glm::length(move) > 1) move = glm::normalize(move);
+    // Only write what these devices drive, so the touch controls' values are not wiped each frame.
+    const bool moving = move != Vec2(0, 0);
+    if (moving || wroteMove_) in.move = move;
+    wroteMove_ = moving;
+    const Vec2 stick{dead(axes_[SDL_CONTROLLER_AXIS_RIGHTX]), -dead(axes_[SDL_CONTROLLER_AXIS_RIGHTY])};
+    in.look += stick * settings.stickDegreesPerSecond * dt;
+    const bool firing = keys_[MouseFire] || triggerFire_;
+    if (firing && !wasFiring_) in.firePressed = true;
+    if (firing || wroteFire_) in.fireHeld = firing;
+    wroteFire_ = firing;
+    wasFiring_ = firing;
+    if (keys_[MouseAim]) in.aimHeld = true;
+}
+
+} // namespace engine

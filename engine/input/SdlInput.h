@@ -1,0 +1,42 @@
+#pragma once
+// Turns SDL events into the game's input state and the interface's pointer events: keyboard
+// (WASD or arrows move, R reload, Q or the wheel switch weapon, G grenade, Space jump), mouse (look
+// and fire while captured, a pointer otherwise), touch fingers (pointers from id 1) and game
+// controllers (sticks move and look, right trigger fires, A jump, X reload, Y switch, B grenade).
+#include "engine/input/InputState.h"
+#include "engine/input/Pointer.h"
+
+#include <SDL.h>
+
+#include <map>
+
+namespace engine {
+
+class SdlInput {
+  public:
+    struct Settings {
+        float mouseDegreesPerPixel = 0.15f;
+        float stickDegreesPerSecond = 180;
+        float deadZone = 0.2f;
+    };
+
+    // Handles one event. Returns true for a request to quit the game.
+    bool handle(const SDL_Event& e, InputState& in, std::vector<PointerEvent>& out);
+    // Combines the held keys and sticks into this frame's move and look, after all events.
+    void finishFrame(InputState& in, float dt);
+
+    bool captured = false;
+    bool fullscreenRequested = false; // F11 or Alt+Enter: the window system toggles it
+    Settings settings;
+
+  private:
+    bool keys_[6] = {}; // forward, back, left, right, fire (mouse), aim (mouse)
+    float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
+    bool triggerFire_ = false;
+    bool wasFiring_ = false;
+    bool wroteMove_ = false, wroteFire_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+};
+
+} // namespace engine

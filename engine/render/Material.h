@@ -1,0 +1,21 @@
+#pragma once
+// How a mesh's surface looks: a colour, an optional texture (tiled), lit by the scene's light or not.
+#include "engine/core/Reflection.h"
+#include "engine/image/ImageFields.h"
+
+namespace engine {
+
+struct Material {
+    Color color{1, 1, 1, 1};
+    TextureRef texture;
+    Vec2 tiling{1, 1};
+    bool unlit = false;
+    static void reflect(Reflect<Material>& r) {
+        r.field("color", &Material::color)
+            .field("texture", &Material::texture)
+            .field("tiling", &Material::tiling)
+            .field("unlit", &Material::unlit);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+    Camera* tagged = nullptr;
+    Camera* lowest = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return true;
+        for (auto* c : o.getComponents<Camera>()) {
+            if (!c->enabled()) continue;
+            if (o.compareTag("MainCamera") && !tagged) tagged = c;
+            if (!lowest || c->depth < lowest->depth) lowest = c;
+        }
+        return true;
+    });
+    return tagged ? tagged : lowest;
+}
+
+Mat4 Camera::viewMatrix() const {
+    const Mat4 world =
+        glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::inverse(world);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    const float n = std::max(nearClipPlane, 0.001f), f = std::max(farClipPlane, n + 0.01f);
+    return glm::perspectiveLH_NO(glm::radians(glm::clamp(fieldOfView, 1.0f, 179.0f)), aspect > 0 ? aspect : 1,
+                                 n, f);
+}
+
+Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const Vec4 view = viewMatrix() * Vec4(world, 1);
+    const Vec4 clip = projectionMatrix(w / h) * view;
+    if (clip.w == 0) return {0, 0, view.z};
+    const Vec3 ndc = Vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * w, (0.5f - ndc.y * 0.5f) * h, view.z};
+}
+
+const RenderSettings& RenderSettings::current() {
+    static const RenderSettings defaults;
+    const RenderSettings* found = findObjectOfType<RenderSettings>();
+    return found ? *found : defaults;
+}
+
+} // namespace engine
+
+GSA_COMPONENT_NAMED(engine::MeshRenderer, "MeshRenderer");
+GSA_COMPONENT_NAMED(engine::Camera, "Camera");
+GSA_COMPONENT_NAMED(engine::Light, "Light");
+GSA_COMPONENT_NAMED(engine::RenderSettings, "RenderSettings");

@@ -1,0 +1,616 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "engine/input/Pointer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/DriverAllocations.h"
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+
+// Objects are drawn instanced: each instance brings its model matrix, normal matrix and colour.
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec2 uTiling;
+out vec3 vNormal;
+out vec2 vUv;
+out float vDist;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUv = aUv * uTiling;
+    vDist = length(w.xyz - uCamPos);
+    vColor = iColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in float vDist;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+uniform vec4 uFog; // start, end, density, mode (0 off, 1 linear, 3 exponential squared)
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = mix(base.rgb * (uAmbient + uLightColor * diffuse), base.rgb, uUnlit);
+    float f = 1.0;
+    if (uFog.w > 0.5 && uFog.w < 1.5) f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    else if (uFog.w > 2.5) f = exp(-(uFog.z * vDist) * (uFog.z * vDist));
+    fragColor = vec4(mix(uFogColor, lit, f), base.a);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aFill;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vFill = aFill;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+// Fill: method (-1 none, 0 horizontal, 1 vertical, 4 radial), amount, origin, clockwise.
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vFill;
+uniform sampler2D uTex;
+out vec4 fragColor;
+const float PI = 3.14159265;
+void main() {
+    float m = vFill.x;
+    float amount = vFill.y;
+    if (m > -0.5 && amount < 1.0) {
+        if (amount <= 0.0) discard;
+        if (m < 0.5) {
+            if (vFill.z < 0.5 ? vLocal.x > amount : vLocal.x < 1.0 - amount) discard;
+        } else if (m < 1.5) {
+            if (vFill.z < 0.5 ? vLocal.y > amount : vLocal.y < 1.0 - amount) discard;
+        } else {
+            vec2 d = vLocal - vec2(0.5);
+            float a = atan(d.x, d.y); // clockwise from the top
+            float start = vFill.z < 0.5 ? PI : vFill.z < 1.5 ? 0.5 * PI : vFill.z < 2.5 ? 0.0 : 1.5 * PI;
+            float rel = vFill.w > 0.5 ? a - start : start - a;
+            rel = mod(rel + 4.0 * PI, 2.0 * PI);
+            if (rel > amount * 2.0 * PI) discard;
+        }
+    }
+    fragColor = vColor * texture(uTex, vUv);
+}
+)";
+
+std::set<Texture*> g_textures;
+std::set<Mesh*> g_meshes;
+
+void releaseTexture(Texture& t) {
+    if (t.deviceId) glDeleteTextures(1, &t.deviceId);
+    t.deviceId = 0;
+    t.deviceVersion = 0; // a new context must receive the pixels again
+    g_textures.erase(&t);
+}
+
+void releaseMesh(Mesh& m) {
+    if (m.deviceVao) glDeleteVertexArrays(1, &m.deviceVao);
+    if (m.deviceVbo) glDeleteBuffers(1, &m.deviceVbo);
+    if (m.deviceIbo) glDeleteBuffers(1, &m.deviceIbo);
+    m.deviceVao = m.deviceVbo = m.deviceIbo = 0;
+    g_meshes.erase(&m);
+}
+
+GLuint bindTexture(Texture& t, bool repeat) {
+    if (!t.deviceId) {
+        glGenTextures(1, &t.deviceId);
+        g_textures.insert(&t);
+    }
+    glBindTexture(GL_TEXTURE_2D, t.deviceId);
+    if (t.deviceVersion != t.version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        t.deviceVersion = t.version();
+    }
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t.deviceId;
+}
+
+void bindMesh(Mesh& m) {
+    if (!m.deviceVao) {
+        std::vector<float> data;
+        data.reserve(m.positions.size() * 8);
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+            const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+            data.insert(data.end(),
+                        {m.positions[i].x, m.positions[i].y, m.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+        glGenVertexArrays(1, &m.deviceVao);
+        glBindVertexArray(m.deviceVao);
+        glGenBuffers(1, &m.deviceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.deviceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        glGenBuffers(1, &m.deviceIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.deviceIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                     m.indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        g_meshes.insert(&m);
+        return;
+    }
+    glBindVertexArray(m.deviceVao);
+}
+
+struct UiVertex {
+    float x, y, u, v, r, g, b, a, lx, ly, fm, fa, fo, fc;
+};
+
+} // namespace
+
+struct RenderSystem::Gpu {
+    GLuint lit = 0, ui = 0;
+    GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit, uFog, uFogColor;
+    GLint uProj, uUiTex;
+    GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
+    std::vector<float> instances;
+    std::vector<UiVertex> verts;
+};
+
+RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
+
+RenderSystem::~RenderSystem() {
+    if (!gpu_) return;
+    // The device context goes with the window: forget every device object made in it.
+    for (Texture* t : std::vector<Texture*>(g_textures.begin(), g_textures.end()))
+        releaseTexture(*t);
+    for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end()))
+        releaseMesh(*m);
+    Texture::releaseDevice = nullptr;
+    Mesh::releaseDevice = nullptr;
+    glDeleteProgram(gpu_->lit);
+    glDeleteProgram(gpu_->ui);
+    glDeleteVertexArrays(1, &gpu_->uiVao);
+    glDeleteBuffers(1, &gpu_->uiVbo);
+    glDeleteBuffers(1, &gpu_->instanceVbo);
+}
+
+bool RenderSystem::initDevice() {
+    if (gpu_) return true;
+    if (deviceFailed_) return false;
+    DriverAllocations driver; // the driver's shader compiler keeps some of what it allocates
+    auto g = std::make_unique<Gpu>();
+    g->lit = gl::buildProgram("lit", kLitVertex, kLitFragment);
+    g->ui = gl::buildProgram("interface", kUiVertex, kUiFragment);
+    if (!g->lit || !g->ui) {
+        deviceFailed_ = true;
+        return false;
+    }
+    auto loc = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+    g->uViewProj = loc(g->lit, "uViewProj");
+    g->uCamPos = loc(g->lit, "uCamPos");
+    g->uTiling = loc(g->lit, "uTiling");
+    g->uTex = loc(g->lit, "uTex");
+    g->uLightDir = loc(g->lit, "uLightDir");
+    g->uLightColor = loc(g->lit, "uLightColor");
+    g->uAmbient = loc(g->lit, "uAmbient");
+    g->uUnlit = loc(g->lit, "uUnlit");
+    g->uFog = loc(g->lit, "uFog");
+    g->uFogColor = loc(g->lit, "uFogColor");
+    g->uProj = loc(g->ui, "uProj");
+    g->uUiTex = loc(g->ui, "uTex");
+    glGenBuffers(1, &g->instanceVbo);
+    glGenVertexArrays(1, &g->uiVao);
+    glBindVertexArray(g->uiVao);
+    glGenBuffers(1, &g->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
+    const GLsizei stride = sizeof(UiVertex);
+    const int sizes[5] = {2, 2, 4, 2, 4};
+    size_t offset = 0;
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += sizes[i] * sizeof(float);
+    }
+    Texture::releaseDevice = releaseTexture;
+    Mesh::releaseDevice = releaseMesh;
+    gpu_ = std::move(g);
+    return true;
+}
+
+void RenderSystem::render() {
+    const auto& o = rt_.options();
+    const bool screenshotDue =
+        !o.screenshotFile.empty() && Time::frameCount() >= std::max(1, o.screenshotFrame);
+    Window* w = Window::current();
+    if (!w || !initDevice()) {
+        if (screenshotDue) {
+            Log::warning("No screenshot without a window: {}", o.screenshotFile);
+            rt_.requestQuit();
+        }
+        return;
+    }
+    const int width = Screen::width(), height = Screen::height();
+    DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
+    drawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    drawWorld(width, height);
+    drawInterface(width, height);
+    if (capture_) {
+        std::vector<uint8_t> rgba;
+        int cw = 0, ch = 0;
+        readPixels(rgba, cw, ch);
+        auto fn = std::move(capture_);
+        capture_ = nullptr;
+        fn(rgba, cw, ch);
+    }
+    if (screenshotDue) {
+        writeScreenshot(o.screenshotFile);
+        rt_.requestQuit();
+    }
+    w->swap();
+}
+
+void RenderSystem::drawWorld(int width, int height) {
+    Gpu& g = *gpu_;
+    std::vector<Camera*> cameras;
+    struct Draw {
+        MeshRenderer* r;
+        Mat4 model;
+        int layer;
+    };
+    std::vector<Draw> opaque, blended;
+    const Light* light = nullptr;
+    forEachObject([&](GameObject& obj) {
+        if (!obj.activeInHierarchy()) return true;
+        for (auto& c : obj.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                if (r->mesh && !r->mesh->indices.empty())
+                    (r->material.color.a < 1 ? blended : opaque)
+                        .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
+            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+                cameras.push_back(cam);
+            } else if (auto* l = dynamic_cast<Light*>(c.get()); l && !light) {
+                light = l;
+            }
+        }
+        return true;
+    });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const RenderSettings& rs = RenderSettings::current();
+    glDepthMask(GL_TRUE);
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    glUseProgram(g.lit);
+    glUniform1i(g.uTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
+    const Color lc = light ? light->color : Color{0, 0, 0, 1};
+    const float li = light ? light->intensity : 0;
+    glUniform3f(g.uLightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(g.uLightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(g.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform4f(g.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity,
+                rs.fog ? float(rs.fogMode) : 0.0f);
+    glUniform3f(g.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    const float aspect = height > 0 ? float(width) / float(height) : 1;
+    for (Camera* cam : cameras) {
+        switch (cam->clearFlags) {
+        case CameraClear::Skybox: {
+            const Color c = rs.fog ? rs.fogColor : rs.skyColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::SolidColor:
+            glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        const Mat4 viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+        glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        const Vec3 cp = cam->transform().position();
+        glUniform3f(g.uCamPos, cp.x, cp.y, cp.z);
+        // Objects sharing a mesh and a surface go in one instanced draw.
+        auto drawList = [&](const std::vector<Draw>& list) {
+            struct Group {
+                std::vector<const Draw*> draws;
+            };
+            std::map<std::tuple<Mesh*, Texture*, bool, float, float>, Group> groups;
+            for (const Draw& d : list) {
+                if (!cam->seesLayer(d.layer)) continue;
+                const Material& m = d.r->material;
+                Texture* tex = m.texture ? m.texture.get() : Texture::white().get();
+                groups[{d.r->mesh.get(), tex, m.unlit, m.tiling.x, m.tiling.y}].draws.push_back(&d);
+            }
+            if (groups.empty()) return;
+            constexpr int kFloats = 29; // model 16, colour 4, normal matrix 9
+            g.instances.clear();
+            for (auto& [key, grp] : groups)
+                for (const Draw* d : grp.draws) {
+                    const float* mm = &d->model[0][0];
+                    g.instances.insert(g.instances.end(), mm, mm + 16);
+                    const Color& c = d->r->material.color;
+                    g.instances.insert(g.instances.end(), {c.r, c.g, c.b, c.a});
+                    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d->model)));
+                    const float* nn = &nm[0][0];
+                    g.instances.insert(g.instances.end(), nn, nn + 9);
+                }
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(float)),
+                         g.instances.data(), GL_STREAM_DRAW);
+            size_t first = 0;
+            for (auto& [key, grp] : groups) {
+                auto [mesh, tex, unlit, tx, ty] = key;
+                glUniform2f(g.uTiling, tx, ty);
+                glUniform1f(g.uUnlit, unlit ? 1.0f : 0.0f);
+                bindTexture(*tex, true);
+                bindMesh(*mesh);
+                glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+                const GLsizei stride = kFloats * sizeof(float);
+                const int sizes[8] = {4, 4, 4, 4, 4, 3, 3, 3};
+                size_t offset = first * stride;
+                for (GLuint i = 0; i < 8; ++i) {
+                    glEnableVertexAttribArray(3 + i);
+                    glVertexAttribPointer(3 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<void*>(offset));
+                    glVertexAttribDivisor(3 + i, 1);
+                    offset += sizes[i] * sizeof(float);
+                }
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
+                                        GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(grp.draws.size()));
+                ++drawCalls_;
+                first += grp.draws.size();
+            }
+        };
+        glDisable(GL_BLEND);
+        drawList(opaque);
+        if (!blended.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawList(blended);
+            glDepthMask(GL_TRUE);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void RenderSystem::drawInterface(int width, int height) {
+    auto* ui = ui::UiSystem::get();
+    if (!ui) return; // laid out in this frame's afterUpdate
+    Gpu& g = *gpu_;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.ui);
+    const Mat4 proj = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    glUniformMatrix4fv(g.uProj, 1, GL_FALSE, &proj[0][0]);
+    glUniform1i(g.uUiTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
+
+    Texture* current = nullptr;
+    Vec4 currentClip{-1e9f, -1e9f, 1e9f, 1e9f};
+    auto flush = [&] {
+        if (g.verts.empty() || !current) return;
+        bindTexture(*current, false);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.verts.size() * sizeof(UiVertex)),
+                     g.verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.verts.size()));
+        ++drawCalls_;
+        g.verts.clear();
+    };
+    auto setClip = [&](Vec4 clip) {
+        if (clip == currentClip) return;
+        flush();
+        currentClip = clip;
+        if (clip.x <= -1e8f && clip.z >= 1e8f) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            const int x0 = std::max(0, int(std::floor(clip.x))), y0 = std::max(0, int(std::floor(clip.y)));
+            glScissor(x0, y0, std::max(0, int(std::ceil(clip.z)) - x0),
+                      std::max(0, int(std::ceil(clip.w)) - y0));
+        }
+    };
+
+    for (const auto& item : ui->items()) {
+        ui::Graphic* gr = item.graphic;
+        if (!gr->isActiveAndEnabled()) continue;
+        const Color c{gr->color.r * item.tint.r, gr->color.g * item.tint.g, gr->color.b * item.tint.b,
+                      gr->color.a * item.tint.a};
+        if (c.a <= 0) continue;
+        ui::Rect r = item.rect->rect();
+        Texture* tex = Texture::white().get();
+        Vec4 uv{0, 0, 1, 1};
+        Vec4 fill{-1, 1, 0, 1};
+        if (auto* img = dynamic_cast<ui::Image*>(gr)) {
+            if (img->sprite) {
+                tex = img->sprite->texture().get();
+                uv = img->sprite->uvRect();
+                if (img->preserveAspect && img->sprite->rect().height > 0 && r.height > 0) {
+                    const float sa = img->sprite->rect().width / img->sprite->rect().height;
+                    if (r.width / r.height > sa) {
+                        const float nw = r.height * sa;
+                        r.x += (r.width - nw) / 2;
+                        r.width = nw;
+                    } else {
+                        const float nh = r.width / sa;
+                        r.y += (r.height - nh) / 2;
+                        r.height = nh;
+                    }
+                }
+            }
+            if (img->type == ui::ImageType::Filled)
+                fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin),
+                        img->fillClockwise ? 1.0f : 0.0f};
+        } else if (auto* text = dynamic_cast<ui::Text*>(gr)) {
+            if (text->text.empty() || text->lines().empty()) continue;
+            const float scale = item.canvas->scaleFactor();
+            // Text is drawn at screen resolution; a label larger than any screen is cut at the limit.
+            constexpr int kMaxTextPixels = 4096;
+            const int pw = std::clamp(int(std::ceil(r.width * scale)), 1, kMaxTextPixels);
+            const int ph = std::clamp(int(std::ceil(r.height * scale)), 1, kMaxTextPixels);
+            const int px = std::max(1, int(std::lround(text->shownSize() * scale)));
+            auto& cache = text->cache;
+            const int align = static_cast<int>(text->alignment);
+            if (!cache.texture || cache.rasterVersion != cache.layoutVersion || cache.rasterWidth != pw ||
+                cache.rasterHeight != ph || cache.rasterPixels != px || cache.rasterAlignment != align) {
+                std::vector<uint8_t> rgba;
+                ui::fonts::raster(text->lines(), text->font, text->bold, px, text->lineSpacing,
+                                  text->alignment, pw, ph, rgba);
+                if (!cache.texture) cache.texture = Texture::create(pw, ph);
+                cache.texture->setPixels(pw, ph, std::move(rgba));
+                cache.rasterVersion = cache.layoutVersion;
+                cache.rasterWidth = pw;
+                cache.rasterHeight = ph;
+                cache.rasterPixels = px;
+                cache.rasterAlignment = align;
+            }
+            tex = text->cache.texture.get();
+        } else {
+            continue;
+        }
+        setClip(item.clip);
+        if (tex != current) {
+            flush();
+            current = tex;
+        }
+        const Mat4& m = item.rect->worldMatrix;
+        auto corner = [&](float lx, float ly, float u, float v) {
+            const Vec4 p = m * Vec4(r.x + lx * r.width, r.y + ly * r.height, 0, 1);
+            g.verts.push_back({p.x, p.y, u, v, c.r, c.g, c.b, c.a, lx, ly, fill.x, fill.y, fill.z, fill.w});
+        };
+        // uv.y is the top row, uv.w the bottom.
+        corner(0, 0, uv.x, uv.w);
+        corner(1, 0, uv.z, uv.w);
+        corner(1, 1, uv.z, uv.y);
+        corner(0, 0, uv.x, uv.w);
+        corner(1, 1, uv.z, uv.y);
+        corner(0, 1, uv.x, uv.y);
+    }
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool RenderSystem::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!Window::current() || !gpu_) return false;
+    width = Screen::width();
+    height = Screen::height();
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return true;
+}
+
+bool RenderSystem::writeScreenshot(const std::string& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!readPixels(rgba, w, h)) {
+        Log::warning("No screenshot without a window: {}", file);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
+    if (s) SDL_FreeSurface(s);
+    if (ok)
+        Log::info("Screenshot written: {}", file);
+    else
+        Log::warning("Screenshot not written: {}: {}", file, IMG_GetError());
+    return ok;
+}
+
+GSA_REGISTER_SYSTEM(RenderSystem, 1000);
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The renderer: draws each frame into the window with OpenGL, the world through every camera in
+// order of depth and then every canvas, and writes the screenshot the command line asked for.
+// Headless it draws nothing.
+#include "engine/core/Runtime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RenderSystem : public System {
+  public:
+    explicit RenderSystem(Runtime& rt);
+    ~RenderSystem() override;
+
+    void render() override;
+
+    // Reads the frame just drawn (before it is shown): RGBA rows from the top. False when headless.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Writes the frame just drawn as a PNG file; false (with a log line) when it cannot.
+    bool writeScreenshot(const std::string& file);
+    // Hands the next drawn frame (RGBA rows from the top) to `fn`, before it is shown.
+    using Capture = std::function<void(const std::vector<uint8_t>& rgba, int width, int height)>;
+    void captureNextFrame(Capture fn) { capture_ = std::move(fn); }
+    // Draw calls of the last frame (world and interface).
+    int drawCalls() const { return drawCalls_; }
+
+  private:
+    struct Gpu;
+    bool initDevice();
+    void drawWorld(int width, int height);
+    void drawInterface(int width, int height);
+
+    Runtime& rt_;
+    std::unique_ptr<Gpu> gpu_;
+    bool deviceFailed_ = false;
+    int drawCalls_ = 0;
+    Capture capture_;
+};
+
+} // namespace engine

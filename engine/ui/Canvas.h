@@ -1,0 +1,63 @@
+#pragma once
+// Canvases: interface roots drawn over the screen. A canvas lays out its rectangles in reference
+// units scaled to the screen by its scaler; a canvas with a raycaster takes pointer input. Canvases
+// draw in order of their sorting order, then of the scene hierarchy (a later one above an earlier
+// one); inside a canvas a later sibling draws above an earlier one.
+#include "engine/core/Reflection.h"
+
+namespace engine::ui {
+
+class Canvas : public Component {
+  public:
+    int sortingOrder = 0;
+
+    // Screen pixels per reference unit, as of the last layout.
+    float scaleFactor() const { return scale_; }
+    // Lays out every canvas now, so rectangles and positions are current.
+    static void forceUpdateCanvases();
+
+    static void reflect(Reflect<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
+
+  private:
+    friend class UiSystem;
+    float scale_ = 1;
+};
+
+enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class CanvasScaler : public Component {
+  public:
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    Vec2 referenceResolution{800, 600};
+    // 0 matches the width, 1 the height, in between blends them on a logarithmic scale.
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1; // used by ConstantPixelSize
+
+    // Screen pixels per reference unit on a screen of this size.
+    float scaleFor(float screenWidth, float screenHeight) const;
+
+    static void reflect(Reflect<CanvasScaler>& r) {
+        r.field("uiScaleMode", &CanvasScaler::uiScaleMode)
+            .field("referenceResolution", &CanvasScaler::referenceResolution)
+            .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+            .field("scaleFactor", &CanvasScaler::scaleFactor);
+    }
+};
+
+// Lets the canvas's elements receive pointer input.
+class GraphicRaycaster : public Component {
+  public:
+    static void reflect(Reflect<GraphicRaycaster>&) {}
+};
+
+// Clips the drawing and the hit testing of its descendants to its rectangle.
+class RectMask2D : public Component {
+  public:
+    static void reflect(Reflect<RectMask2D>&) {}
+};
+
+// Builds a full-screen overlay canvas in code: a root object on the interface layer (5) with a
+// canvas, a scaler that scales with the screen size from `referenceResolution`, and a raycaster.
+GameObject* createCanvas(std::string name, Vec2 referenceResolution, GameObject* parent = nullptr);
+
+} // namespace engine::ui

@@ -1,0 +1,61 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Font.h"
+
+#include <cmath>
+
+namespace engine::ui {
+
+// Lays out a label's lines for its rectangle: wraps, and picks the best-fit size.
+void Text::layoutFor(Vec2 size, float scale) {
+    Text& t = *this;
+    Cache& c = t.cache;
+    if (c.text == t.text && c.font == t.font && c.fontSize == t.fontSize &&
+        c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
+        c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
+        c.size == size && c.scale == scale)
+        return;
+    c.text = t.text;
+    c.font = t.font;
+    c.fontSize = t.fontSize;
+    c.minSize = t.resizeTextMinSize;
+    c.maxSize = t.resizeTextMaxSize;
+    c.bold = t.bold;
+    c.bestFit = t.resizeTextForBestFit;
+    c.wrap = t.wrap;
+    c.lineSpacing = t.lineSpacing;
+    c.size = size;
+    c.scale = scale;
+    ++c.layoutVersion;
+    const float maxW = size.x * scale, maxH = size.y * scale;
+    auto px = [&](int s) { return std::max(1, static_cast<int>(std::lround(s * scale))); };
+    auto fits = [&](int s, std::vector<std::string>& lines) {
+        const int p = px(s);
+        lines = fonts::wrap(t.text, t.font, t.bold, p, maxW, t.wrap);
+        const float lh = fonts::lineHeight(t.font, t.bold, p) * t.lineSpacing;
+        if (lh * lines.size() > maxH + 0.5f) return false;
+        for (auto& l : lines)
+            if (fonts::textWidth(t.font, t.bold, p, l) > maxW + 0.5f) return false;
+        return true;
+    };
+    std::vector<std::string> lines;
+    if (t.resizeTextForBestFit) {
+        int lo = std::max(1, t.resizeTextMinSize), hi = std::max(lo, t.resizeTextMaxSize), best = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (fits(mid, lines)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        t.shownSize_ = best;
+    } else {
+        t.shownSize_ = t.fontSize;
+    }
+    fits(t.shownSize_, lines);
+    t.lines_ = std::move(lines);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,306 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+constexpr float kDragThreshold = 10; // pixels a pointer moves before a press becomes a drag
+constexpr float kNoClip = 1e9f;
+
+Mat4 localMatrix(const Transform& t) {
+    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1.0f), t.localScale());
+}
+
+Vec4 screenBounds(const RectTransform& rt) {
+    const Rect r = rt.rect();
+    Vec4 b{kNoClip, kNoClip, -kNoClip, -kNoClip};
+    for (Vec2 c : {r.min(), r.max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
+        const Vec4 w = rt.worldMatrix * Vec4(c, 0, 1);
+        b = {std::min(b.x, w.x), std::min(b.y, w.y), std::max(b.z, w.x), std::max(b.w, w.y)};
+    }
+    return b;
+}
+
+template <class T> T* inAncestors(GameObject* o, GameObject* stop) {
+    for (; o; o = o->parent()) {
+        if (auto* c = o->getComponent<T>(); c && c->enabled()) return c;
+        if (o == stop) break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+float CanvasScaler::scaleFor(float w, float h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
+    const float m = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+void Canvas::forceUpdateCanvases() {
+    if (auto* ui = UiSystem::get()) ui->layout();
+}
+
+GameObject* createCanvas(std::string name, Vec2 referenceResolution, GameObject* parent) {
+    GameObject* o =
+        parent ? GameObject::create(std::move(name), parent) : GameObject::create(std::move(name));
+    o->setLayer(5);
+    o->addComponent<RectTransform>();
+    o->addComponent<Canvas>();
+    auto* s = o->addComponent<CanvasScaler>();
+    s->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    s->referenceResolution = referenceResolution;
+    o->addComponent<GraphicRaycaster>();
+    return o;
+}
+
+UiSystem* UiSystem::get() {
+    return Runtime::exists() ? Runtime::current().system<UiSystem>() : nullptr;
+}
+
+void UiSystem::findCanvases(GameObject& o, std::vector<Canvas*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return; // canvases inside a canvas are laid out as part of it
+    }
+    for (int i = 0; i < o.childCount(); ++i)
+        findCanvases(*o.child(i), out);
+}
+
+void UiSystem::layout() {
+    std::vector<Canvas*> canvases;
+    for (Scene* s : {&rt_.activeScene(), &rt_.persistentScene()})
+        for (auto& r : s->roots())
+            if (!r->isDestroyed()) findCanvases(*r, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    items_.clear();
+    for (Canvas* c : canvases)
+        layoutCanvas(*c, items_);
+}
+
+void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
+    GameObject& o = canvas.gameObject();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto* scaler = o.getComponent<CanvasScaler>();
+    const float s = scaler ? scaler->scaleFor(w, h) : 1.0f;
+    canvas.scale_ = s;
+    RectTransform& rt = RectTransform::of(o);
+    rt.pivot = {0.5f, 0.5f};
+    rt.sizeDelta = rt.size_ = {w / s, h / s};
+    rt.laidOut_ = true;
+    Transform& t = o.transform();
+    t.setPosition({w / 2, h / 2, 0});
+    t.setRotation(Quat(1, 0, 0, 0));
+    const Vec3 parentScale = o.parent() ? o.parent()->transform().lossyScale() : Vec3(1);
+    t.setLocalScale({s / parentScale.x, s / parentScale.y, 1});
+    rt.worldMatrix = t.localToWorldMatrix();
+    auto* ray = o.getComponent<GraphicRaycaster>();
+    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), out);
+}
+
+void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+                     std::vector<Item>& out) {
+    // One pass over the components finds everything layout needs of this object.
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    bool mask = false;
+    const size_t firstItem = out.size();
+    for (auto& c : o.components()) {
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (!g->enabled()) continue;
+            if (auto* text = dynamic_cast<Text*>(g)) text->layoutFor(rt.size(), canvas.scale_);
+            out.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
+        } else if (dynamic_cast<RectTransform*>(comp)) {
+            continue;
+        } else if (auto* b = dynamic_cast<Button*>(comp)) {
+            if (!button) button = b;
+        } else if (auto* s = dynamic_cast<Slider*>(comp)) {
+            if (!slider) slider = s;
+        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+            mask = mask || m->enabled();
+        }
+    }
+    // A control tints the graphics on its own object by its state.
+    Color tint{1, 1, 1, 1};
+    if (button)
+        tint = !button->interactable ? button->disabledColor
+               : button->held_       ? button->pressedColor
+                                     : button->normalColor;
+    else if (slider && !slider->interactable)
+        tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    for (size_t i = firstItem; i < out.size(); ++i)
+        out[i].tint = tint;
+    if (mask) {
+        const Vec4 b = screenBounds(rt);
+        clip = {std::max(clip.x, b.x), std::max(clip.y, b.y), std::min(clip.z, b.z), std::min(clip.w, b.w)};
+    }
+    if (slider) {
+        const float v = slider->normalizedValue();
+        if (slider->fillRect) {
+            slider->fillRect->anchorMin = {0, 0};
+            slider->fillRect->anchorMax = {v, 1};
+        }
+        if (slider->handleRect) slider->handleRect->anchorMin.x = slider->handleRect->anchorMax.x = v;
+    }
+    const Rect parentRect = rt.rect();
+    for (int i = 0; i < o.childCount(); ++i) {
+        GameObject& ch = *o.child(i);
+        if (!ch.activeInHierarchy()) continue;
+        RectTransform& crt = RectTransform::of(ch);
+        crt.layoutIn(parentRect);
+        crt.worldMatrix = rt.worldMatrix * localMatrix(ch.transform());
+        visit(ch, crt, canvas, clip, raycast, out);
+    }
+}
+
+GameObject* UiSystem::hitTest(Vec2 p) const {
+    const Vec2 sp{p.x, static_cast<float>(Screen::height()) - p.y};
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const Item& i = *it;
+        if (!i.raycast || !i.graphic->raycastTarget || !i.graphic->isActiveAndEnabled()) continue;
+        if (sp.x < i.clip.x || sp.y < i.clip.y || sp.x > i.clip.z || sp.y > i.clip.w) continue;
+        const Vec4 local = glm::inverse(i.rect->worldMatrix) * Vec4(sp, 0, 1);
+        if (i.rect->rect().contains({local.x, local.y})) return &i.graphic->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vec2 p) {
+    layout();
+    return hitTest(p);
+}
+
+void UiSystem::frameBegin() {
+    const auto& events = pointerEvents();
+    if (events.empty()) return;
+    layout();
+    for (size_t i = 0; i < events.size(); ++i)
+        route(events[i]);
+}
+
+void UiSystem::releasePointer(int id) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) return;
+    if (GameObject* o = it->second.press.get())
+        if (auto* b = o->getComponent<Button>()) b->held_ = false;
+    pointers_.erase(it);
+}
+
+void UiSystem::route(const PointerEvent& e) {
+    using Phase = PointerEvent::Phase;
+    if (e.phase == Phase::Down) {
+        releasePointer(e.id);
+        GameObject* hit = hitTest(e.position);
+        lastHit_ = ObjectRef(hit);
+        lastHitPath_ = hit ? hit->path() : std::string();
+        PointerState st;
+        st.down = st.last = e.position;
+        if (hit) {
+            Canvas* canvas = hit->getComponentInParent<Canvas>();
+            st.scale = canvas ? canvas->scaleFactor() : 1;
+            GameObject* stop = canvas ? &canvas->gameObject() : nullptr;
+            Button* b = inAncestors<Button>(hit, stop);
+            Slider* sl = inAncestors<Slider>(hit, stop);
+            ScrollRect* sr = inAncestors<ScrollRect>(hit, stop);
+            // The nearest control takes the press; the nearest slider or scroll view takes a drag.
+            GameObject* selectable = nullptr;
+            bool interactable = false;
+            auto depth = [](Component* c) {
+                int d = 0;
+                for (GameObject* a = c ? &c->gameObject() : nullptr; a; a = a->parent())
+                    ++d;
+                return d;
+            };
+            if (b && (!sl || depth(b) >= depth(sl))) {
+                selectable = &b->gameObject();
+                interactable = b->interactable;
+                if (interactable) {
+                    st.press = ObjectRef(selectable);
+                    b->held_ = true;
+                }
+            } else if (sl) {
+                selectable = &sl->gameObject();
+                interactable = sl->interactable;
+            }
+            if (sl && sl->interactable && (!sr || depth(sl) >= depth(sr))) {
+                st.drag = ObjectRef(&sl->gameObject());
+                st.dragging = true;
+                Vec3 sp{e.position.x, Screen::height() - e.position.y, 0};
+                const Vec2 local = RectTransform::of(sl->gameObject()).worldToLocal(sp);
+                const Rect r = RectTransform::of(sl->gameObject()).rect();
+                if (r.width > 0) sl->setNormalizedValue(glm::clamp((local.x - r.x) / r.width, 0.0f, 1.0f));
+            } else if (sr) {
+                st.drag = ObjectRef(&sr->gameObject());
+            }
+            Selection::set(interactable ? selectable : nullptr);
+        } else {
+            Selection::set(nullptr);
+        }
+        pointers_[e.id] = st;
+        return;
+    }
+    auto it = pointers_.find(e.id);
+    if (it == pointers_.end()) return;
+    PointerState& st = it->second;
+    if (e.phase == Phase::Move) {
+        GameObject* d = st.drag.get();
+        if (d && !st.dragging && glm::length(e.position - st.down) >= kDragThreshold) {
+            st.dragging = true;
+            if (GameObject* p = st.press.get())
+                if (auto* b = p->getComponent<Button>()) b->held_ = false;
+            st.press = {};
+        }
+        if (d && st.dragging) {
+            if (auto* sl = d->getComponent<Slider>()) {
+                Vec3 sp{e.position.x, Screen::height() - e.position.y, 0};
+                const Vec2 local = RectTransform::of(*d).worldToLocal(sp);
+                const Rect r = RectTransform::of(*d).rect();
+                if (r.width > 0) sl->setNormalizedValue(glm::clamp((local.x - r.x) / r.width, 0.0f, 1.0f));
+            } else if (auto* sr = d->getComponent<ScrollRect>()) {
+                const Vec2 delta = (e.position - st.last) / st.scale;
+                sr->scrollBy({delta.x, -delta.y});
+                layout();
+            }
+        }
+        st.last = e.position;
+        return;
+    }
+    // Up or Cancel.
+    GameObject* pressed = st.press.get();
+    const bool click = e.phase == Phase::Up && pressed && !st.dragging;
+    releasePointer(e.id);
+    if (!click) return;
+    GameObject* hit = hitTest(e.position);
+    Canvas* canvas = hit ? hit->getComponentInParent<Canvas>() : nullptr;
+    Button* b = hit ? inAncestors<Button>(hit, canvas ? &canvas->gameObject() : nullptr) : nullptr;
+    if (b && &b->gameObject() == pressed) {
+        b->press();
+        layout(); // the action may have shown, hidden or moved things
+    }
+}
+
+void UiSystem::sceneUnloading(Scene&) {
+    for (auto& [id, st] : pointers_)
+        st = PointerState{};
+    pointers_.clear();
+    items_.clear();
+}
+
+} // namespace engine::ui

@@ -1,0 +1,91 @@
+// Textures decoded from image bytes and sprites cut from them.
+#include "engine/image/Sprite.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+// Encodes a w x h image whose pixel (x, y) is (x * 40, y * 40, 200) as PNG or JPEG bytes.
+std::vector<uint8_t> encode(int w, int h, bool png) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = uint8_t(x * 40), p[1] = uint8_t(y * 40), p[2] = 200, p[3] = 255;
+        }
+    std::vector<uint8_t> buf(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
+    if (png)
+        IMG_SavePNG_RW(s, rw, 0);
+    else
+        IMG_SaveJPG_RW(s, rw, 0, 95);
+    buf.resize(size_t(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return buf;
+}
+
+TEST(Texture, DecodedImageGivesTheTextureItsSizeAndPixels) {
+    for (bool png : {true, false}) {
+        SCOPED_TRACE(png ? "png" : "jpeg");
+        auto t = Texture::create(2, 2);
+        const auto before = t->version();
+        ASSERT_TRUE(t->loadImage(encode(6, 4, png)));
+        EXPECT_EQ(t->width(), 6);
+        EXPECT_EQ(t->height(), 4);
+        EXPECT_NE(t->version(), before);
+        const uint32_t p = t->pixel(5, 3); // rows from the top
+        EXPECT_NEAR(int(p >> 24), 200, png ? 0 : 24);
+        EXPECT_NEAR(int((p >> 16) & 255), 120, png ? 0 : 24);
+    }
+}
+
+TEST(Texture, BytesThatDoNotDecodeLeaveTheTextureAsItWas) {
+    auto t = Texture::create(2, 2);
+    const auto before = t->pixels();
+    const auto png = encode(6, 4, true);
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+        std::vector<uint8_t>(png.begin(), png.begin() + 40), // truncated
+    };
+    for (const auto& bytes : bad) {
+        LogCapture log;
+        EXPECT_FALSE(t->loadImage(bytes));
+        EXPECT_EQ(t->width(), 2);
+        EXPECT_EQ(t->pixels(), before);
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines().back().level, LogLevel::Warning);
+    }
+}
+
+TEST(Sprite, WholeTextureSpriteWithBottomLeftPivot) {
+    auto t = Texture::create(2, 2);
+    ASSERT_TRUE(t->loadImage(encode(300, 150, true)));
+    auto s = Sprite::create(t, {0, 0, float(t->width()), float(t->height())}, {0, 0}, 100);
+    EXPECT_EQ(s->rect().width, 300);
+    EXPECT_EQ(s->pivot(), Vec2(0, 0));
+    EXPECT_EQ(s->pixelsPerUnit(), 100);
+    EXPECT_EQ(s->uvRect(), Vec4(0, 0, 1, 1));
+    // A part of the texture, counted from the bottom left: its top is row 50 from the top.
+    auto part = Sprite::create(t, {150, 0, 150, 100}, {0.5f, 0.5f});
+    EXPECT_NEAR(part->uvRect().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(part->uvRect().y, 1.0f / 3, 1e-6f);
+    EXPECT_NEAR(part->uvRect().w, 1.0f, 1e-6f);
+    EXPECT_EQ(Sprite::create(nullptr, {}, {}), nullptr);
+}
+
+TEST(Sprite, MissingImageFileIsLoggedAndGivesNoSprite) {
+    LogCapture log;
+    EXPECT_EQ(Sprite::fromAsset("no/such/picture.png"), nullptr);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Image file not found: no/such/picture.png"));
+    EXPECT_NE(Sprite::fromAsset("builtin:ring"), nullptr);
+}
+
+} // namespace
