@@ -42,7 +42,7 @@ std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data
 
 namespace {
 const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
-                                   "rotation", "scale", "components", "children", "template"};
+                                   "rotation", "scale", "components", "children", "template", "overrides"};
 bool knownObjectKey(const std::string& k) {
     for (auto* key : kObjectKeys)
         if (k == key) return true;
@@ -110,6 +110,11 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         if (!j["children"].is_array()) fail(here, "children must be an array");
         for (auto& c : j["children"]) buildObject(c, obj.get(), here);
     }
+    if (j.contains("overrides")) {
+        if (!j.contains("template")) fail(here, "overrides need a template");
+        if (!j["overrides"].is_array()) fail(here, "overrides must be an array");
+        for (auto& o : j["overrides"]) applyOverride(*obj, o, here);
+    }
     return obj;
 }
 
@@ -138,6 +143,39 @@ void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string
             fail(at, e.what());
         } catch (const Json::exception& e) {
             fail(at, e.what());
+        }
+    }
+    currentWhere_.clear();
+}
+
+void SceneBuilder::applyOverride(GameObject& root, const Json& j, const std::string& where) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        fail(where, "an override needs a component \"type\"");
+    const std::string path = j.value("path", std::string{});
+    GameObject* target = path.empty() ? &root : root.findPath(path);
+    const std::string at = path.empty() ? where : where + "/" + path;
+    if (!target) fail(where, "override: no object \"" + path + "\"");
+    const std::string type = j["type"].get<std::string>();
+    Component* c = nullptr;
+    for (auto& comp : target->components_)
+        if (comp->typeName() == type) {
+            c = comp.get();
+            break;
+        }
+    if (!c) fail(at, "override: no component \"" + type + "\"");
+    const TypeInfo* t = c->typeInfo();
+    void* self = t->self(c);
+    for (auto& [key, value] : j.items()) {
+        if (key == "type" || key == "path") continue;
+        const FieldInfo* f = t->field(key);
+        if (!f) fail(at + ": " + type, "unknown field \"" + key + "\"");
+        currentWhere_ = at + ": " + type + "." + key;
+        try {
+            f->read(self, value, *this);
+        } catch (const FieldError& e) {
+            fail(currentWhere_, e.what());
+        } catch (const Json::exception& e) {
+            fail(currentWhere_, e.what());
         }
     }
     currentWhere_.clear();

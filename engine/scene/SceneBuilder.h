@@ -6,7 +6,9 @@
 // An object: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 //             "components": [{"type": "Name", "enabled": true, ...fields}], "children": [...]}
 // or an instance of a template: {"template": "enemies/soldier", and any of name, tag, layer,
-//             active, position, rotation, scale, plus extra "components" and "children"}.
+//             active, position, rotation, scale, plus extra "components" and "children", and
+//             "overrides": [{"path": "Head", "type": "BodyPartZone", "multiplier": 2}] to set fields
+//             of the copy's components (path from the copy's root; empty for the root itself)}.
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 
@@ -47,6 +49,7 @@ public:
 private:
     std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where);
     void readComponent(GameObject& o, const Json& j, const std::string& where);
+    void applyOverride(GameObject& root, const Json& j, const std::string& where);
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 
     std::string file_;

@@ -206,3 +206,28 @@ TEST_F(SceneFiles, LoadingDuringAFrameSwitchesAtItsEnd) {
     EXPECT_EQ(l->sceneDuringFrame, "First");
     EXPECT_EQ(SceneManager::activeSceneName(), "Second");
 }
+
+TEST_F(SceneFiles, TemplateInstancesOverrideTheirComponentsFields) {
+    templ("unit", R"({"name":"Unit","components":[{"type":"Everything","count":1}],
+        "children":[{"name":"Head","components":[{"type":"Everything","count":2}]}]})");
+    scene("Level", R"({"objects":[
+      {"name":"Target"},
+      {"template":"unit","name":"Placed","position":[5,0,0],"overrides":[
+        {"type":"Everything","count":10,"other":"Target"},
+        {"path":"Head","type":"Everything","text":"head"}]},
+      {"template":"unit"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Level"));
+    GameObject* placed = rt->activeScene().findRoot("Placed");
+    ASSERT_NE(placed, nullptr);
+    auto* e = placed->getComponent<Everything>();
+    EXPECT_EQ(e->count, 10);
+    EXPECT_EQ(e->other, rt->activeScene().findRoot("Target"));
+    EXPECT_EQ(placed->findChild("Head")->getComponent<Everything>()->text, "head");
+    EXPECT_EQ(placed->findChild("Head")->getComponent<Everything>()->count, 2);
+    EXPECT_EQ(rt->activeScene().findRoot("Unit")->getComponent<Everything>()->count, 1); // the template is untouched
+
+    scene("Bad", R"({"objects":[{"template":"unit","overrides":[{"path":"Arm","type":"Everything"}]}]})");
+    LogCapture log;
+    EXPECT_FALSE(rt->sceneManager().load("Bad"));
+    EXPECT_THAT(log.lines().back().text, ::testing::HasSubstr("override: no object \"Arm\""));
+}
