@@ -18,6 +18,10 @@ class Canvas : public Component {
 
     static void reflect(Reflect<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
 
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
   private:
     friend class UiSystem;
     float scale_ = 1;

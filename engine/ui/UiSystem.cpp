@@ -72,26 +72,55 @@ UiSystem* UiSystem::get() {
     return Runtime::exists() ? Runtime::current().system<UiSystem>() : nullptr;
 }
 
-void UiSystem::findCanvases(GameObject& o, std::vector<Canvas*>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Canvas>(); c && c->enabled()) {
-        out.push_back(c);
-        return; // canvases inside a canvas are laid out as part of it
-    }
-    for (int i = 0; i < o.childCount(); ++i)
-        findCanvases(*o.child(i), out);
+void UiSystem::addCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
+void UiSystem::removeCanvas(Canvas* c) { std::erase(canvases_, c); }
+
+void Canvas::onEnable() {
+    if (auto* ui = UiSystem::get()) ui->addCanvas(this);
+}
+
+void Canvas::onDisable() {
+    if (auto* ui = UiSystem::get()) ui->removeCanvas(this);
+}
+
+namespace {
+// Where an object stands in the draw order: the scene's objects before the surviving ones, then the
+// sibling indices from the root down (a later sibling draws above an earlier one).
+std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
+    std::vector<int> key;
+    for (GameObject* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    key.push_back(o.scene() == &rt.persistentScene() ? 1 : 0);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+bool insideAnotherCanvas(const Canvas& c) {
+    for (GameObject* p = c.gameObject().parent(); p; p = p->parent())
+        if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) return true;
+    return false;
+}
+} // namespace
+
 void UiSystem::layout() {
-    std::vector<Canvas*> canvases;
-    for (Scene* s : {&rt_.activeScene(), &rt_.persistentScene()})
-        for (auto& r : s->roots())
-            if (!r->isDestroyed()) findCanvases(*r, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Top-level canvases only: nested ones are laid out as part of their outer canvas.
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> order;
+    };
+    std::vector<Entry> top;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !insideAnotherCanvas(*c))
+            top.push_back({c, hierarchyOrder(c->gameObject(), rt_)});
+    std::sort(top.begin(), top.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.order < b.order;
+    });
     items_.clear();
-    for (Canvas* c : canvases)
-        layoutCanvas(*c, items_);
+    for (auto& e : top)
+        layoutCanvas(*e.canvas, items_);
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {

@@ -33,6 +33,10 @@ class UiSystem : public System {
     // Lays out every shown canvas and rebuilds the draw order.
     void layout();
 
+    // Canvases announce themselves while enabled, so layout never walks the whole scene.
+    void addCanvas(Canvas* c);
+    void removeCanvas(Canvas* c);
+
     // What is drawn, bottom first, as of the last layout.
     struct Item {
         Graphic* graphic;
@@ -56,6 +60,7 @@ class UiSystem : public System {
     const std::string& lastPressPath() const { return lastHitPath_; }
 
   private:
+    std::vector<Canvas*> canvases_; // every enabled canvas, top-level or nested
     struct PointerState {
         ObjectRef press; // the button that would be clicked
         ObjectRef drag;  // the slider or scroll view a drag moves
@@ -68,7 +73,6 @@ class UiSystem : public System {
     void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
     void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
                std::vector<Item>& out);
-    void findCanvases(GameObject& o, std::vector<Canvas*>& out);
     void releasePointer(int id);
 
     Runtime& rt_;

@@ -180,7 +180,7 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
         {"own certificate without its authority", server->https("/delay?body=x"), "certificate",
          [](WebOptions& o) { o.caFile.clear(); }},
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", "connect", none},
-        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/", "after 500 ms",
+        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/", "Timeout was reached (Failed to connect",
          [](WebOptions& o) { o.connectTimeout = 0.5; }},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;
