@@ -11,6 +11,7 @@ struct AdRect {
     float x = 0, y = 0, w = 0, h = 0;
     bool contains(engine::Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const AdRect&) const = default;
 };
 
 // Adaptive: the full screen width, 32, 50 or 90 pixels high for screens up to 400, up to 720 and

@@ -2,6 +2,7 @@
 
 #include "packages/mediation/Mediation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mediation {
@@ -18,6 +19,11 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
         out.push_back({Kind::FullScreen, screen, "Interstitial - " + ad->network});
     } else {
         out.push_back({Kind::FullScreen, screen, "Rewarded video - " + ad->network});
+        const float barH = std::max(4.0f, static_cast<float>(h) * 0.008f);
+        out.push_back({Kind::Progress,
+                       {0, static_cast<float>(h) - barH, static_cast<float>(w), barH},
+                       "",
+                       ad->length > 0 ? static_cast<float>(std::min(1.0, ad->elapsed / ad->length)) : 1.0f});
         if (!ad->watchedToEnd()) {
             const int left = static_cast<int>(std::ceil(ad->remaining()));
             const AdRect close = closeButtonRect(w, h);

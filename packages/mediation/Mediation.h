@@ -15,6 +15,7 @@
 // (the callback of the most recent request is the one that runs); asking for the other format then
 // shows nothing. A shown advert ends by a tap on its buttons, by finish() (the driver, tests) or by
 // itself as the settings' outcome says.
+#include "packages/mediation/AdCanvas.h"
 #include "packages/mediation/AdLayout.h"
 #include "packages/mediation/AdTypes.h"
 #include "packages/mediation/MediationSettings.h"
@@ -94,6 +95,9 @@ class Mediation : public engine::System {
     const MediationSettings& settings() const { return settings_; }
 
     void frameBegin() override;
+    // Brings the drawn adverts up to date with this frame.
+    void afterUpdate() override { canvas_.update(*this); }
+    const AdCanvas& canvas() const { return canvas_; }
 
   private:
     const StandInNetwork* networkFor(AdFormat format) const;
@@ -115,6 +119,7 @@ class Mediation : public engine::System {
         std::function<void()> run;
     };
     std::vector<Pending> pending_;
+    AdCanvas canvas_;
 };
 
 } // namespace mediation

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Pointer.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/touch/FireButton.h"
 #include "packages/touch/Joystick.h"
 #include "packages/touch/LookArea.h"
@@ -39,6 +40,13 @@ TouchControl* TouchSystem::controlFor(engine::Vec2 point) const {
     return best;
 }
 
+bool TouchSystem::onInterface(engine::Vec2 point) const {
+    auto* ui = engine::ui::UiSystem::get();
+    if (!ui) return false;
+    engine::GameObject* hit = ui->raycast(point);
+    return hit && !overlay_.owns(hit);
+}
+
 void TouchSystem::frameBegin() {
     using Phase = engine::PointerEvent::Phase;
     auto& input = engine::input();
@@ -49,7 +57,9 @@ void TouchSystem::frameBegin() {
             overlayShown_ = true;
             input.controllerActive = false;
             if (fingers_.count(e.id)) break; // a repeated down for a finger already down
+            // A finger on a button of the game's interface presses that button only.
             TouchControl* c = controlFor(e.position);
+            if (c && onInterface(e.position)) c = nullptr;
             fingers_[e.id] = c;
             if (c) {
                 c->finger_ = e.id;

@@ -1,8 +1,12 @@
 #pragma once
 // Routes this frame's touches to the shown touch controls and writes what they give to the game's
 // input state, after the input system has read mouse, keyboard and controllers into it. The overlay
-// hides itself while a game controller is in use and comes back on the next touch.
+// hides itself while a game controller is in use and comes back on the next touch. A finger that
+// lands on a shown element of the game's interface (the topmost raycast target there, as the
+// interface's hit testing finds it) belongs to that element, not to a touch control.
 #include "packages/touch/TouchControl.h"
+#include "packages/touch/TouchOverlay.h"
+#include "packages/touch/TouchShape.h"
 
 #include "engine/core/System.h"
 
@@ -15,15 +19,6 @@ class Runtime;
 }
 
 namespace touch {
-
-// What the overlay draws: circles in screen pixels.
-struct TouchShape {
-    enum class Kind { JoystickBase, JoystickKnob, FireButton, Button } kind;
-    engine::Vec2 center;
-    float radius;
-    bool pressed;
-    std::string label;
-};
 
 class TouchSystem : public engine::System {
   public:
@@ -38,6 +33,10 @@ class TouchSystem : public engine::System {
     std::vector<TouchShape> shapes() const;
 
     void frameBegin() override;
+    // Brings the drawn overlay up to date with this frame's controls.
+    void afterUpdate() override { overlay_.update(shapes()); }
+
+    const TouchOverlay& overlay() const { return overlay_; }
 
     // Controls join while shown.
     void add(TouchControl& c);
@@ -45,10 +44,12 @@ class TouchSystem : public engine::System {
 
   private:
     TouchControl* controlFor(engine::Vec2 point) const;
+    bool onInterface(engine::Vec2 point) const;
 
     std::vector<TouchControl*> controls_;
     std::map<int, TouchControl*> fingers_; // every finger down, with the control it started on (or none)
     bool overlayShown_ = true;
+    TouchOverlay overlay_;
 };
 
 } // namespace touch

@@ -1,0 +1,52 @@
+#pragma once
+// Draws the touch controls on a canvas of its own, above the game's interface: a picture for each
+// shape the touch system describes. The fire and action buttons take pointer hits, so a game button
+// drawn under them is not pressed as well; the joystick takes none, so it never hides the
+// interface beneath it. The canvas is built when the first control shows, survives scene changes,
+// and is laid out again only when a shape changes. Headless it is laid out and hit-tested the same
+// but not drawn.
+#include "packages/touch/TouchShape.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/image/Sprite.h"
+
+#include <vector>
+
+namespace touch {
+
+class TouchOverlay {
+  public:
+    static constexpr int kSortingOrder = 30000;
+    static constexpr const char* kCanvasName = "TouchOverlay";
+
+    // Shows these shapes (none: the canvas hides).
+    void update(const std::vector<TouchShape>& shapes);
+    // The overlay's canvas object, once built.
+    engine::GameObject* canvas() const { return canvas_.get(); }
+    // Whether an object is part of the overlay.
+    bool owns(engine::GameObject* o) const;
+
+    // One picture: a sprite tinted with a colour, a centred label on it.
+    struct Element {
+        std::string name;
+        engine::SpriteRef sprite;
+        engine::Vec2 center; // screen pixels, top-left origin
+        float radius = 0;
+        engine::Color color;
+        std::string label;
+        int fontSize = 0;
+        bool raycast = false;
+        bool operator==(const Element&) const = default;
+    };
+    static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);
+
+  private:
+    engine::GameObject* ensureCanvas();
+
+    engine::ObjectRef canvas_;
+    std::vector<engine::ObjectRef> nodes_;
+    std::vector<Element> shown_;
+    int shownHeight_ = -1;
+};
+
+} // namespace touch

@@ -1,0 +1,17 @@
+#pragma once
+// What the touch overlay draws: circles in screen pixels (top-left origin).
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace touch {
+
+struct TouchShape {
+    enum class Kind { JoystickBase, JoystickKnob, FireButton, Button } kind;
+    engine::Vec2 center;
+    float radius;
+    bool pressed;
+    std::string label;
+};
+
+} // namespace touch
