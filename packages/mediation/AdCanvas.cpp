@@ -65,17 +65,19 @@ void banner(const AdDrawItem& item, std::vector<Element>& out, int h) {
     // A thin edge where the strip meets the game.
     const bool atBottom = r.y + r.h >= static_cast<float>(h) - 0.5f;
     out.push_back(box("BannerEdge", {r.x, atBottom ? r.y : r.y + r.h - 2, r.w, 2}, {0.55f, 0.57f, 0.62f, 1}));
-    const float pad = r.h * 0.25f;
-    const AdRect badge{r.x + pad, r.y + r.h * 0.22f, r.h * 0.8f, r.h * 0.56f};
+    // Sizes follow the strip's height, or its width where the strip is narrow for its height.
+    const float u = std::min(r.h, r.w / 14);
+    const float pad = u * 0.25f;
+    const AdRect badge{r.x + pad, r.y + (r.h - u * 0.56f) / 2, u * 0.8f, u * 0.56f};
     Element b = box("BannerBadge", badge, kGold);
     b.text = "Ad";
     b.fontSize = px(badge.h * 0.62f);
     b.textColor = kInk;
     b.bold = true;
     out.push_back(b);
-    out.push_back(label("BannerText", r, item.text, r.h * 0.4f, kInk));
+    out.push_back(label("BannerText", r, item.text, u * 0.4f, kInk));
     if (r.w >= 600) { // a call to action, where the strip is wide enough for it
-        const AdRect go{r.x + r.w - pad - r.h * 2.4f, r.y + r.h * 0.18f, r.h * 2.4f, r.h * 0.64f};
+        const AdRect go{r.x + r.w - pad - u * 2.4f, r.y + (r.h - u * 0.64f) / 2, u * 2.4f, u * 0.64f};
         Element a = box("BannerAction", go, kAccent);
         a.text = "OPEN";
         a.fontSize = px(go.h * 0.5f);
@@ -89,16 +91,17 @@ void interstitial(const AdDrawItem& item, std::vector<Element>& out) {
     out.push_back(box("Interstitial", s, {0.07f, 0.09f, 0.14f, 1}, true));
     const AdRect card{s.x + s.w * 0.2f, s.y + s.h * 0.2f, s.w * 0.6f, s.h * 0.6f};
     out.push_back(box("Card", card, {0.96f, 0.96f, 0.98f, 1}));
-    const AdRect band{card.x, card.y, card.w, card.h * 0.2f};
+    const AdRect band{card.x, card.y, card.w, std::min(card.h, card.w) * 0.2f};
     Element b = box("CardBand", band, kAccent);
     b.text = "Advertisement";
-    b.fontSize = px(band.h * 0.42f);
+    b.fontSize = px(std::min(band.h * 0.42f, card.w * 0.06f));
     b.bold = true;
     out.push_back(b);
+    const float u = std::min(card.h, card.w * 0.6f); // a portrait card writes smaller
     out.push_back(label("Title", {card.x, card.y + card.h * 0.3f, card.w, card.h * 0.3f}, item.text,
-                        card.h * 0.11f, kInk, true));
+                        u * 0.11f, kInk, true));
     out.push_back(label("Hint", {card.x, card.y + card.h * 0.68f, card.w, card.h * 0.2f},
-                        "Close the advert to go back to the game", card.h * 0.055f, {0.4f, 0.42f, 0.48f, 1}));
+                        "Close the advert to go back to the game", u * 0.06f, {0.4f, 0.42f, 0.48f, 1}));
 }
 
 void rewarded(const AdDrawItem& item, bool watched, std::vector<Element>& out) {

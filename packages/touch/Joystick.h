@@ -10,7 +10,7 @@ namespace touch {
 class Joystick : public TouchControl {
   public:
     engine::Vec2 center{0.16f, 0.72f}; // resting place, screen fractions
-    float radius = 0.14f;              // full deflection, fraction of the screen height
+    float radius = 0.14f;              // full deflection, fraction of the shorter side
     float deadZone = 0.12f;            // fraction of the radius that gives nothing
     bool floating = true;
     engine::Vec4 area{0.0f, 0.3f, 0.5f, 1.0f}; // where a floating stick may land (x0, y0, x1, y1)

@@ -3,6 +3,8 @@
 #include "engine/input/Pointer.h"
 #include "packages/touch/TouchSystem.h"
 
+#include <algorithm>
+
 namespace touch {
 
 void TouchControl::onEnable() {
@@ -20,8 +22,9 @@ engine::Vec2 screenPoint(engine::Vec2 f) {
             f.y * static_cast<float>(engine::Screen::height())};
 }
 
-float screenLength(float fractionOfHeight) {
-    return fractionOfHeight * static_cast<float>(engine::Screen::height());
+float screenLength(float fractionOfShorterSide) {
+    // The shorter side: a portrait screen keeps the controls' landscape sizes.
+    return fractionOfShorterSide * static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
 }
 
 bool inArea(engine::Vec2 p, const engine::Vec4& a) {

@@ -2,8 +2,8 @@
 // Base of the on-screen touch controls. Each finger belongs to the control it landed on until it
 // lifts, wherever it moves; a control holds one finger at a time, so a second finger or a palm never
 // takes a control that is already held. Positions are placed on the screen in fractions of its width
-// (x) and height (y), top-left origin, and sizes in fractions of its height so circles stay round on
-// any screen.
+// (x) and height (y), top-left origin, and sizes in fractions of its shorter side (the height of a
+// landscape screen) so circles stay round and fit on any screen.
 #include "engine/core/Reflection.h"
 #include "engine/input/InputState.h"
 
@@ -38,9 +38,9 @@ class TouchControl : public engine::Component {
     int finger_ = kNoFinger;
 };
 
-// Screen helpers: a point given in screen fractions, and a length in fractions of the height.
+// Screen helpers: a point given in screen fractions, and a length in fractions of the shorter side.
 engine::Vec2 screenPoint(engine::Vec2 fraction);
-float screenLength(float fractionOfHeight);
+float screenLength(float fractionOfShorterSide);
 // Whether a point lies in a rectangle given as fractions (x0, y0, x1, y1).
 bool inArea(engine::Vec2 point, const engine::Vec4& area);
 

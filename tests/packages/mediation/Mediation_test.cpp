@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +351,53 @@ TEST_F(MediationTest, TapsOnTheAdvertsButtonsEndItAndNeverReachTheGame) {
     tap(closeButtonRect(w, h)); // no advert: the game gets its taps
     frames(1);
     EXPECT_EQ(witness->seen, 1);
+}
+
+TEST_F(MediationTest, ShownAdvertsCoverTheGamesButtonsWhereTheyAreDrawn) {
+    ads().initialize();
+    // A game button across the whole bottom of the screen, under where the banner goes.
+    auto* hud = engine::ui::createCanvas("HUD", {1280, 720});
+    auto* o = engine::GameObject::create("Bar", hud);
+    auto& rect = engine::ui::RectTransform::of(*o);
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.pivot = {0.5f, 0};
+    rect.sizeDelta = {0, 200};
+    o->addComponent<engine::ui::Image>();
+    int clicks = 0;
+    o->addComponent<engine::ui::Button>()->onClick.addListener([&] { ++clicks; });
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    auto tap = [&](engine::Vec2 at) {
+        engine::pushPointerEvent({1, engine::PointerEvent::Phase::Down, at});
+        engine::pushPointerEvent({1, engine::PointerEvent::Phase::Up, at});
+        frames(1);
+        auto* hit = engine::ui::UiSystem::get()->lastPressHit();
+        return hit ? hit->root()->name() : std::string();
+    };
+    const engine::Vec2 onBanner{w / 2.0f, h - 10.0f}, aboveBanner{w / 2.0f, h - 150.0f};
+
+    EXPECT_EQ(tap(onBanner), "HUD"); // no advert yet: no overlay either
+    ads().showBanner();
+    frames(1);
+    EXPECT_EQ(tap(onBanner), AdCanvas::kCanvasName);
+    EXPECT_EQ(tap(aboveBanner), "HUD");
+    EXPECT_EQ(clicks, 2);
+
+    Calls c;
+    ads().showInterstitial(c.close());
+    frames(1);
+    EXPECT_EQ(tap(aboveBanner), AdCanvas::kCanvasName); // the whole screen is the advert's
+    EXPECT_EQ(clicks, 2);
+    const AdRect close = closeButtonRect(w, h);
+    tap({close.x + close.w / 2, close.y + close.h / 2});
+    frames(1);
+    EXPECT_EQ(c.closed, 1);
+    EXPECT_EQ(tap(aboveBanner), "HUD");
+    ads().hideBanner();
+    frames(1);
+    EXPECT_EQ(tap(onBanner), "HUD");
+    EXPECT_EQ(clicks, 4);
+    EXPECT_FALSE(ads().canvas().canvas()->activeSelf()); // nothing shown: the overlay hides
 }
 
 TEST_F(MediationTest, FlagsChooseFillAndDebug) {
