@@ -14,7 +14,9 @@ class Loadout : public engine::Component {
     int grenades = -1;        // grenades to carry; below 0 keeps the rig's own
 
     static void reflect(engine::Reflect<Loadout>& r) {
-        r.field("weapons", &Loadout::weapons).field("inHand", &Loadout::inHand).field("grenades", &Loadout::grenades);
+        r.field("weapons", &Loadout::weapons)
+            .field("inHand", &Loadout::inHand)
+            .field("grenades", &Loadout::grenades);
     }
 
   protected:

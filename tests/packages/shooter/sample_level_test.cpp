@@ -17,6 +17,7 @@
 #include "packages/shooter/ShooterSystem.h"
 #include "packages/shooter/Weapon.h"
 #include "packages/shooter/WeaponSwitcher.h"
+#include "packages/sound/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,28 @@ TEST_F(SampleLevel, FiringFlashesTheMuzzleForAMoment) {
     rt_.runFor(0.2);
     EXPECT_FALSE(flash->activeInHierarchy());
     EXPECT_EQ(weapons_->currentWeapon()->bulletsLeft, 29);
+}
+
+bool playing(const std::string& clip) {
+    for (const auto& a : sound::SoundManager::instance().playing(sound::AudioType::Sound))
+        if (a->clip().name() == clip) return true;
+    return false;
+}
+
+TEST_F(SampleLevel, ShotsAreHeardThroughTheSoundManagerUntilTheSoundsObjectGoes) {
+    input().fireHeld = true;
+    rt_.tick(1.0 / 60);
+    input().fireHeld = false;
+    EXPECT_TRUE(playing("gunshot_ak47"));
+    sound::SoundManager::instance().stopAllSounds();
+    destroy(find("Sounds"));
+    rt_.runFor(0.5);
+    input().fireHeld = true;
+    rt_.tick(1.0 / 60);
+    input().fireHeld = false;
+    EXPECT_EQ(weapons_->currentWeapon()->shotsFired(), 2);
+    EXPECT_FALSE(playing("gunshot_ak47"));
+    EXPECT_FALSE(shooter::hooks().playSound) << "the component unbound its own hook";
 }
 
 TEST_F(SampleLevel, ShortFightDrivenThroughTheDriverKillsSoldiers) {
