@@ -86,6 +86,10 @@ void Enemy::setAnim(int value) {
 
 void Enemy::update() {
     const float dt = Time::deltaTime();
+    if (muzzleFlash && flashUntil_ > 0 && Time::time() >= flashUntil_) {
+        muzzleFlash->setActive(false);
+        flashUntil_ = 0;
+    }
     if (dt <= 0 || state_ == EnemyState::Dead) return;
     FpsPlayer* player = shooterSystem().player;
     if (player && player->isDead()) player = nullptr;
@@ -276,6 +280,10 @@ void Enemy::fireAt(FpsPlayer& player) {
             dmg.source = &gameObject();
             target->takeDamage(dmg);
         }
+    if (muzzleFlash) {
+        muzzleFlash->setActive(true);
+        flashUntil_ = Time::time() + 0.06;
+    }
     playSound("EnemyFire", origin);
 }
 

@@ -59,6 +59,7 @@ class Enemy : public engine::Component {
     float coverChance = 0.5f;
     float coverTime = 2.5f;
     float strafeSpeed = 1.6f;
+    engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
 
     // Kill state.
     bool alive = true;
@@ -102,6 +103,7 @@ class Enemy : public engine::Component {
             .field("coverChance", &Enemy::coverChance)
             .field("coverTime", &Enemy::coverTime)
             .field("strafeSpeed", &Enemy::strafeSpeed)
+            .field("muzzleFlash", &Enemy::muzzleFlash)
             .field("alive", &Enemy::alive);
     }
 
@@ -146,6 +148,7 @@ class Enemy : public engine::Component {
     double nextSense_ = 0;
     double lastSeen_ = -1e9;
     double nextShot_ = 0;
+    double flashUntil_ = 0;
     double stateUntil_ = 0;
     double nextCoverTry_ = 0;
     engine::Vec3 lastKnown_{0, 0, 0};

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/shooter/EnemyDamage.h"
+#include "packages/shooter/Fireball.h"
 #include "packages/shooter/ShooterSystem.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ int explode(const engine::Vec3& center, const Blast& blast, engine::GameObject* 
     for (auto& [obj, dv] : pushes)
         if (obj)
             if (auto* rb = obj->getComponent<Rigidbody>()) rb->addForce(dv, ForceMode::VelocityChange);
+    Fireball::spawn(center + Vec3(0, 0.5f, 0), blast.radius * 0.6f);
     playSound("Explosion", center);
     shooterSystem().noise(center, blast.radius * 8);
     return count;

@@ -1,5 +1,6 @@
 #pragma once
-// Explosions: damage to everything within a radius, pushes to loose bodies, a noise enemies hear.
+// Explosions: damage to everything within a radius, pushes to loose bodies, a noise enemies hear,
+// and a fireball to see.
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -3,9 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputState.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/ShooterSystem.h"
@@ -53,6 +56,8 @@ void FpsPlayer::onEnable() {
 
 void FpsPlayer::onDisable() {
     if (shooterSystem().player == this) shooterSystem().player = nullptr;
+    if (inPlay_) Cursor::setCaptured(false);
+    inPlay_ = false;
 }
 
 void FpsPlayer::start() {
@@ -202,13 +207,38 @@ void FpsPlayer::regenerate(float dt) {
     refreshBar();
 }
 
+void FpsPlayer::holdCursor() {
+    const bool play = inputEnabled && !isDead();
+    if (play != inPlay_) {
+        inPlay_ = play;
+        Cursor::setCaptured(play);
+        return;
+    }
+    // Escape freed the mouse; a click in the game takes it back.
+    if (play && !Cursor::captured())
+        for (const PointerEvent& e : pointerEvents())
+            if (e.fromMouse && e.phase == PointerEvent::Phase::Down) {
+                Cursor::setCaptured(true);
+                break;
+            }
+}
+
+void FpsPlayer::zoom() {
+    if (!view || !weapons) return;
+    auto* camera = view->getComponent<Camera>();
+    Weapon* w = weapons->currentWeapon();
+    if (camera && w) camera->fieldOfView = w->currentFieldOfView(aiming_);
+}
+
 void FpsPlayer::update() {
+    holdCursor();
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     if (inputEnabled) look();
     walk(dt);
     shoot();
     regenerate(dt);
+    zoom();
     const double now = Time::time();
     if (painOverlay && painUntil_ > 0 && now >= painUntil_) {
         painOverlay->setActive(false);

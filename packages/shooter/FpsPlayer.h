@@ -1,7 +1,9 @@
 #pragma once
 // The player: walks and looks from the input state, fires the weapon in hand, throws grenades,
 // takes damage, regenerates, dies once. Interface objects: pain overlay, crosshair, hit marker,
-// and the HUD health bar found at start-up ("GamePlayUI"/"PlayerHealth").
+// and the HUD health bar found at start-up ("GamePlayUI"/"PlayerHealth"). While it is alive and
+// takes input the mouse is captured for looking; death, switched-off input or Escape free it, and a
+// click in the game view takes it again.
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "packages/shooter/Damage.h"
@@ -82,6 +84,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     void shoot();
     void regenerate(float dt);
     void refreshBar();
+    void holdCursor();
+    void zoom();
     void showFor(engine::GameObject* o, double& until, double seconds);
 
     engine::CharacterController* controller_ = nullptr;
@@ -92,6 +96,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     int deathRuns_ = 0;
     bool aiming_ = false;
     bool slowMotion_ = false;
+    bool inPlay_ = false; // alive with input on: the mouse is captured for looking
 };
 
 } // namespace shooter

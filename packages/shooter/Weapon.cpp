@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "packages/shooter/Appearance.h"
+#include "engine/render/MeshRenderer.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/EnemyDamage.h"
 #include "packages/shooter/Explosion.h"
@@ -70,6 +70,10 @@ ShotResult Weapon::tryFire(const Aim& aim) {
             if (wasAlive && enemy->damage()->isDead()) result.killedEnemy = true;
         }
     }
+    if (muzzleFlash) {
+        muzzleFlash->setActive(true);
+        flashUntil_ = Time::time() + flashTime;
+    }
     playSound("Fire", aim.origin);
     shooterSystem().noise(aim.origin, noiseRadius);
     startReloadWhenDry();
@@ -82,7 +86,17 @@ void Weapon::startReloadWhenDry() {
 }
 
 void Weapon::update() {
+    if (muzzleFlash && flashUntil_ > 0 && Time::time() >= flashUntil_) {
+        muzzleFlash->setActive(false);
+        flashUntil_ = 0;
+    }
     startReloadWhenDry();
+}
+
+void Weapon::onDisable() {
+    // Put away mid-shot: the flash must not be there when the weapon comes back.
+    if (muzzleFlash) muzzleFlash->setActive(false);
+    flashUntil_ = 0;
 }
 
 void Weapon::WeaponReload() {
@@ -117,10 +131,11 @@ ShotResult GrenadeWeapon::tryFire(const Aim& aim) {
         // No template: a plain sphere does the job.
         g = GameObject::create("Grenade");
         g->transform().setPosition(at);
-        auto* look = g->addComponent<Appearance>();
-        look->shape = "sphere";
-        look->size = Vec3(0.15f);
-        look->color = Color{0.2f, 0.3f, 0.15f, 1};
+        GameObject* shell = GameObject::create("Shell", g);
+        shell->transform().setLocalScale(Vec3(0.15f));
+        auto* look = shell->addComponent<MeshRenderer>();
+        look->mesh = Mesh::primitive(PrimitiveType::Sphere);
+        look->material.color = Color{0.2f, 0.3f, 0.15f, 1};
         g->addComponent<SphereCollider>()->radius = 0.08f;
         g->addComponent<Rigidbody>()->mass = 0.4f;
         g->addComponent<Grenade>();
@@ -154,4 +169,3 @@ Routine Grenade::Burn() {
 GSA_COMPONENT_NAMED(shooter::Weapon, "Weapon");
 GSA_COMPONENT_NAMED(shooter::GrenadeWeapon, "GrenadeWeapon");
 GSA_COMPONENT_NAMED(shooter::Grenade, "Grenade");
-GSA_COMPONENT_NAMED(shooter::Appearance, "Appearance");

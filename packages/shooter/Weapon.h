@@ -39,6 +39,8 @@ class Weapon : public engine::Component {
     float zoomFieldOfView = 0; // 0: no zoom
     float fieldOfView = 60;
     float noiseRadius = 40;
+    engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
+    float flashTime = 0.05f;
 
     // Fires when the weapon is ready (not reloading, a round in the clip, the fire interval passed).
     virtual ShotResult tryFire(const Aim& aim);
@@ -67,16 +69,20 @@ class Weapon : public engine::Component {
             .field("zoomFieldOfView", &Weapon::zoomFieldOfView)
             .field("fieldOfView", &Weapon::fieldOfView)
             .field("noiseRadius", &Weapon::noiseRadius)
+            .field("muzzleFlash", &Weapon::muzzleFlash)
+            .field("flashTime", &Weapon::flashTime)
             .action("WeaponReload", &Weapon::WeaponReload);
     }
 
   protected:
     void update() override;
+    void onDisable() override;
     engine::Routine Reload();
     bool ready() const;
     void startReloadWhenDry();
 
     double nextShot_ = 0;
+    double flashUntil_ = 0;
     int shotsFired_ = 0;
     engine::RoutineHandle reload_;
 };

@@ -1,0 +1,42 @@
+#include "packages/shooter/Loadout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "packages/shooter/Weapon.h"
+#include "packages/shooter/WeaponSwitcher.h"
+
+#include <algorithm>
+
+namespace shooter {
+
+using namespace engine;
+
+namespace {
+void gather(GameObject& o, std::vector<Weapon*>& out) {
+    for (auto* w : o.getComponents<Weapon>())
+        out.push_back(w);
+    for (int i = 0; i < o.childCount(); ++i)
+        gather(*o.child(i), out);
+}
+} // namespace
+
+void Loadout::awake() {
+    std::vector<Weapon*> all;
+    gather(gameObject(), all);
+    for (int slot : weapons) {
+        auto it = std::find_if(all.begin(), all.end(), [&](Weapon* w) {
+            return w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w);
+        });
+        if (it == all.end())
+            Log::warning("Loadout of \"{}\": no weapon in slot {}", gameObject().name(), slot);
+        else
+            (*it)->owned = true;
+    }
+    for (Weapon* w : all)
+        if (auto* g = dynamic_cast<GrenadeWeapon*>(w); g && grenades >= 0) g->ammo = grenades;
+    if (auto* sw = gameObject().getComponentInChildren<WeaponSwitcher>(true)) sw->firstWeapon = inHand;
+}
+
+} // namespace shooter
+
+GSA_COMPONENT_NAMED(shooter::Loadout, "Loadout");
