@@ -1,0 +1,48 @@
+// The game playing itself: the sample yard under --autoplay ends on its own with the outcome logged.
+#include "support/TempDir.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+std::string playYard(uint64_t seed) {
+    testing_support::TempDir data;
+    engine::Log::setEcho(false);
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    o.seed = seed;
+    o.flags["autoplay"] = "1";
+    engine::Runtime rt(o);
+    engine::LogCapture log;
+    EXPECT_TRUE(rt.sceneManager().load("ShooterSample"));
+    for (int frame = 0; frame < 60 * 180 && !rt.quitRequested(); ++frame) rt.tick(1.0 / 60);
+    engine::input() = {};
+    for (auto& l : log.lines())
+        if (l.text.starts_with("Autoplay finished")) return l.text + (rt.quitRequested() ? " (quit)" : "");
+    return "";
+}
+
+TEST(AutoPilot, PlaysTheYardToAnEndAndQuits) {
+    const std::string outcome = playYard(3);
+    EXPECT_THAT(outcome, ::testing::MatchesRegex("Autoplay finished: [0-5] of 5 enemies down, player (alive|dead) \\(quit\\)"));
+}
+
+TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {
+    testing_support::TempDir data;
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    engine::Runtime rt(o);
+    engine::LogCapture log;
+    ASSERT_TRUE(rt.sceneManager().load("ShooterSample"));
+    for (int i = 0; i < 120; ++i) rt.tick(1.0 / 60);
+    EXPECT_FALSE(engine::input().fireHeld);
+    EXPECT_EQ(engine::input().move, engine::Vec2(0));
+    EXPECT_FALSE(rt.quitRequested());
+}
+
+} // namespace
