@@ -85,35 +85,8 @@ void Pickup::onTriggerEnter(Collider& other) {
 
 // Mines and barrels.
 
-void Mine::onTriggerEnter(Collider& other) {
-    if (!armed_ && !exploded_ && isCharacter(other.gameObject())) {
-        armed_ = true;
-        if (delay > 0)
-            startRoutine(Fuse());
-        else
-            Explode();
-    }
-}
-
-Routine Mine::Fuse() {
-    co_await WaitForSeconds{delay};
-    Explode();
-}
-
-void Mine::Explode() {
-    if (exploded_) return;
-    exploded_ = true;
-    const Vec3 at = transform().position();
-    for (Collider* c : gameObject().getComponents<Collider>())
-        c->setEnabled(false);
-    explode(at, Blast{radius, damage, force}, &gameObject());
-    destroy(&gameObject());
-}
-
-void ExplosiveBarrel::takeDamage(const Damage& d) {
-    if (exploded_ || armed_) return;
-    hitPoints -= d.amount;
-    if (hitPoints > 0) return;
+void Explosive::arm() {
+    if (armed_ || exploded_) return;
     armed_ = true;
     if (delay > 0 && gameObject().activeInHierarchy())
         startRoutine(Fuse());
@@ -121,12 +94,12 @@ void ExplosiveBarrel::takeDamage(const Damage& d) {
         Explode();
 }
 
-Routine ExplosiveBarrel::Fuse() {
+Routine Explosive::Fuse() {
     co_await WaitForSeconds{delay};
     Explode();
 }
 
-void ExplosiveBarrel::Explode() {
+void Explosive::Explode() {
     if (exploded_) return;
     exploded_ = true;
     const Vec3 at = transform().position();
@@ -134,6 +107,16 @@ void ExplosiveBarrel::Explode() {
         c->setEnabled(false);
     explode(at, Blast{radius, damage, force}, &gameObject());
     destroy(&gameObject());
+}
+
+void Mine::onTriggerEnter(Collider& other) {
+    if (isCharacter(other.gameObject())) arm();
+}
+
+void ExplosiveBarrel::takeDamage(const Damage& d) {
+    if (exploded() || armed()) return;
+    hitPoints -= d.amount;
+    if (hitPoints <= 0) arm();
 }
 
 void DamageZone::onTriggerStay(Collider& other) {

@@ -40,26 +40,29 @@ class Pickup : public engine::Component {
     bool taken_ = false;
 };
 
-// Explodes when a character steps on it (its trigger volume), or on "ActivateObject".
-class Mine : public engine::Component {
+// Something that blows up once: after its fuse it damages and pushes everything within its radius,
+// then goes. "ActivateObject" sets it off at once.
+class Explosive : public engine::Component {
   public:
     float radius = 5;
-    float damage = 250;
+    float damage = 200;
     float force = 8;
-    float delay = 0.3f;
+    float delay = 0; // the fuse, in seconds of game time
     bool exploded() const { return exploded_; }
     void Explode();
-    static void reflect(engine::Reflect<Mine>& r) {
-        r.field("radius", &Mine::radius)
-            .field("damage", &Mine::damage)
-            .field("force", &Mine::force)
-            .field("delay", &Mine::delay)
-            .action("Explode", &Mine::Explode)
-            .message("ActivateObject", &Mine::Explode);
+    static void reflect(engine::Reflect<Explosive>& r) {
+        r.field("radius", &Explosive::radius)
+            .field("damage", &Explosive::damage)
+            .field("force", &Explosive::force)
+            .field("delay", &Explosive::delay)
+            .action("Explode", &Explosive::Explode)
+            .message("ActivateObject", &Explosive::Explode);
     }
 
   protected:
-    void onTriggerEnter(engine::Collider& other) override;
+    // Lights the fuse (or explodes at once without one); later calls change nothing.
+    void arm();
+    bool armed() const { return armed_; }
 
   private:
     engine::Routine Fuse();
@@ -67,31 +70,35 @@ class Mine : public engine::Component {
     bool armed_ = false;
 };
 
+// Explodes when a character steps on it (its trigger volume), or on "ActivateObject".
+class Mine : public Explosive {
+  public:
+    Mine() {
+        radius = 5;
+        damage = 250;
+        force = 8;
+        delay = 0.3f;
+    }
+    static void reflect(engine::Reflect<Mine>& r) { r.inherit<Explosive>(); }
+
+  protected:
+    void onTriggerEnter(engine::Collider& other) override;
+};
+
 // Explodes when shot or caught in a blast enough to lose its hit points, or on "ActivateObject".
-class ExplosiveBarrel : public engine::Component, public Damageable {
+class ExplosiveBarrel : public Explosive, public Damageable {
   public:
     float hitPoints = 30;
-    float radius = 6;
-    float damage = 180;
-    float force = 10;
-    float delay = 0.15f; // chained barrels go off one after the other
-    bool exploded() const { return exploded_; }
-    void takeDamage(const Damage& d) override;
-    void Explode();
-    static void reflect(engine::Reflect<ExplosiveBarrel>& r) {
-        r.field("hitPoints", &ExplosiveBarrel::hitPoints)
-            .field("radius", &ExplosiveBarrel::radius)
-            .field("damage", &ExplosiveBarrel::damage)
-            .field("force", &ExplosiveBarrel::force)
-            .field("delay", &ExplosiveBarrel::delay)
-            .action("Explode", &ExplosiveBarrel::Explode)
-            .message("ActivateObject", &ExplosiveBarrel::Explode);
+    ExplosiveBarrel() {
+        radius = 6;
+        damage = 180;
+        force = 10;
+        delay = 0.15f; // chained barrels go off one after the other
     }
-
-  private:
-    engine::Routine Fuse();
-    bool exploded_ = false;
-    bool armed_ = false;
+    void takeDamage(const Damage& d) override;
+    static void reflect(engine::Reflect<ExplosiveBarrel>& r) {
+        r.inherit<Explosive>().field("hitPoints", &ExplosiveBarrel::hitPoints);
+    }
 };
 
 // Hurts whatever stands in its trigger volume, every physics step.

@@ -12,6 +12,8 @@ struct SightCase {
     bool wall; // a wall halfway between
     bool notices;
 };
+// Lets the test listing show the case by name.
+inline void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemySight : public ShooterTest, public ::testing::WithParamInterface<SightCase> {};
 

@@ -57,6 +57,10 @@ struct FirstSlotCase {
     bool owned;
     int expectSlot; // 0: none in hand
 };
+// Lets the test listing show the case.
+inline void PrintTo(const FirstSlotCase& c, std::ostream* os) {
+    *os << "slot " << c.slot << (c.owned ? " owned" : " not owned") << " -> " << c.expectSlot;
+}
 
 class FirstWeapon : public ShooterTest, public ::testing::WithParamInterface<FirstSlotCase> {};
 
