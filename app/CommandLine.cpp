@@ -50,23 +50,45 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return true;
         };
         try {
-            if (name == "headless") o.headless = true;
-            else if (name == "drive") cmd.drive = true;
-            else if (name == "help") cmd.help = true;
-            else if (name == "portrait") o.portrait = true;
-            else if (name == "autoplay") o.flags["autoplay"] = "1";
-            else if (name == "data-dir") { if (!takeValue()) return cmd; o.dataDir = value; }
-            else if (name == "assets-dir") { if (!takeValue()) return cmd; o.assetsDir = value; }
-            else if (name == "scene") { if (!takeValue()) return cmd; o.firstScene = value; cmd.sceneGiven = true; }
-            else if (name == "seed") { if (!takeValue()) return cmd; o.seed = std::stoull(value); }
-            else if (name == "frame-delta") { if (!takeValue()) return cmd; o.frameDelta = std::stod(value); }
-            else if (name == "frames") { if (!takeValue()) return cmd; cmd.frames = std::stoll(value); }
-            else if (name == "screenshot") { if (!takeValue()) return cmd; o.screenshotFile = value; }
-            else {
+            if (name == "headless")
+                o.headless = true;
+            else if (name == "drive")
+                cmd.drive = true;
+            else if (name == "help")
+                cmd.help = true;
+            else if (name == "portrait")
+                o.portrait = true;
+            else if (name == "autoplay")
+                o.flags["autoplay"] = "1";
+            else if (name == "data-dir") {
+                if (!takeValue()) return cmd;
+                o.dataDir = value;
+            } else if (name == "assets-dir") {
+                if (!takeValue()) return cmd;
+                o.assetsDir = value;
+            } else if (name == "scene") {
+                if (!takeValue()) return cmd;
+                o.firstScene = value;
+                cmd.sceneGiven = true;
+            } else if (name == "seed") {
+                if (!takeValue()) return cmd;
+                o.seed = std::stoull(value);
+            } else if (name == "frame-delta") {
+                if (!takeValue()) return cmd;
+                o.frameDelta = std::stod(value);
+            } else if (name == "frames") {
+                if (!takeValue()) return cmd;
+                cmd.frames = std::stoll(value);
+            } else if (name == "screenshot") {
+                if (!takeValue()) return cmd;
+                o.screenshotFile = value;
+            } else {
                 // A flag followed by a value that is not itself a flag takes it; otherwise it is "1".
                 if (!hasValue) {
-                    if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) value = argv[++i];
-                    else value = "1";
+                    if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+                        value = argv[++i];
+                    else
+                        value = "1";
                 }
                 o.flags[name] = value;
             }

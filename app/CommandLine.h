@@ -11,7 +11,7 @@ struct CommandLine {
     bool drive = false;
     bool help = false;
     bool sceneGiven = false; // --scene was passed
-    long long frames = 0; // run this many frames then stop (0: until quit)
+    long long frames = 0;    // run this many frames then stop (0: until quit)
     std::string error;
 };
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     if (cmd.options.headless) {
         // Headless play: fixed frame delta, as fast as the machine goes.
         const long long frames = cmd.frames > 0 ? cmd.frames : 60LL * 60 * 5; // at most five minutes of play
-        for (long long i = 0; i < frames && !rt.quitRequested(); ++i) rt.tick(cmd.options.frameDelta);
+        for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
+            rt.tick(cmd.options.frameDelta);
         return 0;
     }
 

@@ -16,22 +16,23 @@ namespace {
 
 std::filesystem::path freshDir(const char* tag) {
     std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / (std::string("gsa-bench-") + tag + std::to_string(rd()));
+    auto p =
+        std::filesystem::temp_directory_path() / (std::string("gsa-bench-") + tag + std::to_string(rd()));
     std::filesystem::create_directories(p);
     return p;
 }
 
 class Spinner : public engine::Component {
-public:
+  public:
     float speed = 50;
     static void reflect(engine::Reflect<Spinner>& r) { r.field("speed", &Spinner::speed); }
 
-protected:
+  protected:
     void update() override { transform().rotate(engine::Vec3(0, 1, 0), speed * 0.016f); }
 };
 
 class Waiter : public engine::Component {
-public:
+  public:
     int done = 0;
     engine::Routine run() {
         co_await engine::NextFrame{};
@@ -50,9 +51,11 @@ static void BM_FrameObjects(benchmark::State& state) {
     engine::RuntimeOptions o;
     o.dataDir = dir.string();
     engine::Runtime rt(o);
-    for (int i = 0; i < state.range(0); ++i) engine::GameObject::create("Obj")->addComponent<Spinner>();
+    for (int i = 0; i < state.range(0); ++i)
+        engine::GameObject::create("Obj")->addComponent<Spinner>();
     rt.tick(1.0 / 60);
-    for (auto _ : state) rt.tick(1.0 / 60);
+    for (auto _ : state)
+        rt.tick(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove_all(dir);
 }
@@ -67,8 +70,10 @@ static void BM_Routines(benchmark::State& state) {
     auto* w = engine::GameObject::create("Waiter")->addComponent<Waiter>();
     for (auto _ : state) {
         w->done = 0;
-        for (int i = 0; i < state.range(0); ++i) w->startRoutine(w->run());
-        while (w->done < state.range(0)) rt.tick(1.0 / 60);
+        for (int i = 0; i < state.range(0); ++i)
+            w->startRoutine(w->run());
+        while (w->done < state.range(0))
+            rt.tick(1.0 / 60);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove_all(dir);
@@ -80,7 +85,8 @@ static void BM_PrefsWrite(benchmark::State& state) {
     auto dir = freshDir("prefs");
     engine::Prefs prefs(dir.string());
     for (auto _ : state) {
-        for (int i = 0; i < state.range(0); ++i) prefs.setInt("Key" + std::to_string(i % 64), i);
+        for (int i = 0; i < state.range(0); ++i)
+            prefs.setInt("Key" + std::to_string(i % 64), i);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove_all(dir);

@@ -25,7 +25,9 @@ std::map<std::string, DriverHandler>& commands() {
 }
 } // namespace
 
-DriverCommand::DriverCommand(const char* name, DriverHandler handler) { commands()[name] = std::move(handler); }
+DriverCommand::DriverCommand(const char* name, DriverHandler handler) {
+    commands()[name] = std::move(handler);
+}
 
 const json& requireMember(const json& request, const char* name) {
     auto it = request.find(name);
@@ -38,7 +40,8 @@ json Driver::handle(const json& request) {
     auto cmd = request.find("cmd");
     if (cmd == request.end() || !cmd->is_string()) return {{"ok", false}, {"error", "missing \"cmd\""}};
     auto it = commands().find(cmd->get<std::string>());
-    if (it == commands().end()) return {{"ok", false}, {"error", "unknown command \"" + cmd->get<std::string>() + "\""}};
+    if (it == commands().end())
+        return {{"ok", false}, {"error", "unknown command \"" + cmd->get<std::string>() + "\""}};
     try {
         json answer = it->second(rt_, request);
         if (!answer.is_object()) answer = json::object();
@@ -91,7 +94,8 @@ json describe(GameObject& o) {
                 {"layer", o.layer()},
                 {"childCount", o.childCount()}};
     json children = json::array();
-    for (int i = 0; i < o.childCount(); ++i) children.push_back(o.child(i)->name());
+    for (int i = 0; i < o.childCount(); ++i)
+        children.push_back(o.child(i)->name());
     out["children"] = children;
     if (auto* t = o.getComponent<ui::Text>()) out["text"] = t->text;
     if (auto* s = o.getComponent<ui::Slider>()) out["value"] = s->value;
@@ -132,7 +136,8 @@ json cmdStep(Runtime& rt, const json& r) {
         } while (rt.timeState().time < end && frames < cap && !rt.quitRequested());
     } else {
         const long long n = r.value("frames", 1LL);
-        for (; frames < n && !rt.quitRequested(); ++frames) rt.tick(dt);
+        for (; frames < n && !rt.quitRequested(); ++frames)
+            rt.tick(dt);
     }
     return {{"frames", frames}, {"time", rt.timeState().time}, {"scene", rt.activeScene().name()}};
 }
@@ -161,7 +166,8 @@ json cmdPrefsGet(Runtime& rt, const json& r) {
     const std::string type = r.value("type", std::string("int"));
     Prefs& p = rt.prefs();
     if (type == "int") return {{"value", p.getInt(key, r.value("default", 0))}, {"has", p.hasKey(key)}};
-    if (type == "float") return {{"value", p.getFloat(key, r.value("default", 0.0f))}, {"has", p.hasKey(key)}};
+    if (type == "float")
+        return {{"value", p.getFloat(key, r.value("default", 0.0f))}, {"has", p.hasKey(key)}};
     if (type == "string")
         return {{"value", p.getString(key, r.value("default", std::string()))}, {"has", p.hasKey(key)}};
     throw DriverError("type must be int, float or string");
@@ -172,10 +178,14 @@ json cmdPrefsSet(Runtime& rt, const json& r) {
     const std::string type = r.value("type", std::string("int"));
     const json& v = requireMember(r, "value");
     Prefs& p = rt.prefs();
-    if (type == "int") p.setInt(key, v.get<int>());
-    else if (type == "float") p.setFloat(key, v.get<float>());
-    else if (type == "string") p.setString(key, v.get<std::string>());
-    else throw DriverError("type must be int, float or string");
+    if (type == "int")
+        p.setInt(key, v.get<int>());
+    else if (type == "float")
+        p.setFloat(key, v.get<float>());
+    else if (type == "string")
+        p.setString(key, v.get<std::string>());
+    else
+        throw DriverError("type must be int, float or string");
     return {};
 }
 
@@ -185,7 +195,8 @@ json cmdPrefsHas(Runtime& rt, const json& r) {
 
 json cmdLog(Runtime&, const json&) {
     json lines = json::array();
-    for (auto& l : Log::drain()) lines.push_back({{"level", logLevelName(l.level)}, {"text", l.text}});
+    for (auto& l : Log::drain())
+        lines.push_back({{"level", logLevelName(l.level)}, {"text", l.text}});
     return {{"lines", lines}};
 }
 

@@ -26,7 +26,7 @@ struct DriverCommand {
 };
 
 class Driver {
-public:
+  public:
     explicit Driver(Runtime& rt) : rt_(rt) {}
     // Answers one request.
     nlohmann::json handle(const nlohmann::json& request);
@@ -35,7 +35,7 @@ public:
     // Reads commands until "quit" or the end of input; returns the exit code.
     int run(std::istream& in, std::ostream& out);
 
-private:
+  private:
     Runtime& rt_;
 };
 

@@ -20,9 +20,12 @@ void ActionList::invoke() const {
             done = invokeAction(*c, call.method, call.arg);
             break;
         }
-        if (!done) Log::warning("Button action {}.{} not found on \"{}\"", call.component, call.method, target->name());
+        if (!done)
+            Log::warning("Button action {}.{} not found on \"{}\"", call.component, call.method,
+                         target->name());
     }
-    for (auto& l : listeners) l();
+    for (auto& l : listeners)
+        l();
 }
 
 void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
@@ -38,9 +41,12 @@ void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
         call.component = c.at("component").get<std::string>();
         call.method = c.at("method").get<std::string>();
         if (const auto it = c.find("arg"); it != c.end()) {
-            if (it->is_number_integer()) call.arg = it->get<int>();
-            else if (it->is_string()) call.arg = it->get<std::string>();
-            else throw FieldError("[" + std::to_string(i) + "] arg must be an integer or a string");
+            if (it->is_number_integer())
+                call.arg = it->get<int>();
+            else if (it->is_string())
+                call.arg = it->get<std::string>();
+            else
+                throw FieldError("[" + std::to_string(i) + "] arg must be an integer or a string");
         }
         std::string path = c.at("target").get<std::string>();
         ActionCall* target = &call;

@@ -17,7 +17,7 @@ struct ActionCall {
 };
 
 class ActionList {
-public:
+  public:
     // Runs the scene-bound calls in order, then the code listeners. A missing target or operation is
     // written to the log and skipped.
     void invoke() const;
@@ -27,7 +27,7 @@ public:
 
     std::vector<ActionCall> calls;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

@@ -16,7 +16,7 @@ struct Collision;
 struct TypeInfo;
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -40,7 +40,7 @@ public:
     bool isRoutineRunning(RoutineHandle handle) const;
     size_t routineCount() const;
 
-protected:
+  protected:
     Component() = default;
 
     // Entry points.
@@ -57,7 +57,7 @@ protected:
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class RoutineScheduler;

@@ -24,7 +24,7 @@ struct FieldError : std::runtime_error {
 
 // What a field reader may ask of the file being loaded.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // Runs after every object of the file exists (to resolve references).
     virtual void defer(std::function<void()> fixup) = 0;
@@ -75,8 +75,10 @@ inline float number(const Json& j) {
     return j.get<float>();
 }
 template <int N> void readFloats(const Json& j, float* out) {
-    if (!j.is_array() || j.size() != N) throw FieldError("expected an array of " + std::to_string(N) + " numbers");
-    for (int i = 0; i < N; ++i) out[i] = number(j[static_cast<size_t>(i)]);
+    if (!j.is_array() || j.size() != N)
+        throw FieldError("expected an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i)
+        out[i] = number(j[static_cast<size_t>(i)]);
 }
 } // namespace detail
 
@@ -127,7 +129,8 @@ template <class T> struct FieldIO<std::vector<T>> {
     }
     static Json write(const std::vector<T>& v) {
         Json out = Json::array();
-        for (auto& x : v) out.push_back(FieldIO<T>::write(x));
+        for (auto& x : v)
+            out.push_back(FieldIO<T>::write(x));
         return out;
     }
 };
@@ -142,7 +145,9 @@ template <> struct FieldIO<GameObject*> {
         GameObject** target = &v;
         ctx.defer([target, path, &ctx] { *target = ctx.resolveObject(path); });
     }
-    static Json write(GameObject* const& v) { return v && !v->isDestroyed() ? Json(v->path()) : Json(nullptr); }
+    static Json write(GameObject* const& v) {
+        return v && !v->isDestroyed() ? Json(v->path()) : Json(nullptr);
+    }
 };
 
 template <> struct FieldIO<ObjectRef> {

@@ -21,7 +21,9 @@ std::shared_ptr<GameObject> GameObject::make(std::string name) {
     return std::make_shared<GameObject>(Token{}, std::move(name));
 }
 
-GameObject* GameObject::create(std::string name) { return create(std::move(name), nullptr); }
+GameObject* GameObject::create(std::string name) {
+    return create(std::move(name), nullptr);
+}
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
     auto obj = make(std::move(name));
@@ -45,7 +47,8 @@ void GameObject::attachTo(Scene* scene, GameObject* parent) {
 
 void GameObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setSceneRecursive(scene);
+    for (auto& c : children_)
+        c->setSceneRecursive(scene);
 }
 
 void GameObject::setActive(bool active) {
@@ -62,14 +65,16 @@ void GameObject::refreshActive(bool parentActive) {
     // Handlers may add components or children; walk a snapshot.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
+    for (auto& c : components_)
+        comps.push_back(c.get());
     if (now) {
         for (auto* c : comps) {
             if (!activeInHierarchy_) break; // a handler hid the object again
             activateComponent(*c);
         }
     } else {
-        for (auto* c : comps) deactivateComponent(*c);
+        for (auto* c : comps)
+            deactivateComponent(*c);
     }
     auto kids = children_;
     for (auto& k : kids) {
@@ -142,7 +147,8 @@ GameObject* GameObject::findPath(std::string_view path) {
 
 std::string GameObject::path() const {
     std::string p = name_;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        p = o->name_ + "/" + p;
     return p;
 }
 
@@ -155,7 +161,8 @@ int GameObject::siblingIndex() const {
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -185,12 +192,14 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
 
 void GameObject::markDestroyed() {
     destroyed_ = true;
-    for (auto& c : children_) c->markDestroyed();
+    for (auto& c : children_)
+        c->markDestroyed();
 }
 
 void GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
     std::vector<Component*> comps;
-    for (auto& c : components_) comps.push_back(c.get());
+    for (auto& c : components_)
+        comps.push_back(c.get());
     for (auto* c : comps) {
         if (c->destroyed_ || !c->isActiveAndEnabled() || !c->typeInfo()) continue;
         auto it = c->typeInfo()->messages.find(message);
@@ -200,7 +209,8 @@ void GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
 
 void GameObject::sendMessageUpwards(std::string_view message, const MessageArg& arg) {
     std::vector<std::shared_ptr<GameObject>> chain;
-    for (GameObject* o = this; o; o = o->parent_) chain.push_back(o->shared_from_this());
+    for (GameObject* o = this; o; o = o->parent_)
+        chain.push_back(o->shared_from_this());
     for (auto& o : chain)
         if (!o->destroyed_) o->sendMessage(message, arg);
 }

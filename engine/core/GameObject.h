@@ -16,7 +16,7 @@ class Scene;
 using MessageArg = std::any;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     // Creates an object at the root of the current scene; its components' creation handlers run
     // as components are added (when the object is shown).
     static GameObject* create(std::string name);
@@ -96,17 +96,17 @@ public:
     // Calls every handler of that message name on this object only.
     void sendMessage(std::string_view message, const MessageArg& arg = {});
 
-private:
+  private:
     friend class Scene;
     friend class Runtime;
     friend class SceneBuilder;
     friend class Component;
     struct Token {};
 
-public:
+  public:
     GameObject(Token, std::string name);
 
-private:
+  private:
     static std::shared_ptr<GameObject> make(std::string name);
     void attachTo(Scene* scene, GameObject* parent);
     void refreshActive(bool parentActive);
@@ -131,7 +131,7 @@ private:
 
 // A reference to a scene object that reads as null once the object is destroyed.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(GameObject* o) : ptr_(o ? o->weak() : std::weak_ptr<GameObject>{}) {}
     GameObject* get() const {
@@ -141,7 +141,7 @@ public:
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     std::weak_ptr<GameObject> ptr_;
 };
 

@@ -23,9 +23,12 @@ bool& echo() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -33,16 +36,23 @@ const char* logLevelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
     if (echo()) {
         switch (level) {
-        case LogLevel::Info: spdlog::info("{}", text); break;
-        case LogLevel::Warning: spdlog::warn("{}", text); break;
-        case LogLevel::Error: spdlog::error("{}", text); break;
+        case LogLevel::Info:
+            spdlog::info("{}", text);
+            break;
+        case LogLevel::Warning:
+            spdlog::warn("{}", text);
+            break;
+        case LogLevel::Error:
+            spdlog::error("{}", text);
+            break;
         }
     }
     // Bounded so a long headless run cannot grow without limit when nobody drains.
     auto& lines = pending();
     if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
     lines.push_back({level, std::string(text)});
-    for (auto* c : captures()) c->lines_.push_back({level, std::string(text)});
+    for (auto* c : captures())
+        c->lines_.push_back({level, std::string(text)});
 }
 
 std::vector<LogLine> Log::drain() {
@@ -51,16 +61,24 @@ std::vector<LogLine> Log::drain() {
     return out;
 }
 
-void Log::setEcho(bool on) { echo() = on; }
+void Log::setEcho(bool on) {
+    echo() = on;
+}
 
-LogCapture::LogCapture() { captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(captures(), this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(captures(), this);
+}
 
-bool LogCapture::contains(LogLevel level, std::string_view text) const { return count(level, text) > 0; }
+bool LogCapture::contains(LogLevel level, std::string_view text) const {
+    return count(level, text) > 0;
+}
 
 size_t LogCapture::count(LogLevel level, std::string_view text) const {
-    return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(),
-                                             [&](const LogLine& l) { return l.level == level && l.text == text; }));
+    return static_cast<size_t>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level && l.text == text; }));
 }
 
 } // namespace engine

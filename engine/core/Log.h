@@ -19,22 +19,19 @@ struct LogLine {
 const char* logLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     static void write(LogLevel level, std::string_view text);
     static void info(std::string_view text) { write(LogLevel::Info, text); }
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
 
-    template <class... Args>
-    static void info(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args> static void info(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args>
-    static void warning(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args> static void warning(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args>
-    static void error(fmt::format_string<Args...> f, Args&&... args) {
+    template <class... Args> static void error(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
     }
 
@@ -46,7 +43,7 @@ public:
 
 // Collects every log line written during its lifetime; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -57,7 +54,7 @@ public:
     size_t count(LogLevel level, std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
 };

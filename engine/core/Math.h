@@ -20,7 +20,8 @@ struct Color {
 
 // Rotation from Euler angles in degrees, applied as yaw (y), then pitch (x), then roll (z).
 inline Quat eulerDegrees(const Vec3& deg) {
-    return glm::angleAxis(glm::radians(deg.y), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(deg.x), Vec3(1, 0, 0)) *
+    return glm::angleAxis(glm::radians(deg.y), Vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(deg.x), Vec3(1, 0, 0)) *
            glm::angleAxis(glm::radians(deg.z), Vec3(0, 0, 1));
 }
 

@@ -14,7 +14,7 @@ struct TemplateData {
 };
 
 class ObjectTemplate {
-public:
+  public:
     ObjectTemplate() = default;
     explicit ObjectTemplate(std::shared_ptr<const TemplateData> data) : data_(std::move(data)) {}
     explicit operator bool() const { return data_ != nullptr; }
@@ -25,7 +25,7 @@ public:
     }
     bool operator==(const ObjectTemplate& o) const { return data_ == o.data_; }
 
-private:
+  private:
     std::shared_ptr<const TemplateData> data_;
 };
 

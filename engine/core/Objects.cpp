@@ -50,7 +50,9 @@ GameObject* find(std::string_view name) {
     return found;
 }
 
-GameObject* instantiate(const ObjectTemplate& tmpl) { return instantiate(tmpl, Vec3(0), Quat(1, 0, 0, 0)); }
+GameObject* instantiate(const ObjectTemplate& tmpl) {
+    return instantiate(tmpl, Vec3(0), Quat(1, 0, 0, 0));
+}
 
 GameObject* instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation) {
     if (!tmpl) {

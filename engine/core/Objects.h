@@ -50,8 +50,10 @@ void dontDestroyOnLoad(GameObject* object);
 // registered instance.
 template <class T> bool registerSingleton(T*& instance, T* self, bool discardWholeObject = false) {
     if (instance && instance != self) {
-        if (discardWholeObject) destroy(&self->gameObject());
-        else destroy(static_cast<Component*>(self));
+        if (discardWholeObject)
+            destroy(&self->gameObject());
+        else
+            destroy(static_cast<Component*>(self));
         return false;
     }
     instance = self;

@@ -7,7 +7,9 @@ std::mt19937_64& Random::generator() {
     return gen;
 }
 
-void Random::seed(uint64_t s) { generator().seed(s); }
+void Random::seed(uint64_t s) {
+    generator().seed(s);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -21,6 +23,8 @@ float Random::range(float minInclusive, float maxInclusive) {
     return d(generator());
 }
 
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+    return range(0.0f, 1.0f);
+}
 
 } // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].

@@ -61,7 +61,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeInfo& add(TypeInfo info);
     static const TypeInfo* find(std::string_view name);
     static const TypeInfo* find(std::type_index type);
@@ -69,7 +69,7 @@ public:
 };
 
 template <class T> class Reflect {
-public:
+  public:
     explicit Reflect(TypeInfo& info) : info_(info) {}
 
     template <class F> Reflect& field(const char* name, F T::*member) {
@@ -94,19 +94,22 @@ public:
                 [w = f.write](const void* self) { return w(up<B>(const_cast<void*>(self))); }});
         }
         for (auto& [n, a] : base.actions)
-            info_.actions[n] = ActionInfo{a.arg, [f = a.invoke](void* s, const ActionArg& x) { f(up<B>(s), x); }};
+            info_.actions[n] =
+                ActionInfo{a.arg, [f = a.invoke](void* s, const ActionArg& x) { f(up<B>(s), x); }};
         for (auto& [n, m] : base.messages)
             info_.messages[n] = MessageInfo{[f = m.invoke](void* s, const MessageArg& x) { f(up<B>(s), x); }};
         return *this;
     }
 
     Reflect& action(const char* name, void (T::*fn)()) {
-        info_.actions[name] = {ActionInfo::Arg::None, [fn](void* s, const ActionArg&) { (static_cast<T*>(s)->*fn)(); }};
+        info_.actions[name] = {ActionInfo::Arg::None,
+                               [fn](void* s, const ActionArg&) { (static_cast<T*>(s)->*fn)(); }};
         return *this;
     }
     Reflect& action(const char* name, void (T::*fn)(int)) {
         info_.actions[name] = {ActionInfo::Arg::Int, [fn](void* s, const ActionArg& a) {
-                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<int>(a) ? std::get<int>(a)
+                                                                                            : 0);
                                }};
         return *this;
     }
@@ -128,12 +131,15 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class B> static void* up(void* self) { return static_cast<B*>(static_cast<T*>(self)); }
     TypeInfo& info_;
 };
 
-template <class T> concept Reflectable = requires(Reflect<T>& r) { T::reflect(r); };
+template <class T>
+concept Reflectable = requires(Reflect<T>& r) {
+    T::reflect(r);
+};
 
 namespace detail {
 template <class T> TypeInfo makeTypeInfo(const char* name) {
@@ -159,8 +165,7 @@ template <class T> struct TypeRegistrar {
 
 // Fields of a record type (a plain struct with a static reflect) read and written as a JSON object.
 template <class T>
-    requires(Reflectable<T> && !std::is_base_of_v<Component, T>)
-struct FieldIO<T> {
+requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldIO<T> {
     static const TypeInfo& info() {
         static const TypeInfo i = detail::makeTypeInfo<T>("record");
         return i;
@@ -179,7 +184,8 @@ struct FieldIO<T> {
     }
     static Json write(const T& v) {
         Json out = Json::object();
-        for (auto& f : info().fields) out[f.name] = f.write(&v);
+        for (auto& f : info().fields)
+            out[f.name] = f.write(&v);
         return out;
     }
 };
@@ -194,7 +200,8 @@ bool invokeAction(Component& c, std::string_view name, const ActionArg& arg = {}
 #define GSA_COMPONENT_CAT2(a, b) a##b
 #define GSA_COMPONENT_CAT(a, b) GSA_COMPONENT_CAT2(a, b)
 // Registers a component or record type under its own name.
-#define GSA_COMPONENT(Type) static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(#Type)
+#define GSA_COMPONENT(Type)                                                                                  \
+    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(#Type)
 // Registers a type under an explicit name (for types inside namespaces).
 #define GSA_COMPONENT_NAMED(Type, Name)                                                                      \
     static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(Name)

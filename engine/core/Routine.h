@@ -23,14 +23,16 @@ class Component;
 enum class WaitKind { None, Seconds, NextFrame, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double remaining = 0;
         long long suspendedFrame = 0;
         std::function<bool()> until;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -61,7 +63,7 @@ public:
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_{};
 };
 
@@ -115,8 +117,8 @@ struct RoutineHandle {
 struct RoutineSlot {
     uint64_t id = 0;
     Routine routine;
-    bool running = false;        // inside resume() right now
-    bool stopRequested = false;  // stop once it next suspends
+    bool running = false;       // inside resume() right now
+    bool stopRequested = false; // stop once it next suspends
 };
 
 } // namespace engine

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-long long currentFrameForRoutines() { return Runtime::exists() ? Runtime::current().timeState().frame : 0; }
+long long currentFrameForRoutines() {
+    return Runtime::exists() ? Runtime::current().timeState().frame : 0;
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     try {
@@ -36,12 +38,15 @@ namespace {
 bool readyToResume(Routine::promise_type& p, double gameDelta, long long frame) {
     if (p.suspendedFrame >= frame) return false; // never in the frame it started waiting
     switch (p.wait) {
-    case WaitKind::NextFrame: return true;
+    case WaitKind::NextFrame:
+        return true;
     case WaitKind::Seconds:
         p.remaining -= gameDelta;
         return p.remaining <= 1e-7;
-    case WaitKind::Until: return !p.until || p.until();
-    case WaitKind::None: return true;
+    case WaitKind::Until:
+        return !p.until || p.until();
+    case WaitKind::None:
+        return true;
     }
     return true;
 }
@@ -59,7 +64,8 @@ void RoutineScheduler::tick(const std::vector<Component*>& components, double ga
             if (!readyToResume(slot.routine.handle().promise(), gameDelta, frame)) continue;
             resume(slot);
         }
-        std::erase_if(slots, [](const std::unique_ptr<RoutineSlot>& s) { return !s->routine.valid() && !s->running; });
+        std::erase_if(
+            slots, [](const std::unique_ptr<RoutineSlot>& s) { return !s->routine.valid() && !s->running; });
     }
 }
 

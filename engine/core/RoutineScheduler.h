@@ -10,14 +10,14 @@ namespace engine {
 class Component;
 
 class RoutineScheduler {
-public:
+  public:
     uint64_t nextId() { return ++lastId_; }
     // Resumes each waiting routine of the given components whose wait is over.
     void tick(const std::vector<Component*>& components, double gameDelta, long long frame);
     // Runs one slot until its next wait; tidies it up when it finished or was stopped meanwhile.
     static void resume(RoutineSlot& slot);
 
-private:
+  private:
     uint64_t lastId_ = 0;
 };
 

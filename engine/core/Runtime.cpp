@@ -35,7 +35,9 @@ SystemRegistrar::SystemRegistrar(int order, SystemFactory factory) {
     systemEntries().push_back({order, std::move(factory)});
 }
 
-StartupHook::StartupHook(void (*fn)()) { startupHooks().push_back(fn); }
+StartupHook::StartupHook(void (*fn)()) {
+    startupHooks().push_back(fn);
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     previous_ = g_current;
@@ -61,17 +63,25 @@ Runtime::~Runtime() {
     flushDestroyed();
     scenes_.reset();
     // Systems go after the objects that may use them, in reverse order of creation.
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     prefs_.reset();
     g_current = previous_;
 }
 
-Runtime& Runtime::current() { return *g_current; }
-bool Runtime::exists() { return g_current != nullptr; }
-Prefs& Runtime::prefs() { return *prefs_; }
+Runtime& Runtime::current() {
+    return *g_current;
+}
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
+Prefs& Runtime::prefs() {
+    return *prefs_;
+}
 
 void Runtime::forEachSystem(const std::function<void(System&)>& fn) {
-    for (auto& s : systems_) fn(*s);
+    for (auto& s : systems_)
+        fn(*s);
 }
 
 void Runtime::registerComponent(Component& c) {
@@ -91,7 +101,8 @@ void Runtime::unregisterComponent(Component& c) {
 void Runtime::compactComponents() {
     if (removedComponents_ * 2 < components_.size() + 64) return;
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = static_cast<int>(i);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->updateSlot_ = static_cast<int>(i);
     removedComponents_ = 0;
 }
 
@@ -103,13 +114,16 @@ void Runtime::tick(double dt) {
     time_.time += time_.delta;
     time_.unscaledTime += dt;
 
-    for (auto& s : systems_) s->frameBegin();
+    for (auto& s : systems_)
+        s->frameBegin();
     fixedSteps();
     runStartsAndUpdates();
     routines_->tick(components_, time_.delta, time_.frame);
     runLateUpdates();
-    for (auto& s : systems_) s->afterUpdate();
-    for (auto& s : systems_) s->render();
+    for (auto& s : systems_)
+        s->afterUpdate();
+    for (auto& s : systems_)
+        s->render();
     flushDestroyed();
     compactComponents();
     input().endFrame();
@@ -138,7 +152,8 @@ void Runtime::fixedSteps() {
             Component* c = components_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
         }
-        for (auto& s : systems_) s->fixedStep(Time::fixedDeltaTime);
+        for (auto& s : systems_)
+            s->fixedStep(Time::fixedDeltaTime);
         time_.inFixedStep = false;
     }
     if (steps == 8) fixedAccumulator_ = 0; // a very long frame: drop the backlog
@@ -181,8 +196,10 @@ void Runtime::queueDestroy(Component& c) {
 
 namespace {
 void destroyTree(GameObject& o, std::vector<Component*>& comps) {
-    for (auto& c : o.components()) comps.push_back(c.get());
-    for (int i = 0; i < o.childCount(); ++i) destroyTree(*o.child(i), comps);
+    for (auto& c : o.components())
+        comps.push_back(c.get());
+    for (int i = 0; i < o.childCount(); ++i)
+        destroyTree(*o.child(i), comps);
 }
 } // namespace
 
@@ -217,7 +234,8 @@ void Runtime::flushDestroyed() {
                 c->stopAllRoutines();
                 if (c->awoken_) c->onDestroy();
             }
-            for (Component* c : all) unregisterComponent(*c);
+            for (Component* c : all)
+                unregisterComponent(*c);
             auto& from = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
             std::erase(from, obj);
             obj->parent_ = nullptr;
@@ -227,11 +245,13 @@ void Runtime::flushDestroyed() {
 }
 
 void Runtime::destroySceneObjects(Scene& scene) {
-    for (auto& s : systems_) s->sceneUnloading(scene);
+    for (auto& s : systems_)
+        s->sceneUnloading(scene);
     const bool wasInFrame = inFrame_;
     inFrame_ = true; // queue all first, so every object sees the others alive in its handlers
     auto roots = scene.roots_;
-    for (auto& r : roots) queueDestroy(*r);
+    for (auto& r : roots)
+        queueDestroy(*r);
     inFrame_ = wasInFrame;
     flushDestroyed();
 }
@@ -252,17 +272,34 @@ void Runtime::movePersistent(GameObject& root) {
 void Runtime::runStartupHooksOnce() {
     if (startupHooksRan_ || active_->name().empty()) return;
     startupHooksRan_ = true;
-    for (auto* fn : startupHooks()) fn();
+    for (auto* fn : startupHooks())
+        fn();
 }
 
 // Time and Objects read the current runtime.
-float Time::deltaTime() { return static_cast<float>(Runtime::current().timeState().delta); }
-float Time::unscaledDeltaTime() { return static_cast<float>(Runtime::current().timeState().unscaledDelta); }
-float Time::timeScale() { return static_cast<float>(Runtime::current().timeState().scale); }
-void Time::setTimeScale(float scale) { Runtime::current().timeState().scale = scale < 0 ? 0 : scale; }
-double Time::time() { return Runtime::current().timeState().time; }
-double Time::unscaledTime() { return Runtime::current().timeState().unscaledTime; }
-long long Time::frameCount() { return Runtime::current().timeState().frame; }
-bool Time::inFixedStep() { return Runtime::current().timeState().inFixedStep; }
+float Time::deltaTime() {
+    return static_cast<float>(Runtime::current().timeState().delta);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(Runtime::current().timeState().unscaledDelta);
+}
+float Time::timeScale() {
+    return static_cast<float>(Runtime::current().timeState().scale);
+}
+void Time::setTimeScale(float scale) {
+    Runtime::current().timeState().scale = scale < 0 ? 0 : scale;
+}
+double Time::time() {
+    return Runtime::current().timeState().time;
+}
+double Time::unscaledTime() {
+    return Runtime::current().timeState().unscaledTime;
+}
+long long Time::frameCount() {
+    return Runtime::current().timeState().frame;
+}
+bool Time::inFixedStep() {
+    return Runtime::current().timeState().inFixedStep;
+}
 
 } // namespace engine

@@ -30,7 +30,7 @@ struct RuntimeOptions {
     int width = 1280, height = 720;
     double frameDelta = 1.0 / 60.0; // fixed frame delta of headless and automated runs
     std::string firstScene = "Splash";
-    std::string screenshotFile;     // write a PNG of frame `screenshotFrame` and quit
+    std::string screenshotFile; // write a PNG of frame `screenshotFrame` and quit
     int screenshotFrame = 0;
     // Every other command-line flag, by name without dashes ("--ad-fill 1" -> flags["ad-fill"] = "1").
     std::map<std::string, std::string> flags;
@@ -41,7 +41,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -90,7 +90,7 @@ public:
     // Runs the registered start-up hooks, once per runtime, after the first scene has loaded.
     void runStartupHooksOnce();
 
-private:
+  private:
     void fixedSteps();
     void runStartsAndUpdates();
     void runLateUpdates();

@@ -11,8 +11,9 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
-    explicit Scene(std::string name, bool persistent = false) : name_(std::move(name)), persistent_(persistent) {}
+  public:
+    explicit Scene(std::string name, bool persistent = false)
+        : name_(std::move(name)), persistent_(persistent) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -23,7 +24,7 @@ public:
     // Root object by name, hidden ones included.
     GameObject* findRoot(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class SceneBuilder;

@@ -10,13 +10,13 @@ class Runtime;
 class Scene;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
-    virtual void frameBegin() {}            // before the physics steps: read input
+    virtual void frameBegin() {}             // before the physics steps: read input
     virtual void fixedStep(double /*dt*/) {} // after the physics-step handlers: simulate, notify
-    virtual void afterUpdate() {}           // after per-frame handlers and routines
-    virtual void render() {}                // draw the frame
-    virtual void sceneUnloading(Scene&) {}  // before a scene's objects are destroyed
+    virtual void afterUpdate() {}            // after per-frame handlers and routines
+    virtual void render() {}                 // draw the frame
+    virtual void sceneUnloading(Scene&) {}   // before a scene's objects are destroyed
 };
 
 using SystemFactory = std::function<std::unique_ptr<System>(Runtime&)>;
@@ -30,6 +30,8 @@ struct SystemRegistrar {
 
 #define GSA_SYSTEM_CAT2(a, b) a##b
 #define GSA_SYSTEM_CAT(a, b) GSA_SYSTEM_CAT2(a, b)
-#define GSA_REGISTER_SYSTEM(Type, order)                                                                      \
-    static ::engine::SystemRegistrar GSA_SYSTEM_CAT(gsaSystemRegistrar_, __LINE__)(                             \
-        order, [](::engine::Runtime& rt) -> std::unique_ptr<::engine::System> { return std::make_unique<Type>(rt); })
+#define GSA_REGISTER_SYSTEM(Type, order)                                                                     \
+    static ::engine::SystemRegistrar GSA_SYSTEM_CAT(gsaSystemRegistrar_, __LINE__)(                          \
+        order, [](::engine::Runtime& rt) -> std::unique_ptr<::engine::System> {                              \
+            return std::make_unique<Type>(rt);                                                               \
+        })

@@ -4,7 +4,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr double fixedDeltaTime = 0.02;
 
     static float deltaTime();         // this frame's delta in game time (0 while the time scale is 0)

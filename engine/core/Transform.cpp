@@ -27,13 +27,17 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vec3& world) {
-    if (GameObject* p = owner_.parent()) localPosition_ = p->transform().inverseTransformPoint(world);
-    else localPosition_ = world;
+    if (GameObject* p = owner_.parent())
+        localPosition_ = p->transform().inverseTransformPoint(world);
+    else
+        localPosition_ = world;
 }
 
 void Transform::setRotation(const Quat& world) {
-    if (GameObject* p = owner_.parent()) localRotation_ = glm::inverse(p->transform().rotation()) * world;
-    else localRotation_ = world;
+    if (GameObject* p = owner_.parent())
+        localRotation_ = glm::inverse(p->transform().rotation()) * world;
+    else
+        localRotation_ = world;
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) {

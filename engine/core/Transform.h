@@ -7,7 +7,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -30,7 +30,9 @@ public:
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
-    Vec3 inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+    Vec3 inverseTransformPoint(const Vec3& world) const {
+        return Vec3(worldToLocalMatrix() * Vec4(world, 1));
+    }
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -43,7 +45,7 @@ public:
     void translate(const Vec3& world) { setPosition(position() + world); }
     void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
-private:
+  private:
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};

@@ -42,7 +42,8 @@ const TypeInfo* TypeRegistry::find(std::type_index type) {
 
 std::vector<const TypeInfo*> TypeRegistry::all() {
     std::vector<const TypeInfo*> out;
-    for (auto& t : registry().types) out.push_back(&t);
+    for (auto& t : registry().types)
+        out.push_back(&t);
     return out;
 }
 
@@ -51,7 +52,8 @@ Json writeFields(const Component& c) {
     const TypeInfo* t = c.typeInfo();
     if (!t || !t->self) return out;
     void* self = t->self(const_cast<Component*>(&c));
-    for (auto& f : t->fields) out[f.name] = f.write(self);
+    for (auto& f : t->fields)
+        out[f.name] = f.write(self);
     return out;
 }
 

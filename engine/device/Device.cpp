@@ -91,7 +91,7 @@ bool spawnOpener(const std::string& program, const std::string& url) {
 
 // Reads the command line's choices when a runtime starts and reaps finished openers each frame.
 class DeviceServices : public System {
-public:
+  public:
     explicit DeviceServices(Runtime& rt) {
         const auto& o = rt.options();
         DeviceState& s = state();

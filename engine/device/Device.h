@@ -20,7 +20,7 @@ enum class ScreenOrientation { Portrait, Landscape };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Device {
-public:
+  public:
     static std::string applicationIdentifier();
     static void setApplicationIdentifier(std::string identifier);
 

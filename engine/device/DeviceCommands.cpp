@@ -8,7 +8,9 @@ namespace {
 
 using nlohmann::json;
 
-json cmdUrls(Runtime&, const json&) { return {{"urls", Device::openedUrls()}}; }
+json cmdUrls(Runtime&, const json&) {
+    return {{"urls", Device::openedUrls()}};
+}
 
 json cmdDevice(Runtime&, const json& r) {
     if (r.contains("platform")) {

@@ -21,7 +21,7 @@ struct FileRead {
 };
 
 class Files {
-public:
+  public:
     // The persistent data folder of the running game (SDL's preference path, or --data-dir).
     static std::string persistentDataPath();
     // `name` inside the persistent data folder.

@@ -7,9 +7,9 @@
 namespace engine {
 
 struct InputState {
-    Vec2 move{0, 0};        // x strafe right, y forward; length at most 1
-    Vec2 look{0, 0};        // degrees to turn this frame: x yaw right, y pitch up
-    bool fireHeld = false;  // fire button or trigger held
+    Vec2 move{0, 0};          // x strafe right, y forward; length at most 1
+    Vec2 look{0, 0};          // degrees to turn this frame: x yaw right, y pitch up
+    bool fireHeld = false;    // fire button or trigger held
     bool firePressed = false; // went down this frame
     bool reloadPressed = false;
     bool switchWeaponPressed = false;

@@ -13,7 +13,9 @@ std::vector<PointerEvent>& pointerEvents() {
     return events;
 }
 
-void pushPointerEvent(const PointerEvent& e) { pointerEvents().push_back(e); }
+void pushPointerEvent(const PointerEvent& e) {
+    pointerEvents().push_back(e);
+}
 
 int Screen::width() {
     if (g_width > 0) return g_width;

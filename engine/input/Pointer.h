@@ -10,9 +10,9 @@ namespace engine {
 
 struct PointerEvent {
     enum class Phase { Down, Move, Up, Cancel };
-    int id = 0;            // mouse: 0 (left button); fingers: their own ids from 1
+    int id = 0; // mouse: 0 (left button); fingers: their own ids from 1
     Phase phase = Phase::Down;
-    Vec2 position{0, 0};   // screen pixels, top-left origin
+    Vec2 position{0, 0}; // screen pixels, top-left origin
     bool fromMouse = false;
 };
 
@@ -24,7 +24,7 @@ void pushPointerEvent(const PointerEvent& e);
 
 // The screen (window drawable, or the configured size when headless) in pixels.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void setSize(int width, int height);

@@ -99,7 +99,7 @@ template <class V> nlohmann::json write(const V& value);
 
 // Visits a record's members, to read them from a JSON object or to write them into one.
 template <class T> class JsonMembers {
-public:
+  public:
     template <class M> JsonMembers& operator()(const char* name, M T::*member) {
         if (in_) {
             auto it = in_->find(name);
@@ -127,7 +127,7 @@ public:
         return out;
     }
 
-private:
+  private:
     JsonMembers() = default;
     const nlohmann::json* in_ = nullptr;
     T* target_ = nullptr;

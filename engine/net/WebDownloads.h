@@ -11,7 +11,7 @@
 namespace engine {
 
 class WebDownloads : public System {
-public:
+  public:
     explicit WebDownloads(Runtime& rt);
     ~WebDownloads() override;
 
@@ -26,7 +26,7 @@ public:
 
     void frameBegin() override { pump(); }
 
-private:
+  private:
     void finish(void* easy, int result);
     static size_t receive(char* data, size_t size, size_t count, void* transfer);
 

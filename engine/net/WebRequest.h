@@ -29,7 +29,7 @@ struct WebOptions {
 };
 
 class WebRequest {
-public:
+  public:
     // Starts a download through the running game's download system. Without one (no runtime) the
     // request is done at once with an error.
     static std::shared_ptr<WebRequest> get(const std::string& url);
@@ -50,7 +50,7 @@ public:
 
     WebRequest(std::string url, WebOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
-private:
+  private:
     friend class WebDownloads;
     std::string url_;
     WebOptions options_;

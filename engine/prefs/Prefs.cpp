@@ -81,7 +81,8 @@ void Prefs::write(std::string_view key, Kind kind, long long i, double f, std::s
     sqlite3_bind_int64(upsert_, 3, i);
     sqlite3_bind_double(upsert_, 4, f);
     sqlite3_bind_text(upsert_, 5, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(upsert_) != SQLITE_DONE) Log::error("Preference \"{}\" not saved: {}", key, sqlite3_errmsg(db_));
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        Log::error("Preference \"{}\" not saved: {}", key, sqlite3_errmsg(db_));
     sqlite3_reset(upsert_);
 }
 
@@ -91,9 +92,12 @@ int Prefs::getInt(std::string_view key, int fallback) const {
     auto r = read(key);
     if (!r) return fallback;
     switch (r->kind) {
-    case Kind::Int: return static_cast<int>(r->i);
-    case Kind::Float: return static_cast<int>(r->f);
-    case Kind::String: return fallback;
+    case Kind::Int:
+        return static_cast<int>(r->i);
+    case Kind::Float:
+        return static_cast<int>(r->f);
+    case Kind::String:
+        return fallback;
     }
     return fallback;
 }
@@ -102,9 +106,12 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
     auto r = read(key);
     if (!r) return fallback;
     switch (r->kind) {
-    case Kind::Int: return static_cast<float>(r->i);
-    case Kind::Float: return static_cast<float>(r->f);
-    case Kind::String: return fallback;
+    case Kind::Int:
+        return static_cast<float>(r->i);
+    case Kind::Float:
+        return static_cast<float>(r->f);
+    case Kind::String:
+        return fallback;
     }
     return fallback;
 }
@@ -115,23 +122,39 @@ std::string Prefs::getString(std::string_view key, std::string_view fallback) co
     return r->s;
 }
 
-void Prefs::setInt(std::string_view key, int value) { write(key, Kind::Int, value, 0, ""); }
-void Prefs::setFloat(std::string_view key, float value) { write(key, Kind::Float, 0, value, ""); }
-void Prefs::setString(std::string_view key, std::string_view value) { write(key, Kind::String, 0, 0, value); }
-bool Prefs::hasKey(std::string_view key) const { return read(key).has_value(); }
+void Prefs::setInt(std::string_view key, int value) {
+    write(key, Kind::Int, value, 0, "");
+}
+void Prefs::setFloat(std::string_view key, float value) {
+    write(key, Kind::Float, 0, value, "");
+}
+void Prefs::setString(std::string_view key, std::string_view value) {
+    write(key, Kind::String, 0, 0, value);
+}
+bool Prefs::hasKey(std::string_view key) const {
+    return read(key).has_value();
+}
 
-int Prefs::GetInt(std::string_view key, int fallback) { return Runtime::current().prefs().getInt(key, fallback); }
+int Prefs::GetInt(std::string_view key, int fallback) {
+    return Runtime::current().prefs().getInt(key, fallback);
+}
 float Prefs::GetFloat(std::string_view key, float fallback) {
     return Runtime::current().prefs().getFloat(key, fallback);
 }
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     return Runtime::current().prefs().getString(key, fallback);
 }
-void Prefs::SetInt(std::string_view key, int value) { Runtime::current().prefs().setInt(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Runtime::current().prefs().setFloat(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Runtime::current().prefs().setInt(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Runtime::current().prefs().setFloat(key, value);
+}
 void Prefs::SetString(std::string_view key, std::string_view value) {
     Runtime::current().prefs().setString(key, value);
 }
-bool Prefs::HasKey(std::string_view key) { return Runtime::current().prefs().hasKey(key); }
+bool Prefs::HasKey(std::string_view key) {
+    return Runtime::current().prefs().hasKey(key);
+}
 
 } // namespace engine

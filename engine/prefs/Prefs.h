@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Prefs {
-public:
+  public:
     // Opens (or creates) the store in `dataDir`; an empty folder means the platform's preference path.
     explicit Prefs(const std::string& dataDir);
     ~Prefs();
@@ -40,7 +40,7 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
 
-private:
+  private:
     enum class Kind { Int = 0, Float = 1, String = 2 };
     struct Row {
         Kind kind;

@@ -8,7 +8,8 @@
 namespace engine {
 
 std::string assetsRoot() {
-    if (Runtime::exists() && !Runtime::current().options().assetsDir.empty()) return Runtime::current().options().assetsDir;
+    if (Runtime::exists() && !Runtime::current().options().assetsDir.empty())
+        return Runtime::current().options().assetsDir;
     if (const char* env = std::getenv("GSA_ASSETS"); env && *env) return env;
     return GSA_SOURCE_ROOT;
 }
@@ -18,7 +19,8 @@ std::string scenePath(std::string_view name) {
 }
 
 std::string templatePath(std::string_view name) {
-    return (std::filesystem::path(assetsRoot()) / "scenes" / "templates" / (std::string(name) + ".json")).string();
+    return (std::filesystem::path(assetsRoot()) / "scenes" / "templates" / (std::string(name) + ".json"))
+        .string();
 }
 
 std::string assetPath(std::string_view relative) {

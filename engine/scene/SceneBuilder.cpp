@@ -29,7 +29,8 @@ void SceneBuilder::fail(const std::string& where, const std::string& what) const
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::buildScene(const Json& sceneJson) {
     if (!sceneJson.is_object() || !sceneJson.contains("objects") || !sceneJson["objects"].is_array())
         fail("scene", "expected {\"objects\": [...]}");
-    for (auto& o : sceneJson["objects"]) roots_.push_back(buildObject(o, nullptr, ""));
+    for (auto& o : sceneJson["objects"])
+        roots_.push_back(buildObject(o, nullptr, ""));
     return roots_;
 }
 
@@ -41,8 +42,8 @@ std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data
 }
 
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position",
-                                   "rotation", "scale", "components", "children", "template", "overrides"};
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                   "scale", "components", "children", "template", "overrides"};
 bool knownObjectKey(const std::string& k) {
     for (auto* key : kObjectKeys)
         if (k == key) return true;
@@ -50,7 +51,8 @@ bool knownObjectKey(const std::string& k) {
 }
 } // namespace
 
-std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent, const std::string& where) {
+std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent,
+                                                      const std::string& where) {
     if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
     std::shared_ptr<GameObject> obj;
     std::string name = j.value("name", std::string{});
@@ -104,22 +106,26 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
     }
     if (j.contains("components")) {
         if (!j["components"].is_array()) fail(here, "components must be an array");
-        for (auto& c : j["components"]) readComponent(*obj, c, here);
+        for (auto& c : j["components"])
+            readComponent(*obj, c, here);
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) fail(here, "children must be an array");
-        for (auto& c : j["children"]) buildObject(c, obj.get(), here);
+        for (auto& c : j["children"])
+            buildObject(c, obj.get(), here);
     }
     if (j.contains("overrides")) {
         if (!j.contains("template")) fail(here, "overrides need a template");
         if (!j["overrides"].is_array()) fail(here, "overrides must be an array");
-        for (auto& o : j["overrides"]) applyOverride(*obj, o, here);
+        for (auto& o : j["overrides"])
+            applyOverride(*obj, o, here);
     }
     return obj;
 }
 
 void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string& where) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) fail(where, "a component needs a \"type\"");
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        fail(where, "a component needs a \"type\"");
     const std::string type = j["type"].get<std::string>();
     const TypeInfo* t = TypeRegistry::find(type);
     if (!t || !t->create) fail(where, "unknown component type \"" + type + "\"");
@@ -225,14 +231,17 @@ ObjectTemplate SceneBuilder::loadTemplate(std::string_view name) {
     return t;
 }
 
-std::string SceneBuilder::assetPath(std::string_view relative) { return engine::assetPath(relative); }
+std::string SceneBuilder::assetPath(std::string_view relative) {
+    return engine::assetPath(relative);
+}
 
 void SceneBuilder::attach(Scene& scene, const std::vector<std::shared_ptr<GameObject>>& roots) {
     for (auto& r : roots) {
         scene.roots_.push_back(r);
         r->setSceneRecursive(&scene);
     }
-    for (auto& r : roots) r->refreshActive(true);
+    for (auto& r : roots)
+        r->refreshActive(true);
 }
 
 ObjectTemplate findTemplate(std::string_view name) {

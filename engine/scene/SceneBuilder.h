@@ -27,7 +27,7 @@ struct SceneError : std::runtime_error {
 Json readJsonFile(const std::string& file);
 
 class SceneBuilder : public LoadContext {
-public:
+  public:
     explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
 
     // Builds the root objects listed in a scene file's "objects" array.
@@ -46,7 +46,7 @@ public:
     ObjectTemplate loadTemplate(std::string_view name) override;
     std::string assetPath(std::string_view relative) override;
 
-private:
+  private:
     std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where);
     void readComponent(GameObject& o, const Json& j, const std::string& where);
     void applyOverride(GameObject& root, const Json& j, const std::string& where);

@@ -11,7 +11,9 @@ SceneManagerImpl::~SceneManagerImpl() {
     if (async_ && async_->worker_.joinable()) async_->worker_.join();
 }
 
-const std::string& SceneManagerImpl::activeName() const { return rt_.activeScene().name(); }
+const std::string& SceneManagerImpl::activeName() const {
+    return rt_.activeScene().name();
+}
 
 bool SceneManagerImpl::load(const std::string& name) {
     if (rt_.inFrame()) {
@@ -73,8 +75,10 @@ void SceneManagerImpl::processPending() {
         auto op = std::move(async_);
         if (op->worker_.joinable()) op->worker_.join();
         bool ok = !op->failed_;
-        if (!ok) Log::error("Scene \"{}\" was not loaded: {}", op->scene_, op->error_);
-        else ok = loadNow(op->scene_, &op->data_);
+        if (!ok)
+            Log::error("Scene \"{}\" was not loaded: {}", op->scene_, op->error_);
+        else
+            ok = loadNow(op->scene_, &op->data_);
         op->data_ = nullptr;
         op->failed_ = !ok;
         op->progress_ = 1.0f;
@@ -82,10 +86,14 @@ void SceneManagerImpl::processPending() {
     }
 }
 
-void SceneManager::loadScene(const std::string& name) { Runtime::current().sceneManager().load(name); }
+void SceneManager::loadScene(const std::string& name) {
+    Runtime::current().sceneManager().load(name);
+}
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
     return Runtime::current().sceneManager().loadAsync(name);
 }
-const std::string& SceneManager::activeSceneName() { return Runtime::current().sceneManager().activeName(); }
+const std::string& SceneManager::activeSceneName() {
+    return Runtime::current().sceneManager().activeName();
+}
 
 } // namespace engine

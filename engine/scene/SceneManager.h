@@ -14,13 +14,13 @@ class Runtime;
 // A background scene load. progress() rises to 0.9 once the file is read and parsed, and reaches 1
 // with isDone() when the new scene has replaced the old.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_.load(); }
     bool isDone() const { return done_.load(); }
     bool failed() const { return failed_.load(); }
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class SceneManagerImpl;
     std::string scene_;
     std::atomic<float> progress_{0};
@@ -34,7 +34,7 @@ private:
 };
 
 class SceneManagerImpl {
-public:
+  public:
     explicit SceneManagerImpl(Runtime& rt) : rt_(rt) {}
     ~SceneManagerImpl();
 
@@ -46,7 +46,7 @@ public:
     void processPending();
     const std::string& activeName() const;
 
-private:
+  private:
     bool loadNow(const std::string& name, const nlohmann::json* parsed);
     Runtime& rt_;
     std::string pending_;
@@ -54,7 +54,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static void loadScene(const std::string& name);
     static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
     static const std::string& activeSceneName();

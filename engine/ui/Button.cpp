@@ -9,8 +9,12 @@ ObjectRef& selected() {
 }
 } // namespace
 
-GameObject* Selection::current() { return selected().get(); }
-void Selection::set(GameObject* o) { selected() = ObjectRef(o); }
+GameObject* Selection::current() {
+    return selected().get();
+}
+void Selection::set(GameObject* o) {
+    selected() = ObjectRef(o);
+}
 
 bool Button::press() {
     if (!interactable || !isActiveAndEnabled()) return false;

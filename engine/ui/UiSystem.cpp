@@ -76,7 +76,9 @@ void UiSystem::addCanvas(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UiSystem::removeCanvas(Canvas* c) { std::erase(canvases_, c); }
+void UiSystem::removeCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+}
 
 void Canvas::onEnable() {
     if (auto* ui = UiSystem::get()) ui->addCanvas(this);
@@ -91,7 +93,8 @@ namespace {
 // sibling indices from the root down (a later sibling draws above an earlier one).
 std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
     std::vector<int> key;
-    for (GameObject* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    for (GameObject* p = &o; p; p = p->parent())
+        key.push_back(p->siblingIndex());
     key.push_back(o.scene() == &rt.persistentScene() ? 1 : 0);
     std::reverse(key.begin(), key.end());
     return key;
@@ -115,7 +118,8 @@ void UiSystem::layout() {
         if (c->isActiveAndEnabled() && !insideAnotherCanvas(*c))
             top.push_back({c, hierarchyOrder(c->gameObject(), rt_)});
     std::sort(top.begin(), top.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.order < b.order;
     });
     items_.clear();

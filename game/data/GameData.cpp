@@ -5,7 +5,9 @@
 
 GSA_COMPONENT(GameData);
 
-void GameData::awake() { engine::registerSingleton(instance, this); }
+void GameData::awake() {
+    engine::registerSingleton(instance, this);
+}
 
 void GameData::onDestroy() {
     if (instance == this) instance = nullptr;

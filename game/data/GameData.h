@@ -8,7 +8,7 @@
 #include <vector>
 
 class GameData : public engine::Component {
-public:
+  public:
     static inline GameData* instance = nullptr;
 
     std::vector<LevelDataType::LevelInformation> allLevelInformation;
@@ -17,9 +17,11 @@ public:
     // the catalogue is logged and gives an empty record instead of reading past the end.
     LevelDataType::LevelInformation& getSelectedLevelInformation(int _levelNo);
 
-    static void reflect(engine::Reflect<GameData>& r) { r.field("allLevelInformation", &GameData::allLevelInformation); }
+    static void reflect(engine::Reflect<GameData>& r) {
+        r.field("allLevelInformation", &GameData::allLevelInformation);
+    }
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 };

@@ -23,7 +23,9 @@ struct StaticKey {
     static constexpr std::string_view SoundOnOffButton = "SoundOnOffButton";
 
     // A per-weapon key: the prefix followed at once by the weapon slot in decimal ("HaseWeapon6").
-    static std::string ForSlot(std::string_view prefix, int slot) { return std::string(prefix) + std::to_string(slot); }
+    static std::string ForSlot(std::string_view prefix, int slot) {
+        return std::string(prefix) + std::to_string(slot);
+    }
 };
 
 // Weapon slots shared by the weapon switcher, the per-weapon keys and the store's records.

@@ -115,8 +115,9 @@ void rewarded(const AdDrawItem& item, bool watched, std::vector<Element>& out) {
     }
     const AdRect video{s.x + (s.w - vw) / 2, s.y + (s.h - vh) / 2, vw, vh};
     out.push_back(box("Video", video, {0.11f, 0.14f, 0.22f, 1}));
-    Element play = box("PlayMark", {video.x + vw / 2 - vh * 0.12f, video.y + vh * 0.18f, vh * 0.24f, vh * 0.24f},
-                       {1, 1, 1, 0.18f});
+    Element play =
+        box("PlayMark", {video.x + vw / 2 - vh * 0.12f, video.y + vh * 0.18f, vh * 0.24f, vh * 0.24f},
+            {1, 1, 1, 0.18f});
     play.sprite = disc();
     play.text = "\u25BA"; // a play sign
     play.fontSize = px(vh * 0.1f);
@@ -125,7 +126,8 @@ void rewarded(const AdDrawItem& item, bool watched, std::vector<Element>& out) {
     out.push_back(label("Title", {video.x, video.y + vh * 0.5f, vw, vh * 0.2f}, item.text, vh * 0.08f,
                         {1, 1, 1, 1}, true));
     out.push_back(label("Subtitle", {video.x, video.y + vh * 0.7f, vw, vh * 0.12f},
-                        watched ? "Reward earned" : "Watch to the end for your reward", vh * 0.05f, {0.75f, 0.78f, 0.85f, 1}));
+                        watched ? "Reward earned" : "Watch to the end for your reward", vh * 0.05f,
+                        {0.75f, 0.78f, 0.85f, 1}));
 }
 
 void progress(const AdDrawItem& item, std::vector<Element>& out) {

@@ -40,7 +40,8 @@ class AdCanvas {
         bool raycast = false;
         bool operator==(const Element&) const = default;
     };
-    static std::vector<Element> elementsFor(const std::vector<AdDrawItem>& items, bool interstitial, int w, int h);
+    static std::vector<Element> elementsFor(const std::vector<AdDrawItem>& items, bool interstitial, int w,
+                                            int h);
 
   private:
     engine::GameObject* ensureCanvas();

@@ -28,7 +28,8 @@ void AutoPilot::finish(bool playerAlive, int down, int total) {
     if (finished_) return;
     finished_ = true;
     quitAt_ = Time::unscaledTime() + quitDelay;
-    Log::info("Autoplay finished: {} of {} enemies down, player {}", down, total, playerAlive ? "alive" : "dead");
+    Log::info("Autoplay finished: {} of {} enemies down, player {}", down, total,
+              playerAlive ? "alive" : "dead");
 }
 
 void AutoPilot::update() {
@@ -72,7 +73,8 @@ void AutoPilot::update() {
 
     const bool facing = std::abs(std::remainder(wantYaw - yaw, 360.0f)) < 25;
     const bool inSight = player->autoFireTargetInSight();
-    in.fireHeld = inSight || (facing && best < engageRange && std::abs(std::remainder(wantYaw - yaw, 360.0f)) < 4);
+    in.fireHeld =
+        inSight || (facing && best < engageRange && std::abs(std::remainder(wantYaw - yaw, 360.0f)) < 4);
 
     // Walk in until in range and in sight; sidestep for a moment when a wall holds us.
     const Vec3 pos = player->transform().position();

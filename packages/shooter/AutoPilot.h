@@ -9,9 +9,9 @@ namespace shooter {
 
 class AutoPilot : public engine::Component {
   public:
-    float engageRange = 14;  // stops walking closer than this when the target is in sight
-    float turnRate = 270;    // degrees per second
-    float quitDelay = 2;     // real seconds between the end of the fight and quitting
+    float engageRange = 14; // stops walking closer than this when the target is in sight
+    float turnRate = 270;   // degrees per second
+    float quitDelay = 2;    // real seconds between the end of the fight and quitting
     bool quitWhenDone = true;
 
     static void reflect(engine::Reflect<AutoPilot>& r) {

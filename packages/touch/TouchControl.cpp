@@ -24,7 +24,8 @@ engine::Vec2 screenPoint(engine::Vec2 f) {
 
 float screenLength(float fractionOfShorterSide) {
     // The shorter side: a portrait screen keeps the controls' landscape sizes.
-    return fractionOfShorterSide * static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
+    return fractionOfShorterSide *
+           static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
 }
 
 bool inArea(engine::Vec2 p, const engine::Vec4& a) {

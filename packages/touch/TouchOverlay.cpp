@@ -38,21 +38,49 @@ std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<T
         const float lift = s.pressed ? 0.25f : 0.0f; // a held control brightens
         switch (s.kind) {
         case Kind::JoystickBase:
-            out.push_back({"JoystickBase", disc(), s.center, s.radius, {0.05f, 0.06f, 0.08f, 0.30f + lift}, "", 0, false});
+            out.push_back({"JoystickBase",
+                           disc(),
+                           s.center,
+                           s.radius,
+                           {0.05f, 0.06f, 0.08f, 0.30f + lift},
+                           "",
+                           0,
+                           false});
             out.push_back({"JoystickRim", ring(), s.center, s.radius, {1, 1, 1, 0.45f + lift}, "", 0, false});
             break;
         case Kind::JoystickKnob:
-            out.push_back({"JoystickKnob", disc(), s.center, s.radius, {0.92f, 0.94f, 0.97f, 0.60f + lift}, "", 0, false});
+            out.push_back({"JoystickKnob",
+                           disc(),
+                           s.center,
+                           s.radius,
+                           {0.92f, 0.94f, 0.97f, 0.60f + lift},
+                           "",
+                           0,
+                           false});
             break;
         case Kind::FireButton:
-            out.push_back({"FireButton", disc(), s.center, s.radius, {0.86f, 0.16f, 0.12f, 0.60f + lift},
-                           "FIRE", labelSize(s.radius, 4), true});
-            out.push_back({"FireRim", ring(), s.center, s.radius, {1, 0.85f, 0.8f, 0.35f + lift}, "", 0, false});
+            out.push_back({"FireButton",
+                           disc(),
+                           s.center,
+                           s.radius,
+                           {0.86f, 0.16f, 0.12f, 0.60f + lift},
+                           "FIRE",
+                           labelSize(s.radius, 4),
+                           true});
+            out.push_back(
+                {"FireRim", ring(), s.center, s.radius, {1, 0.85f, 0.8f, 0.35f + lift}, "", 0, false});
             break;
         case Kind::Button:
-            out.push_back({"Button " + s.label, disc(), s.center, s.radius, {0.08f, 0.09f, 0.11f, 0.50f + lift},
-                           s.label, labelSize(s.radius, s.label.size()), true});
-            out.push_back({"ButtonRim " + s.label, ring(), s.center, s.radius, {1, 1, 1, 0.55f + lift}, "", 0, false});
+            out.push_back({"Button " + s.label,
+                           disc(),
+                           s.center,
+                           s.radius,
+                           {0.08f, 0.09f, 0.11f, 0.50f + lift},
+                           s.label,
+                           labelSize(s.radius, s.label.size()),
+                           true});
+            out.push_back(
+                {"ButtonRim " + s.label, ring(), s.center, s.radius, {1, 1, 1, 0.55f + lift}, "", 0, false});
             break;
         }
     }

@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class RuntimeFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::setEcho(false);
         startRuntime();
@@ -27,12 +27,15 @@ protected:
         o.seed = 1234;
         rt = std::make_unique<engine::Runtime>(o);
     }
-    void scene(const std::string& name, const std::string& json) const { assets.write("scenes/" + name + ".json", json); }
+    void scene(const std::string& name, const std::string& json) const {
+        assets.write("scenes/" + name + ".json", json);
+    }
     void templ(const std::string& name, const std::string& json) const {
         assets.write("scenes/templates/" + name + ".json", json);
     }
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) rt->tick(dt);
+        for (int i = 0; i < n; ++i)
+            rt->tick(dt);
     }
 
     TempDir data;

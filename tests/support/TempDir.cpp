@@ -7,7 +7,8 @@ namespace testing_support {
 TempDir::TempDir() {
     std::random_device rd;
     for (;;) {
-        path_ = std::filesystem::temp_directory_path() / ("gsa-test-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("gsa-test-" + std::to_string(rd()) + std::to_string(rd()));
         if (std::filesystem::create_directories(path_)) break;
     }
 }

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class WebTestServer {
-public:
+  public:
     WebTestServer();
     ~WebTestServer();
     WebTestServer(const WebTestServer&) = delete;
@@ -28,7 +28,7 @@ public:
     // Serves `content` at /files/NAME.
     void serveFile(const std::string& name, const std::string& content) const;
 
-private:
+  private:
     TempDir root_;
     pid_t pid_ = -1;
     int toServer_ = -1;

@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace {
 
 class Counter : public Component {
-public:
+  public:
     int presses = 0;
     float rate = 1.5f;
     void Add() { ++presses; }
@@ -32,7 +32,7 @@ public:
 GSA_COMPONENT(Counter);
 
 class DriverCommands : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         scene("Sample", R"({"objects":[
@@ -81,7 +81,9 @@ TEST_F(DriverCommands, StepPrefsLogAndErrors) {
     EXPECT_EQ(send({{"cmd", "prefs.get"}, {"key", "GameCash"}, {"type", "int"}})["value"], 900);
     EXPECT_TRUE(send({{"cmd", "prefs.has"}, {"key", "GameCash"}})["has"]);
     EXPECT_FALSE(send({{"cmd", "prefs.has"}, {"key", "Other"}})["has"]);
-    EXPECT_EQ(send({{"cmd", "prefs.get"}, {"key", "LevelToPlay"}, {"type", "string"}, {"default", "01"}})["value"], "01");
+    EXPECT_EQ(
+        send({{"cmd", "prefs.get"}, {"key", "LevelToPlay"}, {"type", "string"}, {"default", "01"}})["value"],
+        "01");
 
     Log::drain();
     Log::warning("careful");
@@ -94,20 +96,22 @@ TEST_F(DriverCommands, StepPrefsLogAndErrors) {
     EXPECT_FALSE(send({{"cmd", "fly"}})["ok"]);
     EXPECT_FALSE(send({{"cmd", "load"}, {"scene", "Missing"}})["ok"]);
     EXPECT_FALSE(send({{"cmd", "prefs.set"}, {"key", "k"}, {"type", "int"}, {"value", "text"}})["ok"]);
-    EXPECT_EQ(json::parse(Driver(*rt).handleLine("{broken")), (json{{"ok", false}, {"error", "not valid JSON"}}));
+    EXPECT_EQ(json::parse(Driver(*rt).handleLine("{broken")),
+              (json{{"ok", false}, {"error", "not valid JSON"}}));
 }
 
 // Runs the game binary under the driver with the given input and returns its answer lines.
 static std::vector<json> runGame(const std::string& args, const std::string& input) {
     testing_support::TempDir dir;
     dir.write("in.txt", input);
-    const std::string cmd = std::string(GSA_TEST_BIN_DIR) + "/granite-squad --headless --drive " + args + " < " +
-                            (dir.path() / "in.txt").string();
+    const std::string cmd = std::string(GSA_TEST_BIN_DIR) + "/granite-squad --headless --drive " + args +
+                            " < " + (dir.path() / "in.txt").string();
     std::vector<json> out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
     std::array<char, 65536> buf{};
-    while (fgets(buf.data(), buf.size(), p)) out.push_back(json::parse(buf.data(), nullptr, false));
+    while (fgets(buf.data(), buf.size(), p))
+        out.push_back(json::parse(buf.data(), nullptr, false));
     pclose(p);
     return out;
 }
@@ -138,7 +142,8 @@ TEST(DriverBinary, AnswersOneLinePerCommand) {
     EXPECT_FALSE(answers[4]["ok"]);
     EXPECT_TRUE(answers[5]["ok"]);
 
-    auto again = runGame("--data-dir " + data.str(), R"({"cmd":"prefs.get","key":"k","type":"string"})" "\n");
+    auto again = runGame("--data-dir " + data.str(), R"({"cmd":"prefs.get","key":"k","type":"string"})"
+                                                     "\n");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]["value"], "v"); // saved across runs
 }

@@ -16,11 +16,11 @@ namespace {
 std::vector<std::string> g_events;
 
 class LifecycleProbe : public Component {
-public:
+  public:
     std::string label;
     static void reflect(Reflect<LifecycleProbe>& r) { r.field("label", &LifecycleProbe::label); }
 
-protected:
+  protected:
     void awake() override { g_events.push_back(label + ":awake"); }
     void onEnable() override { g_events.push_back(label + ":enable"); }
     void start() override { g_events.push_back(label + ":start"); }
@@ -30,7 +30,7 @@ protected:
     void onDisable() override { g_events.push_back(label + ":disable"); }
     void onDestroy() override { g_events.push_back(label + ":destroy"); }
 
-private:
+  private:
     int updates = 0;
 };
 
@@ -39,7 +39,7 @@ private:
 GSA_COMPONENT(LifecycleProbe);
 
 class Lifecycle : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         g_events.clear();
@@ -99,7 +99,7 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrame) {
     ObjectRef ref(a);
 
     class Destroyer : public Component {
-    public:
+      public:
         GameObject* target = nullptr;
         bool sawAliveAfterDestroy = false;
         void update() override {

@@ -9,20 +9,22 @@ using namespace engine;
 namespace {
 
 class Receiver : public Component {
-public:
+  public:
     int plain = 0;
     int withArg = 0;
     void Ping() { ++plain; }
     void Take(const MessageArg& a) { withArg += std::any_cast<int>(a); }
-    static void reflect(Reflect<Receiver>& r) { r.message("Ping", &Receiver::Ping).message("Take", &Receiver::Take); }
+    static void reflect(Reflect<Receiver>& r) {
+        r.message("Ping", &Receiver::Ping).message("Take", &Receiver::Take);
+    }
 };
 
 class Keeper : public Component {
-public:
+  public:
     static inline Keeper* instance = nullptr;
     bool whole = false;
 
-protected:
+  protected:
     void awake() override { registerSingleton(instance, this, whole); }
     void onDestroy() override {
         if (instance == this) instance = nullptr;

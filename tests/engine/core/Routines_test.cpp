@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     int steps = 0;
     bool finished = false;
     RoutineHandle last;
@@ -61,7 +61,7 @@ public:
 } // namespace
 
 class Routines : public testing_support::RuntimeFixture {
-protected:
+  protected:
     Runner* runner(const char* name = "R") { return GameObject::create(name)->addComponent<Runner>(); }
 };
 

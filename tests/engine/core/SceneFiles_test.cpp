@@ -26,7 +26,7 @@ struct Entry {
 };
 
 class Target : public Component {
-public:
+  public:
     int hits = 0;
     std::string lastText;
     void Hit() { ++hits; }
@@ -38,7 +38,7 @@ public:
 };
 
 class Everything : public Component {
-public:
+  public:
     int count = 0;
     float speed = 0;
     bool on = false;
@@ -67,7 +67,7 @@ public:
             .field("list", &Everything::list);
     }
 
-protected:
+  protected:
     void awake() override { sawOtherInAwake = other != nullptr; }
 };
 
@@ -139,8 +139,10 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
         const char* json;
         const char* expected;
     } cases[] = {
-        {R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})", "A: unknown component type \"NoSuchType\""},
-        {R"({"objects":[{"name":"A","components":[{"type":"Everything","nope":1}]}]})", "A: Everything: unknown field \"nope\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})",
+         "A: unknown component type \"NoSuchType\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Everything","nope":1}]}]})",
+         "A: Everything: unknown field \"nope\""},
         {R"({"objects":[{"name":"A","components":[{"type":"Everything","other":"Missing"}]}]})",
          "A: Everything.other: no object \"Missing\""},
         {R"({"objects":[{"name":"A","components":[{"type":"Everything","count":"three"}]}]})",
@@ -191,7 +193,7 @@ TEST_F(SceneFiles, LoadingDuringAFrameSwitchesAtItsEnd) {
     scene("Second", R"({"objects":[{"name":"New"}]})");
     ASSERT_TRUE(rt->sceneManager().load("First"));
     class Loader : public Component {
-    public:
+      public:
         std::string sceneDuringFrame;
         void update() override {
             if (!sceneDuringFrame.empty()) return;
@@ -224,7 +226,8 @@ TEST_F(SceneFiles, TemplateInstancesOverrideTheirComponentsFields) {
     EXPECT_EQ(e->other, rt->activeScene().findRoot("Target"));
     EXPECT_EQ(placed->findChild("Head")->getComponent<Everything>()->text, "head");
     EXPECT_EQ(placed->findChild("Head")->getComponent<Everything>()->count, 2);
-    EXPECT_EQ(rt->activeScene().findRoot("Unit")->getComponent<Everything>()->count, 1); // the template is untouched
+    EXPECT_EQ(rt->activeScene().findRoot("Unit")->getComponent<Everything>()->count,
+              1); // the template is untouched
 
     scene("Bad", R"({"objects":[{"template":"unit","overrides":[{"path":"Arm","type":"Everything"}]}]})");
     LogCapture log;

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 class DeviceTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     void TearDown() override {
         Screen::setSize(0, 0);
         RuntimeFixture::TearDown();

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FilesTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     std::string at(const std::string& relative) const { return (data.path() / relative).string(); }
 };
 

@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class WebDownloadsTest : public testing_support::RuntimeFixture {
-protected:
+  protected:
     static void SetUpTestSuite() { server = std::make_unique<WebTestServer>(); }
     static void TearDownTestSuite() { server.reset(); }
 
@@ -114,7 +114,7 @@ int closedPort() {
 
 // A loopback listener that never accepts, with its queue already full: connecting to it hangs.
 class FullListener {
-public:
+  public:
     FullListener() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -137,7 +137,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     int fd_ = -1, port_ = 0;
     int fillers_[3] = {-1, -1, -1};
 };
@@ -180,8 +180,8 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
         {"own certificate without its authority", server->https("/delay?body=x"), "certificate",
          [](WebOptions& o) { o.caFile.clear(); }},
         {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", "connect", none},
-        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/", "Timeout was reached (Failed to connect",
-         [](WebOptions& o) { o.connectTimeout = 0.5; }},
+        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/",
+         "Timeout was reached (Failed to connect", [](WebOptions& o) { o.connectTimeout = 0.5; }},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (auto& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(WebDownloadsTest, AFrameNeverWaitsOnTheNetwork) {
 
 // Starts a download on its first frame and copies the body when it resumes.
 class Fetcher : public Component {
-public:
+  public:
     static inline int resumed = 0;
     std::string url;
     std::shared_ptr<WebRequest> request;
@@ -276,7 +276,7 @@ public:
         body = request->text();
     }
 
-protected:
+  protected:
     void start() override { startRoutine(download()); }
 };
 

@@ -16,16 +16,19 @@ TEST(StaticKeys, EachKeyIsItsOwnNameAndSlotsJoinWithoutSeparator) {
     EXPECT_EQ(StaticKey::Rewarded_Video_AK47, "Rewarded_Video_AK47");
     EXPECT_EQ(StaticKey::Kestrel_Weapon_Level, "Kestrel_Weapon_Level");
     EXPECT_EQ(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::M4), "HaseWeapon6");
-    EXPECT_EQ(StaticKey::ForSlot(StaticKey::Kestrel_Weapon_Level, WeaponSlot::Shotgun), "Kestrel_Weapon_Level3");
+    EXPECT_EQ(StaticKey::ForSlot(StaticKey::Kestrel_Weapon_Level, WeaponSlot::Shotgun),
+              "Kestrel_Weapon_Level3");
 }
 
 TEST(StaticKeys, MissionNumbersCarryAtLeastTwoDigits) {
-    const std::pair<int, const char*> cases[] = {{0, "00"}, {1, "01"}, {7, "07"}, {12, "12"}, {100, "100"}, {-3, "-03"}};
-    for (auto [n, text] : cases) EXPECT_EQ(FormatTwoDigits(n), text) << n;
+    const std::pair<int, const char*> cases[] = {{0, "00"},  {1, "01"},    {7, "07"},
+                                                 {12, "12"}, {100, "100"}, {-3, "-03"}};
+    for (auto [n, text] : cases)
+        EXPECT_EQ(FormatTwoDigits(n), text) << n;
 }
 
 class Catalogue : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::setEcho(false);
         engine::RuntimeOptions o;

@@ -304,15 +304,16 @@ TEST_F(MediationTest, OverlayDrawsEachAdvertAsWhatItIs) {
 
     ads().showRewardedVideo([](bool) {});
     frames(1);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Progress, Kind::Countdown,
-                                          Kind::SkipButton}));
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Progress,
+                                          Kind::Countdown, Kind::SkipButton}));
     EXPECT_EQ(adOverlay(ads(), 1280, 720)[3].text, "Reward in 2");
     EXPECT_NEAR(adOverlay(ads(), 1280, 720)[2].amount, 1.0 / 120, 1e-4); // one frame of two seconds
     frames(61);
     EXPECT_EQ(adOverlay(ads(), 1280, 720)[3].text, "Reward in 1");
     EXPECT_NEAR(adOverlay(ads(), 1280, 720)[2].amount, 62.0 / 120, 1e-4);
     frames(60);
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Progress, Kind::CloseButton}));
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::BannerStrip, Kind::FullScreen, Kind::Progress, Kind::CloseButton}));
     EXPECT_FLOAT_EQ(adOverlay(ads(), 1280, 720)[2].amount, 1);
 }
 

@@ -14,7 +14,9 @@ struct AutoFireCase {
     bool fires;
 };
 // Lets the test listing show the case by name.
-inline void PrintTo(const AutoFireCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const AutoFireCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AutoFire : public ShooterTest, public ::testing::WithParamInterface<AutoFireCase> {};
 

@@ -20,7 +20,8 @@ std::string playYard(uint64_t seed) {
     engine::Runtime rt(o);
     engine::LogCapture log;
     EXPECT_TRUE(rt.sceneManager().load("ShooterSample"));
-    for (int frame = 0; frame < 60 * 180 && !rt.quitRequested(); ++frame) rt.tick(1.0 / 60);
+    for (int frame = 0; frame < 60 * 180 && !rt.quitRequested(); ++frame)
+        rt.tick(1.0 / 60);
     engine::input() = {};
     for (auto& l : log.lines())
         if (l.text.starts_with("Autoplay finished")) return l.text + (rt.quitRequested() ? " (quit)" : "");
@@ -29,7 +30,8 @@ std::string playYard(uint64_t seed) {
 
 TEST(AutoPilot, PlaysTheYardToAnEndAndQuits) {
     const std::string outcome = playYard(3);
-    EXPECT_THAT(outcome, ::testing::MatchesRegex("Autoplay finished: [0-5] of 5 enemies down, player (alive|dead) \\(quit\\)"));
+    EXPECT_THAT(outcome, ::testing::MatchesRegex(
+                             "Autoplay finished: [0-5] of 5 enemies down, player (alive|dead) \\(quit\\)"));
 }
 
 TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {
@@ -39,7 +41,8 @@ TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {
     engine::Runtime rt(o);
     engine::LogCapture log;
     ASSERT_TRUE(rt.sceneManager().load("ShooterSample"));
-    for (int i = 0; i < 120; ++i) rt.tick(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+        rt.tick(1.0 / 60);
     EXPECT_FALSE(engine::input().fireHeld);
     EXPECT_EQ(engine::input().move, engine::Vec2(0));
     EXPECT_FALSE(rt.quitRequested());

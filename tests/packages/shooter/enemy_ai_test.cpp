@@ -13,7 +13,9 @@ struct SightCase {
     bool notices;
 };
 // Lets the test listing show the case by name.
-inline void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const SightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnemySight : public ShooterTest, public ::testing::WithParamInterface<SightCase> {};
 

@@ -99,7 +99,8 @@ TEST_F(TouchSampleWindowTest, JoystickFireButtonAndBannerAreDrawnWhereTheirLayou
     const auto fire = shape(touch::TouchShape::Kind::FireButton);
     for (Vec2 d : {Vec2(0, 0.6f), Vec2(0, -0.6f), Vec2(0.62f, 0), Vec2(-0.62f, 0)}) {
         const Rgb p = at(fire.center + d * fire.radius);
-        EXPECT_TRUE(p.r > p.g + 60 && p.r > p.b + 60) << d.x << "," << d.y << ": " << p.r << " " << p.g << " " << p.b;
+        EXPECT_TRUE(p.r > p.g + 60 && p.r > p.b + 60)
+            << d.x << "," << d.y << ": " << p.r << " " << p.g << " " << p.b;
     }
     const Rgb beyond = at(fire.center + Vec2(fire.radius * 1.25f, 0));
     EXPECT_FALSE(beyond.r > beyond.g + 60 && beyond.r > beyond.b + 60);
