@@ -190,25 +190,10 @@ std::vector<Element> AdCanvas::elementsFor(const std::vector<AdDrawItem>& items,
     return out;
 }
 
-engine::GameObject* AdCanvas::ensureCanvas() {
-    if (auto* c = canvas_.get()) return c;
-    nodes_.clear();
-    shown_.clear();
-    auto* c = engine::ui::createCanvas(kCanvasName, {1280, 720});
-    // The layout is in screen pixels: one reference unit is one pixel.
-    auto* scaler = c->getComponent<engine::ui::CanvasScaler>();
-    scaler->uiScaleMode = engine::ui::ScaleMode::ConstantPixelSize;
-    scaler->scaleFactor = 1;
-    c->getComponent<engine::ui::Canvas>()->sortingOrder = kSortingOrder;
-    engine::dontDestroyOnLoad(c);
-    canvas_ = engine::ObjectRef(c);
-    return c;
-}
-
 void AdCanvas::update(const Mediation& m) {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     const auto items = adOverlay(m, w, h);
-    if (items.empty() && !canvas_.get()) return; // no advert shown yet: build nothing
+    if (items.empty() && !pixels_.canvas()) return; // no advert shown yet: build nothing
     const bool isInterstitial = m.shownAd() && m.shownAd()->format == AdFormat::Interstitial;
     const std::vector<Element> elements = elementsFor(items, isInterstitial, w, h);
     // A progress bar that only grows is drawn from its fill as it stands: no new layout for it.
@@ -217,49 +202,34 @@ void AdCanvas::update(const Mediation& m) {
             if (e.fill >= 0) e.fill = 0;
         return v;
     };
-    const bool relayout = !canvas_.get() || h != shownHeight_ || withoutFill(elements) != withoutFill(shown_);
+    const bool relayout =
+        !pixels_.canvas() || h != shownHeight_ || withoutFill(elements) != withoutFill(shown_);
     if (!relayout && elements == shown_) return;
-    engine::GameObject* canvas = ensureCanvas();
-    canvas->setActive(!elements.empty());
+    if (!pixels_.canvas()) shown_.clear();
+    pixels_.ensureCanvas()->setActive(!elements.empty());
     for (size_t i = 0; i < elements.size(); ++i) {
-        if (i >= nodes_.size() || !nodes_[i].get()) {
-            auto* o = engine::GameObject::create("", canvas);
-            o->setLayer(canvas->layer());
-            auto& rt = engine::ui::RectTransform::of(*o);
-            rt.anchorMin = rt.anchorMax = {0, 0};
-            rt.pivot = {0, 0};
-            o->addComponent<engine::ui::Image>();
-            auto* text = o->addComponent<engine::ui::Text>();
-            text->wrap = true;
-            text->raycastTarget = false;
-            if (i >= nodes_.size()) nodes_.resize(i + 1);
-            nodes_[i] = engine::ObjectRef(o);
-        }
         const Element& e = elements[i];
-        engine::GameObject* o = nodes_[i].get();
-        o->setName(e.name);
-        o->setActive(true);
-        auto& rt = engine::ui::RectTransform::of(*o);
-        rt.anchoredPosition = {e.rect.x, static_cast<float>(h) - e.rect.y - e.rect.h};
-        rt.sizeDelta = {e.rect.w, e.rect.h};
-        auto* image = o->getComponent<engine::ui::Image>();
-        image->sprite = e.sprite;
-        image->color = e.color;
-        image->raycastTarget = e.raycast;
-        image->type = e.fill >= 0 ? engine::ui::ImageType::Filled : engine::ui::ImageType::Simple;
-        image->fillMethod = engine::ui::FillMethod::Horizontal;
-        image->fillOrigin = 0;
-        image->fillAmount = e.fill >= 0 ? e.fill : 1;
-        auto* text = o->getComponent<engine::ui::Text>();
-        text->text = e.text;
-        text->fontSize = std::max(1, e.fontSize);
-        text->color = e.textColor;
-        text->alignment = e.alignment;
-        text->bold = e.bold;
-        text->setEnabled(!e.text.empty());
+        const auto n = pixels_.node(i);
+        n.object->setName(e.name);
+        n.rect->pivot = {0, 0};
+        n.rect->anchoredPosition = {e.rect.x, static_cast<float>(h) - e.rect.y - e.rect.h};
+        n.rect->sizeDelta = {e.rect.w, e.rect.h};
+        n.image->sprite = e.sprite;
+        n.image->color = e.color;
+        n.image->raycastTarget = e.raycast;
+        n.image->type = e.fill >= 0 ? engine::ui::ImageType::Filled : engine::ui::ImageType::Simple;
+        n.image->fillMethod = engine::ui::FillMethod::Horizontal;
+        n.image->fillOrigin = 0;
+        n.image->fillAmount = e.fill >= 0 ? e.fill : 1;
+        n.text->wrap = true;
+        n.text->text = e.text;
+        n.text->fontSize = std::max(1, e.fontSize);
+        n.text->color = e.textColor;
+        n.text->alignment = e.alignment;
+        n.text->bold = e.bold;
+        n.text->setEnabled(!e.text.empty());
     }
-    for (size_t i = elements.size(); i < nodes_.size(); ++i)
-        if (auto* o = nodes_[i].get()) o->setActive(false);
+    pixels_.hideFrom(elements.size());
     shown_ = elements;
     shownHeight_ = h;
     if (relayout) engine::ui::Canvas::forceUpdateCanvases();

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/image/Sprite.h"
+#include "engine/ui/PixelOverlay.h"
 #include "engine/ui/Text.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ class AdCanvas {
     static constexpr const char* kCanvasName = "AdvertOverlay";
 
     void update(const Mediation& m);
-    engine::GameObject* canvas() const { return canvas_.get(); }
+    engine::GameObject* canvas() const { return pixels_.canvas(); }
 
     // One rectangle: a sprite or plain colour, a text on it, a share filled from the left.
     struct Element {
@@ -44,10 +45,7 @@ class AdCanvas {
                                             int h);
 
   private:
-    engine::GameObject* ensureCanvas();
-
-    engine::ObjectRef canvas_;
-    std::vector<engine::ObjectRef> nodes_;
+    engine::ui::PixelOverlay pixels_{kCanvasName, kSortingOrder};
     std::vector<Element> shown_;
     int shownHeight_ = -1;
 };

@@ -87,67 +87,31 @@ std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<T
     return out;
 }
 
-bool TouchOverlay::owns(engine::GameObject* o) const {
-    engine::GameObject* c = canvas_.get();
-    return c && o && o->root() == c;
-}
-
-engine::GameObject* TouchOverlay::ensureCanvas() {
-    if (auto* c = canvas_.get()) return c;
-    nodes_.clear();
-    shown_.clear();
-    auto* c = engine::ui::createCanvas(kCanvasName, {1280, 720});
-    // Shapes come in screen pixels: one reference unit is one pixel.
-    auto* scaler = c->getComponent<engine::ui::CanvasScaler>();
-    scaler->uiScaleMode = engine::ui::ScaleMode::ConstantPixelSize;
-    scaler->scaleFactor = 1;
-    c->getComponent<engine::ui::Canvas>()->sortingOrder = kSortingOrder;
-    engine::dontDestroyOnLoad(c);
-    canvas_ = engine::ObjectRef(c);
-    return c;
-}
-
 void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
-    if (shapes.empty() && !canvas_.get()) return; // nothing shown yet: build nothing
+    if (shapes.empty() && !pixels_.canvas()) return; // nothing shown yet: build nothing
     const std::vector<Element> elements = elementsFor(shapes);
     const int height = engine::Screen::height();
-    if (canvas_.get() && elements == shown_ && height == shownHeight_) return;
-    engine::GameObject* canvas = ensureCanvas();
-    canvas->setActive(!elements.empty());
+    if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;
+    if (!pixels_.canvas()) shown_.clear();
+    pixels_.ensureCanvas()->setActive(!elements.empty());
     for (size_t i = 0; i < elements.size(); ++i) {
-        if (i >= nodes_.size() || !nodes_[i].get()) {
-            auto* o = engine::GameObject::create("", canvas);
-            o->setLayer(canvas->layer());
-            auto& rt = engine::ui::RectTransform::of(*o);
-            rt.anchorMin = rt.anchorMax = {0, 0};
-            o->addComponent<engine::ui::Image>();
-            auto* text = o->addComponent<engine::ui::Text>();
-            text->alignment = engine::ui::TextAnchor::MiddleCenter;
-            text->bold = true;
-            text->wrap = false;
-            text->raycastTarget = false;
-            text->color = {1, 1, 1, 0.95f};
-            if (i >= nodes_.size()) nodes_.resize(i + 1);
-            nodes_[i] = engine::ObjectRef(o);
-        }
         const Element& e = elements[i];
-        engine::GameObject* o = nodes_[i].get();
-        o->setName(e.name);
-        o->setActive(true);
-        auto& rt = engine::ui::RectTransform::of(*o);
-        rt.anchoredPosition = {e.center.x, static_cast<float>(height) - e.center.y};
-        rt.sizeDelta = {2 * e.radius, 2 * e.radius};
-        auto* image = o->getComponent<engine::ui::Image>();
-        image->sprite = e.sprite;
-        image->color = e.color;
-        image->raycastTarget = e.raycast;
-        auto* text = o->getComponent<engine::ui::Text>();
-        text->text = e.label;
-        text->fontSize = std::max(1, e.fontSize);
-        text->setEnabled(!e.label.empty());
+        const auto n = pixels_.node(i);
+        n.object->setName(e.name);
+        n.rect->anchoredPosition = {e.center.x, static_cast<float>(height) - e.center.y};
+        n.rect->sizeDelta = {2 * e.radius, 2 * e.radius};
+        n.image->sprite = e.sprite;
+        n.image->color = e.color;
+        n.image->raycastTarget = e.raycast;
+        n.text->alignment = engine::ui::TextAnchor::MiddleCenter;
+        n.text->bold = true;
+        n.text->wrap = false;
+        n.text->color = {1, 1, 1, 0.95f};
+        n.text->text = e.label;
+        n.text->fontSize = std::max(1, e.fontSize);
+        n.text->setEnabled(!e.label.empty());
     }
-    for (size_t i = elements.size(); i < nodes_.size(); ++i)
-        if (auto* o = nodes_[i].get()) o->setActive(false);
+    pixels_.hideFrom(elements.size());
     shown_ = elements;
     shownHeight_ = height;
     engine::ui::Canvas::forceUpdateCanvases();

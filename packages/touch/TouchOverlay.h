@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/image/Sprite.h"
+#include "engine/ui/PixelOverlay.h"
 
 #include <vector>
 
@@ -22,9 +23,9 @@ class TouchOverlay {
     // Shows these shapes (none: the canvas hides).
     void update(const std::vector<TouchShape>& shapes);
     // The overlay's canvas object, once built.
-    engine::GameObject* canvas() const { return canvas_.get(); }
+    engine::GameObject* canvas() const { return pixels_.canvas(); }
     // Whether an object is part of the overlay.
-    bool owns(engine::GameObject* o) const;
+    bool owns(engine::GameObject* o) const { return pixels_.owns(o); }
 
     // One picture: a sprite tinted with a colour, a centred label on it.
     struct Element {
@@ -41,10 +42,7 @@ class TouchOverlay {
     static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);
 
   private:
-    engine::GameObject* ensureCanvas();
-
-    engine::ObjectRef canvas_;
-    std::vector<engine::ObjectRef> nodes_;
+    engine::ui::PixelOverlay pixels_{kCanvasName, kSortingOrder};
     std::vector<Element> shown_;
     int shownHeight_ = -1;
 };

@@ -1,0 +1,52 @@
+#include "engine/ui/PixelOverlay.h"
+
+#include "engine/core/Objects.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+GameObject* PixelOverlay::ensureCanvas() {
+    if (auto* c = canvas_.get()) return c;
+    nodes_.clear();
+    auto* c = createCanvas(name_, {1280, 720});
+    // One reference unit is one screen pixel.
+    auto* scaler = c->getComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 1;
+    c->getComponent<Canvas>()->sortingOrder = sortingOrder_;
+    dontDestroyOnLoad(c);
+    canvas_ = ObjectRef(c);
+    return c;
+}
+
+bool PixelOverlay::owns(const GameObject* o) const {
+    const GameObject* c = canvas_.get();
+    return c && o && const_cast<GameObject*>(o)->root() == c;
+}
+
+PixelOverlay::Node PixelOverlay::node(size_t i) {
+    GameObject* canvas = ensureCanvas();
+    if (i >= nodes_.size()) nodes_.resize(i + 1);
+    GameObject* o = nodes_[i].get();
+    if (!o) {
+        o = GameObject::create("", canvas);
+        o->setLayer(canvas->layer());
+        auto& rt = RectTransform::of(*o);
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        o->addComponent<Image>();
+        o->addComponent<Text>()->raycastTarget = false;
+        nodes_[i] = ObjectRef(o);
+    }
+    o->setActive(true);
+    return {o, &RectTransform::of(*o), o->getComponent<Image>(), o->getComponent<Text>()};
+}
+
+void PixelOverlay::hideFrom(size_t count) {
+    for (size_t i = count; i < nodes_.size(); ++i)
+        if (auto* o = nodes_[i].get()) o->setActive(false);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,45 @@
+#pragma once
+// A canvas laid out in screen pixels, kept across scene changes and drawn above the game's canvases,
+// with a pool of picture-and-label nodes that an overlay (touch controls, adverts) fills by index
+// each time what it shows changes. Nothing is built until the overlay first shows something.
+#include "engine/core/GameObject.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+class Image;
+class Text;
+class RectTransform;
+
+class PixelOverlay {
+  public:
+    PixelOverlay(std::string name, int sortingOrder) : name_(std::move(name)), sortingOrder_(sortingOrder) {}
+
+    // The canvas object, or null until built (or after a reset of the runtime destroyed it).
+    GameObject* canvas() const { return canvas_.get(); }
+    // Builds the canvas if needed; a rebuilt canvas starts with no nodes.
+    GameObject* ensureCanvas();
+    // Whether an object belongs to the overlay.
+    bool owns(const GameObject* o) const;
+
+    struct Node {
+        GameObject* object;
+        RectTransform* rect; // anchored at the canvas's bottom-left corner
+        Image* image;
+        Text* text; // not a raycast target
+    };
+    // Node i, created and shown on first use (the canvas must be built).
+    Node node(size_t i);
+    // Hides every node from index `count` on.
+    void hideFrom(size_t count);
+
+  private:
+    std::string name_;
+    int sortingOrder_;
+    ObjectRef canvas_;
+    std::vector<ObjectRef> nodes_;
+};
+
+} // namespace engine::ui
