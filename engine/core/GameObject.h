@@ -78,6 +78,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
             if (auto* t = ch->getComponentInChildren<T>(includeHidden)) return t;
         return nullptr;
     }
+    // Every component of that type on this object and its descendants, depth first, hidden ones included.
+    template <class T> std::vector<T*> getComponentsInChildren() const {
+        std::vector<T*> out;
+        collectInChildren(out);
+        return out;
+    }
     template <class T> T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
             if (auto* t = o->getComponent<T>()) return t;
@@ -97,6 +103,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void sendMessage(std::string_view message, const MessageArg& arg = {});
 
   private:
+    template <class T> void collectInChildren(std::vector<T*>& out) const {
+        for (auto* c : getComponents<T>())
+            out.push_back(c);
+        for (auto& ch : children_)
+            ch->collectInChildren(out);
+    }
+
     friend class Scene;
     friend class Runtime;
     friend class SceneBuilder;

@@ -11,18 +11,8 @@ namespace shooter {
 
 using namespace engine;
 
-namespace {
-void gather(GameObject& o, std::vector<Weapon*>& out) {
-    for (auto* w : o.getComponents<Weapon>())
-        out.push_back(w);
-    for (int i = 0; i < o.childCount(); ++i)
-        gather(*o.child(i), out);
-}
-} // namespace
-
 void Loadout::awake() {
-    std::vector<Weapon*> all;
-    gather(gameObject(), all);
+    const std::vector<Weapon*> all = gameObject().getComponentsInChildren<Weapon>();
     for (int slot : weapons) {
         auto it = std::find_if(all.begin(), all.end(), [&](Weapon* w) {
             return w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w);

@@ -10,15 +10,6 @@ namespace shooter {
 
 using namespace engine;
 
-namespace {
-void gather(GameObject& o, std::vector<Weapon*>& out) {
-    for (auto* w : o.getComponents<Weapon>())
-        out.push_back(w);
-    for (int i = 0; i < o.childCount(); ++i)
-        gather(*o.child(i), out);
-}
-} // namespace
-
 void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
     r.field("firstWeapon", &WeaponSwitcher::firstWeapon)
         .field("weapons", &WeaponSwitcher::weapons)
@@ -29,7 +20,7 @@ void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
 void WeaponSwitcher::collect() {
     if (collected_) return;
     collected_ = true;
-    if (weapons.empty()) gather(gameObject(), weapons);
+    if (weapons.empty()) weapons = gameObject().getComponentsInChildren<Weapon>();
     std::erase(weapons, nullptr);
     if (!player && gameObject().parent())
         if (GameObject* p = gameObject().parent()->findChild("FPS Player"))
