@@ -49,6 +49,16 @@ std::shared_ptr<Texture> builtin(const std::string& name) {
 }
 } // namespace
 
+const std::shared_ptr<Sprite>& Sprite::circle() {
+    static const std::shared_ptr<Sprite> s = fromAsset("builtin:circle");
+    return s;
+}
+
+const std::shared_ptr<Sprite>& Sprite::ring() {
+    static const std::shared_ptr<Sprite> s = fromAsset("builtin:ring");
+    return s;
+}
+
 std::shared_ptr<Sprite> Sprite::fromAsset(const std::string& relativePath) {
     auto tex =
         relativePath.starts_with("builtin:") ? builtin(relativePath) : Texture::fromAsset(relativePath);

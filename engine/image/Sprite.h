@@ -21,6 +21,9 @@ class Sprite {
     // A sprite of a whole image file under assets/, or of a built-in picture ("builtin:circle",
     // "builtin:ring"); null when it cannot be read.
     static std::shared_ptr<Sprite> fromAsset(const std::string& relativePath);
+    // The built-in filled circle and ring, made once and shared.
+    static const std::shared_ptr<Sprite>& circle();
+    static const std::shared_ptr<Sprite>& ring();
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const PixelRect& rect() const { return rect_; }

@@ -19,12 +19,10 @@ using Element = AdCanvas::Element;
 using engine::Color;
 
 const engine::SpriteRef& disc() {
-    static const engine::SpriteRef s = engine::Sprite::fromAsset("builtin:circle");
-    return s;
+    return engine::Sprite::circle();
 }
 const engine::SpriteRef& ring() {
-    static const engine::SpriteRef s = engine::Sprite::fromAsset("builtin:ring");
-    return s;
+    return engine::Sprite::ring();
 }
 
 int px(float v) {

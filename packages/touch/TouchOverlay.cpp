@@ -15,12 +15,10 @@ namespace touch {
 namespace {
 
 const engine::SpriteRef& disc() {
-    static const engine::SpriteRef s = engine::Sprite::fromAsset("builtin:circle");
-    return s;
+    return engine::Sprite::circle();
 }
 const engine::SpriteRef& ring() {
-    static const engine::SpriteRef s = engine::Sprite::fromAsset("builtin:ring");
-    return s;
+    return engine::Sprite::ring();
 }
 
 int labelSize(float radius, size_t letters) {
