@@ -39,23 +39,23 @@ void AutoPilot::update() {
     }
     FpsPlayer* player = shooterSystem().player;
     const auto& enemies = shooterSystem().enemies();
-    int down = 0;
+    // Corpses are removed after a while, so the fight's size is the most enemies seen at once.
+    int alive = 0;
     Enemy* target = nullptr;
     float best = 0;
     const Vec3 eye = player ? player->eyePosition() : Vec3(0);
     for (Enemy* e : enemies) {
-        if (!e->alive) {
-            ++down;
-            continue;
-        }
+        if (!e->alive) continue;
+        ++alive;
         const float d = glm::length(e->transform().position() - eye);
         if (!target || d < best) {
             target = e;
             best = d;
         }
     }
-    if (!player || player->isDead()) return finish(false, down, static_cast<int>(enemies.size()));
-    if (!target) return finish(true, down, static_cast<int>(enemies.size()));
+    total_ = std::max(total_, static_cast<int>(enemies.size()));
+    if (!player || player->isDead()) return finish(false, total_ - alive, total_);
+    if (!target) return finish(true, total_ - alive, total_);
 
     // Turn towards the target's chest, no faster than the turn rate.
     const float dt = std::max(Time::deltaTime(), 1e-4f);

@@ -29,6 +29,7 @@ class AutoPilot : public engine::Component {
     void finish(bool playerAlive, int down, int total);
 
     bool finished_ = false;
+    int total_ = 0;
     double quitAt_ = 0;
     engine::Vec3 lastPosition_{0};
     float stuckFor_ = 0;
