@@ -1,47 +1,66 @@
 #include "game/data/LinkSettings.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/files/Files.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/scene/Assets.h"
 
+#include <algorithm>
+
 namespace {
-
-// Holds the running game's settings, read when they are first asked for.
-class LinkSettingsSystem : public engine::System {
-  public:
-    explicit LinkSettingsSystem(engine::Runtime&) {}
-    const LinkSettings& settings() {
-        if (!settings_) settings_ = LinkSettings::load();
-        return *settings_;
+struct LinkRecord {
+    static void jsonMembers(engine::JsonMembers<LinkRecord>& m) {
+        m("storePageBase", &LinkRecord::storePageBase)("developerStoreId", &LinkRecord::developerStoreId)(
+            "developerAccountName", &LinkRecord::developerAccountName)(
+            "tweetIntentBase", &LinkRecord::tweetIntentBase)("feedDialogBase", &LinkRecord::feedDialogBase)(
+            "facebookAppId", &LinkRecord::facebookAppId)("sharePictureUrl", &LinkRecord::sharePictureUrl)(
+            "promotionServerBase", &LinkRecord::promotionServerBase);
     }
-
-  private:
-    std::optional<LinkSettings> settings_;
+    std::string storePageBase, developerStoreId, developerAccountName, tweetIntentBase, feedDialogBase,
+        facebookAppId, sharePictureUrl, promotionServerBase;
 };
 
-GSA_REGISTER_SYSTEM(LinkSettingsSystem, 45);
-
+std::string backslashed(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 } // namespace
 
-LinkSettings LinkSettings::load() {
-    const std::string path = engine::assetPath("settings/links.json");
-    auto file = engine::Files::readAll(path);
-    if (!file) {
-        engine::Log::warning("Link settings could not be read: {}", file.error);
-        return {};
-    }
-    auto read = engine::readJsonRecord<LinkSettings>(file.data);
+bool LinkSettings::parse(const std::string& text, LinkSettings& out, std::string& error) {
+    auto read = engine::readJsonRecord<LinkRecord>(text);
     if (!read) {
-        engine::Log::warning("Link settings in {} are not usable: {}", path, read.error);
-        return {};
+        error = read.error;
+        return false;
     }
-    return *read.value;
+    const LinkRecord& r = *read.value;
+    out = {r.storePageBase,  r.developerStoreId, r.developerAccountName, r.tweetIntentBase,
+           r.feedDialogBase, r.facebookAppId,    r.sharePictureUrl,      r.promotionServerBase};
+    return true;
 }
 
-const LinkSettings& LinkSettings::current() {
-    static const LinkSettings none;
-    if (!engine::Runtime::exists()) return none;
-    auto* s = engine::Runtime::current().system<LinkSettingsSystem>();
-    return s ? s->settings() : none;
+const LinkSettings& LinkSettings::get() {
+    // Kept per file, so a game started on another assets folder reads its own.
+    static std::string readFrom;
+    static LinkSettings settings;
+    const std::string file = engine::assetPath("settings/links.json");
+    if (file == readFrom) return settings;
+    readFrom = file;
+    settings = {};
+    auto data = engine::Files::readAll(file);
+    std::string error = data.error;
+    if (data && !parse(data.data, settings, error)) settings = {};
+    if (!error.empty()) engine::Log::error("Link settings {} cannot be read: {}", backslashed(file), error);
+    return settings;
+}
+
+std::string LinkSettings::storePageLink(const std::string& applicationIdentifier) const {
+    return storePageBase + "/store/apps/details?id=" + applicationIdentifier;
+}
+
+std::string LinkSettings::developerPageById() const {
+    return storePageBase + "/store/apps/dev?id=" + developerStoreId + "&hl=en";
+}
+
+std::string LinkSettings::developerPageByName() const {
+    return storePageBase + "/store/apps/developer?id=" + developerAccountName;
 }

@@ -10,12 +10,11 @@
 namespace MoreGameKeys {
 
 std::string DefaultValues::developerPageLink() {
-    const LinkSettings& links = LinkSettings::current();
-    return links.storePageBase + "/store/apps/developer?id=" + links.developerAccountName;
+    return LinkSettings::get().developerPageByName();
 }
 
 void DefaultValues::Initialize() {
-    std::string base = LinkSettings::current().promotionServerBase;
+    std::string base = LinkSettings::get().promotionServerBase;
     if (engine::Runtime::exists()) {
         const std::string flag = engine::Runtime::current().options().flag("promotion-server");
         if (!flag.empty()) {
