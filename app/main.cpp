@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     }
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.
     if (cmd.drive) engine::Log::setEcho(false);
+    // Game code that would print (a game playing itself) keeps standard output to the driver.
+    if (cmd.drive) cmd.options.flags.emplace("drive", std::string(1, '1'));
 
     engine::Runtime rt(cmd.options);
     // Under the driver the first scene is loaded only when asked for, so a script starts clean.
@@ -40,7 +42,11 @@ int main(int argc, char** argv) {
 
     if (cmd.options.headless) {
         // Headless play: fixed frame delta, as fast as the machine goes.
-        const long long frames = cmd.frames > 0 ? cmd.frames : 60LL * 60 * 5; // at most five minutes of play
+        // At most five minutes of play; a game playing itself gets a quarter of an hour per mission.
+        long long frames = 60LL * 60 * 5;
+        if (cmd.options.flags.count("autoplay"))
+            frames = 60LL * 60 * 15 * std::stoll(cmd.options.flag("autoplay-missions", "3"));
+        if (cmd.frames > 0) frames = cmd.frames;
         for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
             rt.tick(cmd.options.frameDelta);
         return 0;
