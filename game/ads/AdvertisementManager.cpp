@@ -216,13 +216,13 @@ bool AdvertisementManager::CheckInternet() {
 void AdvertisementManager::shareOnTwitter() {
     if (!CheckInternet()) return;
     engine::Device::openUrl(
-        ShareLinks::TweetAddress(LinkSettings::load(), engine::Device::applicationIdentifier()));
+        ShareLinks::TweetAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
     logEvent("B_Twitter_Share");
 }
 
 void AdvertisementManager::shareOnFacebook() {
     if (!CheckInternet()) return;
     engine::Device::openUrl(
-        ShareLinks::FeedDialogAddress(LinkSettings::load(), engine::Device::applicationIdentifier()));
+        ShareLinks::FeedDialogAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
     logEvent("B_Facebook_Share");
 }

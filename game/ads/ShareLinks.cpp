@@ -9,19 +9,12 @@ constexpr std::string_view kDescription =
     "Enjoy Fun, free action games! Challenge yourself or share with friends. Fun and easy to use games.";
 } // namespace
 
-std::string StorePageLink(const LinkSettings& links, std::string_view applicationIdentifier) {
-    std::string link = links.storePageBase;
-    link += "/store/apps/details?id=";
-    link += applicationIdentifier;
-    return link;
-}
-
-std::string TweetMessage(const LinkSettings& links, std::string_view applicationIdentifier) {
+std::string TweetMessage(const LinkSettings& links, const std::string& applicationIdentifier) {
     std::string message = "Hey Guys! Check out this new action game!";
     message += "\n";
     message += "Granite Squad Assault, Is a First Person Action War Of Soldier Shooting Game.";
     message += "\nGet the Game:\n";
-    message += StorePageLink(links, applicationIdentifier);
+    message += links.storePageLink(applicationIdentifier);
     return message;
 }
 
@@ -44,14 +37,14 @@ std::string EscapeQueryValue(std::string_view text) {
     return out;
 }
 
-std::string TweetAddress(const LinkSettings& links, std::string_view applicationIdentifier) {
+std::string TweetAddress(const LinkSettings& links, const std::string& applicationIdentifier) {
     return links.tweetIntentBase + "/intent/tweet" +
            "?text=" + EscapeQueryValue(TweetMessage(links, applicationIdentifier));
 }
 
-std::string FeedDialogAddress(const LinkSettings& links, std::string_view applicationIdentifier) {
+std::string FeedDialogAddress(const LinkSettings& links, const std::string& applicationIdentifier) {
     std::string address = links.feedDialogBase + "/dialog/feed?app_id=" + links.facebookAppId;
-    address += "&link=" + StorePageLink(links, applicationIdentifier);
+    address += "&link=" + links.storePageLink(applicationIdentifier);
     address += "&picture=" + links.sharePictureUrl;
     address += "&caption=";
     address += kCaption;

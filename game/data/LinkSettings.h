@@ -1,38 +1,28 @@
 #pragma once
-// The game's outside addresses and identifiers (store pages, share services, promotion server),
-// fixed at build time in assets/settings/links.json.
-//
-//   LinkSettings links = LinkSettings::load();
-//   open(links.storePageBase + "/store/apps/details?id=" + appId);
-//
-// A missing file, bad JSON or a member of the wrong kind is an error line and leaves every setting
-// empty (a member the file leaves out is empty too), so an address built from them is refused by the
-// device and opens nothing.
-#include "engine/json/JsonRecord.h"
-
+// The web addresses the game builds its links from: store pages, share dialogs and the promotion
+// server. They live in assets/settings/links.json; read once, on first use.
 #include <string>
 
 struct LinkSettings {
-    std::string storePageBase;        // scheme and host of the store's web pages
-    std::string developerStoreId;     // the makers' id on the store
-    std::string developerAccountName; // the makers' account name on the store
-    std::string tweetIntentBase;      // scheme and host of Twitter's web pages
-    std::string feedDialogBase;       // scheme and host of Facebook's web pages
-    std::string facebookAppId;        // the game's numeric Facebook application id
-    std::string sharePictureUrl;      // the picture shown with a Facebook post
-    std::string promotionServerBase;  // where the cross-promotion catalogue is served
+    std::string storePageBase;
+    std::string developerStoreId;
+    std::string developerAccountName; // written for a query: each space as "+"
+    std::string tweetIntentBase;
+    std::string feedDialogBase;
+    std::string facebookAppId;
+    std::string sharePictureUrl;
+    std::string promotionServerBase;
 
-    static void jsonMembers(engine::JsonMembers<LinkSettings>& m) {
-        m("storePageBase", &LinkSettings::storePageBase)("developerStoreId", &LinkSettings::developerStoreId)(
-            "developerAccountName", &LinkSettings::developerAccountName)("tweetIntentBase",
-                                                                         &LinkSettings::tweetIntentBase)(
-            "feedDialogBase", &LinkSettings::feedDialogBase)("facebookAppId", &LinkSettings::facebookAppId)(
-            "sharePictureUrl", &LinkSettings::sharePictureUrl)("promotionServerBase",
-                                                               &LinkSettings::promotionServerBase);
-    }
+    // The settings of the running game. A missing or unreadable file is logged as an error and
+    // leaves every value empty.
+    static const LinkSettings& get();
+    // Reads settings from JSON text; false (with the reason) when the text is not a settings object.
+    static bool parse(const std::string& text, LinkSettings& out, std::string& error);
 
-    // Reads settings/links.json from the assets folder.
-    static LinkSettings load();
-    // Reads settings from JSON text; `where` names the source in error lines.
-    static LinkSettings parse(const std::string& text, const std::string& where);
+    // The game's own store page: base + "/store/apps/details?id=" + application identifier.
+    std::string storePageLink(const std::string& applicationIdentifier) const;
+    // The makers' developer page by store id, as the menu opens it.
+    std::string developerPageById() const;
+    // The makers' developer page by account name, as the cross-promotion falls back to.
+    std::string developerPageByName() const;
 };

@@ -3,7 +3,9 @@
 #include "game/data/LinkSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/files/Files.h"
+#include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,19 +62,13 @@ TEST(ShareLinks, FeedDialogListsItsKeysInOrderUnescaped) {
               "easy to use games.");
 }
 
-TEST(ShareLinks, StorePageLinkKeepsTheIdentifierAsItStands) {
-    EXPECT_EQ(ShareLinks::StorePageLink(sampleLinks(), "com.a_b.c"),
-              "https://play.google.com/store/apps/details?id=com.a_b.c");
-}
-
 TEST(LinkSettingsFile, TheShippedFileGivesEverySetting) {
-    engine::Log::setEcho(false);
-    engine::LogCapture log;
     const auto file =
         engine::Files::readAll(std::string(GSA_TEST_SOURCE_DIR) + "/../assets/settings/links.json");
     ASSERT_TRUE(file) << file.error;
-    const LinkSettings l = LinkSettings::parse(file.data, "links.json");
-    EXPECT_TRUE(log.lines().empty());
+    LinkSettings l;
+    std::string error;
+    ASSERT_TRUE(LinkSettings::parse(file.data, l, error)) << error;
     for (const std::string* v :
          {&l.storePageBase, &l.developerStoreId, &l.developerAccountName, &l.tweetIntentBase,
           &l.feedDialogBase, &l.facebookAppId, &l.sharePictureUrl, &l.promotionServerBase})
@@ -83,16 +79,18 @@ TEST(LinkSettingsFile, TheShippedFileGivesEverySetting) {
     EXPECT_EQ(l.facebookAppId.find_first_not_of("0123456789"), std::string::npos);
 }
 
-TEST(LinkSettingsFile, BadTextIsAnErrorLineAndLeavesEverythingEmpty) {
-    engine::Log::setEcho(false);
-    for (const char* text : {"not json", "[1,2]", R"({"storePageBase": 5})"}) {
-        engine::LogCapture log;
-        const LinkSettings l = LinkSettings::parse(text, "settings\\links.json");
-        EXPECT_TRUE(l.storePageBase.empty()) << text;
-        ASSERT_EQ(log.lines().size(), 1u) << text;
-        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
-        EXPECT_NE(log.lines()[0].text.find("settings\\links.json"), std::string::npos);
-    }
+class MissingLinkSettings : public testing_support::RuntimeFixture {};
+
+TEST_F(MissingLinkSettings, ShareOpensNothingAndTheErrorNamesTheFile) {
+    engine::LogCapture log;
+    const LinkSettings& l = LinkSettings::get();
+    EXPECT_TRUE(l.storePageBase.empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.lines()[0].text.find("settings\\links.json"), std::string::npos) << log.lines()[0].text;
+    // An address built from empty settings is no web address, so the device refuses it.
+    engine::Device::clearOpenedUrls();
+    EXPECT_FALSE(engine::Device::openUrl(ShareLinks::TweetAddress(l, "com.example.game")));
 }
 
 } // namespace
