@@ -13,11 +13,15 @@
 int main(int argc, char** argv) {
     app::CommandLine cmd = app::parseCommandLine(argc, argv);
     if (!cmd.error.empty()) {
-        std::cerr << "granite-squad: " << cmd.error << "\n" << app::usage();
+        std::cerr << "granite-squad: " << cmd.error << "\n";
         return 2;
     }
     if (cmd.help) {
         std::cout << app::usage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << app::versionText();
         return 0;
     }
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.

@@ -48,12 +48,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     GameObject* root();
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     // Direct child by name, hidden children included.
     GameObject* findChild(std::string_view name) const;
-    // Descendant by a path of names joined by "/".
+    // Descendant by a path of names joined by "/"; "Name[k]" picks among same-named children.
     GameObject* findPath(std::string_view path);
-    // Names from the root down, joined by "/".
+    // Names from the root down, joined by "/", with "Name[k]" where siblings share a name.
     std::string path() const;
+    // This object's own segment of its path.
+    std::string segment() const;
     int siblingIndex() const;
 
     Scene* scene() const { return scene_; }
