@@ -58,7 +58,7 @@ static void BM_MissionFrame(benchmark::State& state) {
     gm->ObjectiveContinue();
     shooter::FpsPlayer* player = gm->fpsPlayer();
     player->maxHitPoints = player->hitPoints = 1e9f;
-    player->autoFire = false; // the enemies live on
+    player->autoFire = false;     // the enemies live on
     for (int i = 0; i < 120; ++i) // everyone started and on the move
         rt.tick(1.0 / 60);
     for (auto _ : state) {

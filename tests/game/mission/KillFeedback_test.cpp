@@ -157,9 +157,12 @@ TEST_F(KillFeedback, DriverReadsAndCallsTheMissionByName) {
     EXPECT_EQ(fields["levelResources"].size(), 6u);
     json found = drive({{"cmd", "find"}, {"component", "Enemy"}});
     EXPECT_EQ(found["paths"].size(), 3u);
-    EXPECT_TRUE(drive({{"cmd", "call"}, {"path", "GameManager"}, {"component", "GameManager"}, {"op", "PauseGame"}})
-                    ["ok"]
-                        .get<bool>());
-    EXPECT_EQ(drive({{"cmd", "get"}, {"path", "GameManager"}})["components"]["GameManager"]["pauseButtonClick"],
-              true);
+    EXPECT_TRUE(drive({{"cmd", "call"},
+                       {"path", "GameManager"},
+                       {"component", "GameManager"},
+                       {"op", "PauseGame"}})["ok"]
+                    .get<bool>());
+    EXPECT_EQ(
+        drive({{"cmd", "get"}, {"path", "GameManager"}})["components"]["GameManager"]["pauseButtonClick"],
+        true);
 }
