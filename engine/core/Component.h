@@ -28,6 +28,8 @@ class Component {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Destroyed, or queued for destruction at the end of the frame.
+    bool isDestroyed() const { return destroyed_; }
 
     // The registered type (name, fields, operations), or null for unregistered components.
     const TypeInfo* typeInfo() const { return type_; }
@@ -52,6 +54,8 @@ class Component {
     virtual void fixedUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // A declared field was written while running (the driver's set): apply it as if loaded with it.
+    virtual void onValidate() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
@@ -81,6 +85,7 @@ struct ComponentAccess {
     static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
     static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
     static void collisionEnter(Component& c, const Collision& col) { c.onCollisionEnter(col); }
+    static void validate(Component& c) { c.onValidate(); }
 };
 
 } // namespace engine
