@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include "engine/automation/Driver.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -41,6 +43,10 @@ void playInWindow(engine::Runtime& rt, const app::CommandLine& cmd) {
         if (frame == 0) dt = cmd.options.frameDelta;
         rt.tick(dt);
         ++frame;
+        // A frame-rate cap chosen in the settings holds the loop below the display's rate.
+        const double wait = engine::FrameRate::waitAfter(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (cmd.frames > 0 && frame >= cmd.frames && cmd.options.screenshotFile.empty()) break;
     }
 }
