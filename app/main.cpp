@@ -6,53 +6,37 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
-int main(int argc, char** argv) {
-    app::CommandLine cmd = app::parseCommandLine(argc, argv);
-    if (!cmd.error.empty()) {
-        std::cerr << "granite-squad: " << cmd.error << "\n";
-        return 2;
-    }
-    if (cmd.help) {
-        std::cout << app::usage();
-        return 0;
-    }
-    if (cmd.version) {
-        std::cout << app::versionText();
-        return 0;
-    }
-    // The driver speaks on standard output, so the log goes only to the driver's "log" command.
-    if (cmd.drive) engine::Log::setEcho(false);
-    // Game code that would print (a game playing itself) keeps standard output to the driver.
-    if (cmd.drive) cmd.options.flags.emplace("drive", std::string(1, '1'));
+namespace {
 
-    engine::Runtime rt(cmd.options);
-    // Under the driver the first scene is loaded only when asked for, so a script starts clean.
-    if (!cmd.drive || cmd.sceneGiven) rt.sceneManager().load(cmd.options.firstScene);
+// A start that cannot go on: one line saying why, and a failing exit code.
+int cannotStart(const std::string& why) {
+    std::cerr << "granite-squad: " << why << "\n";
+    return 1;
+}
 
-    if (cmd.drive) {
-        engine::Driver driver(rt);
-        return driver.run(std::cin, std::cout);
-    }
+// The frames of a run without a window: fixed frame delta, as fast as the machine goes.
+void playHeadless(engine::Runtime& rt, const app::CommandLine& cmd) {
+    // At most five minutes of play; a game playing itself gets a quarter of an hour per mission.
+    long long frames = 60LL * 60 * 5;
+    if (cmd.options.flags.count("autoplay"))
+        frames = 60LL * 60 * 15 * std::stoll(cmd.options.flag("autoplay-missions", "3"));
+    if (cmd.frames > 0) frames = cmd.frames;
+    for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
+        rt.tick(cmd.options.frameDelta);
+}
 
-    if (cmd.options.headless) {
-        // Headless play: fixed frame delta, as fast as the machine goes.
-        // At most five minutes of play; a game playing itself gets a quarter of an hour per mission.
-        long long frames = 60LL * 60 * 5;
-        if (cmd.options.flags.count("autoplay"))
-            frames = 60LL * 60 * 15 * std::stoll(cmd.options.flag("autoplay-missions", "3"));
-        if (cmd.frames > 0) frames = cmd.frames;
-        for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
-            rt.tick(cmd.options.frameDelta);
-        return 0;
-    }
-
-    // Windowed play: real frame times; the renderer's buffer swap paces the loop to the display.
+// Windowed play: real frame times; the renderer's buffer swap paces the loop to the display.
+void playInWindow(engine::Runtime& rt, const app::CommandLine& cmd) {
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!rt.quitRequested()) {
@@ -68,6 +52,76 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (cmd.frames > 0 && frame >= cmd.frames && cmd.options.screenshotFile.empty()) break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine cmd = app::parseCommandLine(argc, argv);
+    if (!cmd.error.empty()) {
+        std::cerr << "granite-squad: " << cmd.error << "\n";
+        return 2;
+    }
+    if (cmd.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << app::versionText();
+        return 0;
+    }
+    auto& options = cmd.options;
+    if (!options.screenshotFile.empty() && options.headless)
+        return cannotStart(
+            "--screenshot needs a display to draw on (there is none, or --headless or --drive was "
+            "given)");
+    const std::string assets = options.assetsDir.empty() ? engine::assetsRoot() : options.assetsDir;
+    if (!std::filesystem::is_directory(std::filesystem::path(assets) / "scenes"))
+        return cannotStart("the assets folder \"" + assets + "\" holds no scenes/ folder");
+    // The player's saved state is used only by a game played in a window; a headless run without
+    // --data-dir saves into a temporary folder, so scripts and tests never touch it.
+    if (!cmd.dataDirGiven && !options.headless) options.dataDir = engine::playerDataFolder();
+
+    // The driver speaks on standard output, so the log goes only to the driver's "log" command.
+    if (cmd.drive) engine::Log::setEcho(false);
+    // Game code that would print (a game playing itself) leaves standard output to the driver.
+    if (cmd.drive) options.flags.emplace("drive", std::string(1, '1'));
+
+    engine::Runtime rt(options);
+    if (const auto& why = rt.prefs().folderError(); !why.empty())
+        return cannotStart("the data folder cannot be used: " + why);
+    if (rt.prefs().inMemory() && cmd.drive)
+        std::cerr << "granite-squad: nothing will be saved: " << rt.prefs().memoryReason() << "\n";
+
+    // Under the driver the first scene is loaded only when asked for, so a script starts clean.
+    if (!cmd.drive || cmd.sceneGiven) {
+        engine::LogCapture capture;
+        if (!rt.sceneManager().load(options.firstScene)) {
+            const std::string why = capture.lines().empty() ? "" : ": " + capture.lines().back().text;
+            return cannotStart("the first scene \"" + options.firstScene + "\" does not load" + why);
+        }
+    }
+
+    if (cmd.drive) {
+        engine::Driver driver(rt);
+        return driver.run(std::cin, std::cout);
+    }
+    if (options.headless)
+        playHeadless(rt, cmd);
+    else
+        playInWindow(rt, cmd);
+
+    if (!options.screenshotFile.empty()) {
+        auto* renderer = rt.system<engine::RenderSystem>();
+        if (!renderer || !renderer->screenshotWritten()) {
+            const std::string why = renderer && !renderer->screenshotProblem().empty()
+                                        ? renderer->screenshotProblem()
+                                        : "the game ended at frame " + std::to_string(rt.timeState().frame) +
+                                              ", before frame " +
+                                              std::to_string(std::max(1, options.screenshotFrame));
+            return cannotStart("no screenshot written to " + options.screenshotFile + ": " + why);
+        }
     }
     return 0;
 }
