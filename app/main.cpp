@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
 
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.
     if (cmd.drive) engine::Log::setEcho(false);
+    // A game playing itself headless prints its report on standard output; the log goes beside it.
+    if (!cmd.drive && options.headless && options.flags.count("autoplay")) engine::Log::echoToStandardError();
     // Game code that would print (a game playing itself) leaves standard output to the driver.
     if (cmd.drive) options.flags.emplace("drive", std::string(1, '1'));
 

@@ -60,7 +60,6 @@ bool shown(GameObject* o) {
 
 void GameAutoplay::awake() {
     if (!registerSingleton(instance, this, true)) return;
-    cashAtStart_ = cash();
     began_ = std::chrono::steady_clock::now();
 }
 
@@ -134,7 +133,8 @@ bool GameAutoplay::shop() {
 
 void GameAutoplay::menu() {
     // Overlays first: a reward confirmation or the more-cash offer closes.
-    for (const char* close : {"RewardScreenClose", "RewardFreeCashScreenClose", "RewardLevelScreenClose", "MoreCashScreenClose"})
+    for (const char* close :
+         {"RewardScreenClose", "RewardFreeCashScreenClose", "RewardLevelScreenClose", "MoreCashScreenClose"})
         if (autoplay::findButtonFor(close)) {
             tap(close);
             return;
@@ -146,7 +146,8 @@ void GameAutoplay::menu() {
         forEachObject([&](GameObject& o) {
             if (auto* store = o.getComponent<WeaponSystem>())
                 for (auto& w : store->WeaponOrder)
-                    if (w.price <= cash() && !Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, w.index), 0))
+                    if (w.price <= cash() &&
+                        !Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, w.index), 0))
                         affordable = true;
             return !affordable;
         });
@@ -185,13 +186,16 @@ void GameAutoplay::beginMission() {
     auto* gm = find("GameManager")->getComponent<GameManager>();
     level_ = gm ? gm->levelNo : "?";
     cashBefore_ = cash();
+    if (played_ == 0) cashAtStart_ = cashBefore_; // after the first start's seeding
     startedAt_ = Time::time();
     kills_ = heads_ = 0;
     living_.clear();
     missionManager_ = find("GameManager");
-    GameObject* holder = GameObject::create("AutoPilot");
-    holder->addComponent<shooter::AutoPilot>()->quitWhenDone = false;
-    pilotObject_ = holder;
+    // The scene's own pilot flies when there is one; the game, not the pilot, ends the run.
+    auto* own = findObjectOfType<shooter::AutoPilot>();
+    if (!own) own = GameObject::create("AutoPilot")->addComponent<shooter::AutoPilot>();
+    own->quitWhenDone = false;
+    pilotObject_ = &own->gameObject();
     // An escape goal on the map is where the mission ends.
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return true;
@@ -215,21 +219,27 @@ void GameAutoplay::countKills() {
         }
     }
     // Enemies that left the list (removed corpses) are forgotten.
-    std::erase_if(living_, [&](shooter::Enemy* e) { return std::find(enemies.begin(), enemies.end(), e) == enemies.end(); });
+    std::erase_if(living_, [&](shooter::Enemy* e) {
+        return std::find(enemies.begin(), enemies.end(), e) == enemies.end();
+    });
 }
 
 void GameAutoplay::endMission(const std::string& outcome) {
     reported_ = true;
     ++played_;
-    if (outcome == "complete") ++won_;
-    else ++lost_;
+    if (outcome == "complete")
+        ++won_;
+    else
+        ++lost_;
     wonLast_ = outcome == "complete";
-    report("Mission {}: set {}, mission {}, {}, kills {}, head shots {}, cash {} -> {}, {:.1f} game seconds", played_,
-           set_, level_, outcome, kills_, heads_, cashBefore_, cash(), Time::time() - startedAt_);
+    report("Mission {}: set {}, mission {}, {}, kills {}, head shots {}, cash {} -> {}, {:.1f} game seconds",
+           played_, set_, level_, outcome, kills_, heads_, cashBefore_, cash(), Time::time() - startedAt_);
     if (played_ >= missions) {
-        std::printf("Summary: %d missions, %d complete, %d failed, cash %lld -> %lld\n", played_, won_, lost_,
-                    cashAtStart_, cash());
-        std::fflush(stdout);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+        report("Summary: {} missions, {} complete, {} not, cash {} -> {}, {} frames, {:.1f} game seconds, "
+               "{:.1f} "
+               "wall seconds",
+               played_, won_, lost_, cashAtStart_, cash(), Time::frameCount(), Time::time(), wall);
         Runtime::current().requestQuit();
     }
 }

@@ -21,9 +21,9 @@ class GameAutoplay : public engine::Component {
   public:
     static inline GameAutoplay* instance = nullptr;
 
-    int missions = 3;           // missions to play before the summary
-    float tapInterval = 0.35f;  // real seconds between two taps
-    double missionLimit = 600;  // game seconds before a mission that goes nowhere is abandoned
+    int missions = 3;          // missions to play before the summary
+    float tapInterval = 0.35f; // real seconds between two taps
+    double missionLimit = 600; // game seconds before a mission that goes nowhere is abandoned
 
     int played() const { return played_; }
     int won() const { return won_; }
