@@ -17,7 +17,9 @@ std::string checkPlatform(const std::string& v) {
 std::string checkOrientation(const std::string& v) {
     std::optional<engine::ScreenOrientation> o;
     return engine::Device::parseOrientation(v, o) ? ""
-                                                  : "\"" + v + "\" is not one of portrait, landscape, auto";
+                                                  : "\"" + v +
+                                                        "\" is not one of portrait, portraitUpsideDown, "
+                                                        "landscapeLeft, landscapeRight, landscape, auto";
 }
 std::string checkReachability(const std::string& v) {
     std::optional<engine::NetworkReachability> r;
@@ -30,7 +32,8 @@ std::string checkReachability(const std::string& v) {
 GSA_FLAG(engine::Flag::text("app-id", "ID", GSA_APP_IDENTIFIER, "application identifier the game reports"));
 GSA_FLAG(engine::Flag::text("platform", "android|ios|desktop", GSA_PLATFORM, "platform the game reports")
              .checkedBy(checkPlatform));
-GSA_FLAG(engine::Flag::text("orientation", "portrait|landscape|auto", "auto, from the screen's shape",
+GSA_FLAG(engine::Flag::text("orientation", "portrait|portraitUpsideDown|landscapeLeft|landscapeRight|auto",
+                            "auto, from the screen's shape (landscape: landscapeLeft)",
                             "screen orientation the game reports")
              .checkedBy(checkOrientation));
 GSA_FLAG(engine::Flag::text("reachability", "none|carrier|wifi|auto", "auto, from the network interfaces",
