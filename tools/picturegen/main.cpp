@@ -18,9 +18,8 @@ int main(int argc, char** argv) {
         picturegen::Canvas canvas(recipe.width, recipe.height);
         recipe.paint(canvas);
         const auto file = (dir / (recipe.name + ".png")).string();
-        std::string error;
-        if (!engine::writePng(file, recipe.width, recipe.height, canvas.rgba(), &error)) {
-            std::cerr << "granite-picturegen: cannot write " << file << ": " << error << "\n";
+        if (!engine::writePng(file, recipe.width, recipe.height, canvas.rgba())) {
+            std::cerr << "granite-picturegen: cannot write " << file << "\n";
             ++failed;
         }
     }
