@@ -5,8 +5,6 @@
 #include "game/ads/AdvertisementManager.h"
 #include "game/frontend/AudioController.h"
 
-#include "packages/mediation/Mediation.h"
-
 #include "engine/ui/Slider.h"
 
 using namespace mission_testing;
@@ -107,7 +105,7 @@ TEST_F(MissionTest, PausingAndTheVideoButtonsAskForTheirVideos) {
     ads->currentRewardType = AdvertisementManager::RewardType::Level;
     gm.PauseGame();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::NoReward);
-    EXPECT_EQ(ads->rewardScreen.get(), nullptr) << "no reward panel";
+    EXPECT_FALSE(ads->rewardScreen) << "no reward panel";
     gm.ResumeGame();
     gm.HealthPackAds();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::HealthPack);
@@ -148,6 +146,7 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     GameManager& gm = play("01");
     AdvertisementManager* ads = AdvertisementManager::instance;
     ASSERT_NE(ads, nullptr);
+    ads->setEnabled(false); // its own frame step would read readiness from the ad networks
     frames(1);
     struct Case {
         float hp;
@@ -164,10 +163,6 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
         SCOPED_TRACE(k.hp);
         player().hitPoints = k.hp;
         player().healthRegeneration = k.regenBefore;
-        // The advertising manager reads readiness from the mediation package each frame.
-        auto& adPackage = mediation::Mediation::instance();
-        adPackage.initialize();
-        adPackage.settings().setFill(mediation::AdFormat::RewardedVideo, k.ready);
         ads->RewardedVideoReady = k.ready;
         gm.healthPackButton->setActive(k.buttonBefore);
         frames(1);
