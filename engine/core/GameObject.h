@@ -138,6 +138,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool building_ = false;
+    bool sweep_ = false; // leaving its sibling list at the end of a destruction pass
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

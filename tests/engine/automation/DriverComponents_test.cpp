@@ -20,7 +20,7 @@ struct Waypoint {
     static void reflect(Reflect<Waypoint>& r) { r.field("at", &Waypoint::at).field("wait", &Waypoint::wait); }
 };
 
-class Probe : public Component {
+class DriverProbe : public Component {
   public:
     int count = 0;
     float rate = 1;
@@ -31,15 +31,15 @@ class Probe : public Component {
     void Add() { ++count; }
     void AddN(int n) { count += n; }
     void Rename(const std::string& s) { label = s; }
-    static void reflect(Reflect<Probe>& r) {
-        r.field("count", &Probe::count)
-            .field("rate", &Probe::rate)
-            .field("label", &Probe::label)
-            .field("target", &Probe::target)
-            .field("route", &Probe::route)
-            .action("Add", &Probe::Add)
-            .action("AddN", &Probe::AddN)
-            .action("Rename", &Probe::Rename);
+    static void reflect(Reflect<DriverProbe>& r) {
+        r.field("count", &DriverProbe::count)
+            .field("rate", &DriverProbe::rate)
+            .field("label", &DriverProbe::label)
+            .field("target", &DriverProbe::target)
+            .field("route", &DriverProbe::route)
+            .action("Add", &DriverProbe::Add)
+            .action("AddN", &DriverProbe::AddN)
+            .action("Rename", &DriverProbe::Rename);
     }
 
   protected:
@@ -48,26 +48,26 @@ class Probe : public Component {
 
 } // namespace
 
-GSA_COMPONENT(Probe);
+GSA_COMPONENT(DriverProbe);
 
 class DriverComponents : public testing_support::RuntimeFixture {
   protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         scene("Yard", R"({"objects":[
-          {"name":"Crate","position":[0,0,10],"components":[{"type":"BoxCollider"},{"type":"Probe"}]},
+          {"name":"Crate","position":[0,0,10],"components":[{"type":"BoxCollider"},{"type":"DriverProbe"}]},
           {"name":"Crate","position":[5,0,0],"rotation":[0,90,0],"scale":[2,3,4],
-           "components":[{"type":"Probe","count":7}]},
+           "components":[{"type":"DriverProbe","count":7}]},
           {"name":"Rack","position":[0,1,0],"rotation":[0,0,30],"children":[
             {"name":"Slot"},
-            {"name":"Slot","rotation":[0,0,15],"scale":[0.5,0.5,0.5],"components":[{"type":"Probe"}]},
-            {"name":"Slot","active":false,"components":[{"type":"Probe"}]},
+            {"name":"Slot","rotation":[0,0,15],"scale":[0.5,0.5,0.5],"components":[{"type":"DriverProbe"}]},
+            {"name":"Slot","active":false,"components":[{"type":"DriverProbe"}]},
             {"name":"Tag"}]}]})");
         ASSERT_TRUE(send({{"cmd", "load"}, {"scene", "Yard"}})["ok"]);
     }
     json send(const json& j) { return Driver(*rt).handle(j); }
     json probe(const std::string& path) {
-        return send({{"cmd", "get"}, {"path", path}})["components"]["Probe"];
+        return send({{"cmd", "get"}, {"path", path}})["components"]["DriverProbe"];
     }
 };
 
@@ -95,11 +95,11 @@ TEST_F(DriverComponents, IndexedPathsReachEverySameNamedSibling) {
     EXPECT_EQ(probe("Crate[1]")["count"], 7);
 
     // Answers name each object so that the path leads back to it.
-    EXPECT_EQ(send({{"cmd", "find"}, {"component", "Probe"}})["paths"],
+    EXPECT_EQ(send({{"cmd", "find"}, {"component", "DriverProbe"}})["paths"],
               (json{"Crate[0]", "Crate[1]", "Rack/Slot[1]"})); // the hidden slot is left out
     ASSERT_TRUE(send({{"cmd", "set"},
                       {"path", "Crate"},
-                      {"component", "Probe"},
+                      {"component", "DriverProbe"},
                       {"field", "target"},
                       {"value", "Rack/Slot[1]"}})["ok"]);
     EXPECT_EQ(probe("Crate")["target"], "Rack/Slot[1]");
@@ -130,11 +130,11 @@ TEST_F(DriverComponents, FindListsShownCarriersAndRefusesUnknownTypes) {
     EXPECT_EQ(send({{"cmd", "find"}, {"component", "Slider"}})["paths"], json::array());
     send({{"cmd", "set"},
           {"path", "Rack/Slot[2]"},
-          {"component", "Probe"},
+          {"component", "DriverProbe"},
           {"field", "enabled"},
           {"value", true}});
     rt->activeScene().findRoot("Rack")->child(2)->setActive(true);
-    EXPECT_EQ(send({{"cmd", "find"}, {"component", "Probe"}})["paths"].size(), 4u);
+    EXPECT_EQ(send({{"cmd", "find"}, {"component", "DriverProbe"}})["paths"].size(), 4u);
     json bad = send({{"cmd", "find"}, {"component", "Prob"}});
     EXPECT_FALSE(bad["ok"]);
     EXPECT_NE(bad["error"].get<std::string>().find("Prob"), std::string::npos);
@@ -161,7 +161,7 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
         {{{"op", 3}}, false, 6, "\"op\""},
     };
     for (const Case& c : cases) {
-        json req = {{"cmd", "call"}, {"path", "Crate"}, {"component", "Probe"}};
+        json req = {{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}};
         req.update(c.request);
         json a = send(req);
         EXPECT_EQ(a["ok"], c.ok) << req.dump();
@@ -172,7 +172,7 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
     }
     EXPECT_TRUE(send({{"cmd", "call"},
                       {"path", "Crate"},
-                      {"component", "Probe"},
+                      {"component", "DriverProbe"},
                       {"op", "Rename"},
                       {"arg", "Lid"}})["ok"]);
     EXPECT_EQ(probe("Crate")["label"], "Lid");
@@ -182,7 +182,7 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     auto set = [&](const char* field, const json& value) {
         return send({{"cmd", "set"},
                      {"path", "Crate[1]"},
-                     {"component", "Probe"},
+                     {"component", "DriverProbe"},
                      {"field", field},
                      {"value", value}});
     };
@@ -196,7 +196,7 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     ASSERT_EQ(p["route"].size(), 2u);
     EXPECT_EQ(p["route"][1]["at"], (json{4, 5, 6}));
     EXPECT_EQ(p["validated"], nullptr); // not a declared field
-    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<Probe>()->validated, 4);
+    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<DriverProbe>()->validated, 4);
 
     const json before = probe("Crate[1]");
     struct Bad {
@@ -220,7 +220,7 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     }
 
     EXPECT_EQ(set("enabled", false)["value"], false);
-    EXPECT_EQ(send({{"cmd", "get"}, {"path", "Crate[1]"}})["components"]["Probe"]["enabled"], false);
+    EXPECT_EQ(send({{"cmd", "get"}, {"path", "Crate[1]"}})["components"]["DriverProbe"]["enabled"], false);
 }
 
 TEST_F(DriverComponents, ColliderSizeTakesEffectAtOnce) {
