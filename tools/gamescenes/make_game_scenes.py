@@ -21,6 +21,7 @@ MISSIONS = 20
 # Interface palette.
 INK = "#f2f2ea"
 DIM = "#0a0d10c8"
+SHADE = "#0a0d10eb"  # behind the pause and end panels: the objective card may still be open
 CARD = "#1c232bf0"
 OLIVE = "#56652f"
 OLIVE_DARK = "#3b4621"
@@ -102,10 +103,10 @@ def canvas(name, order, children):
             "children": children}
 
 
-def bar(name, r, fill_color, value=1, max_value=1):
+def bar(name, r, fill_color, value=1, max_value=1, back="#0b0e11d0"):
     return node(name, [r, {"type": "Slider", "value": value, "maxValue": max_value, "interactable": False,
                            "fillRect": None}],
-                [node("Background", [stretch(), image("#0b0e11d0")]),
+                [node("Background", [stretch(), image(back)]),
                  node("Fill", [stretch(3), image(fill_color)])])
 
 
@@ -169,7 +170,7 @@ def hud():
     ])
 
 
-def card(name, title, title_color, size, children, active=False, backdrop=DIM, top=None):
+def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
     place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
     return node(name, [stretch(), image(backdrop, raycast=True)], [
         node("Card", [place, image(CARD)],
@@ -193,7 +194,7 @@ def panels():
     objective = card("ObjectivePanel", "OBJECTIVE", AMBER, (640, 400), [
         label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 200)), 32, INK, "UpperLeft"),
         row_button("ContinueButton", "CONTINUE", 28, "ObjectiveContinue"),
-    ], active=True, top=110)
+    ], active=True, backdrop=DIM, top=110)
     pause = card("PausePanel", "PAUSED", INK, (600, 440), [
         row_button("ResumeButton", "RESUME", 216, "ResumeGame"),
         row_button("RestartButton", "RESTART", 124, "LevelRestart", STEEL),
@@ -215,7 +216,7 @@ def panels():
         row_button("RestartButton", "RESTART", 124, "LevelRestart"),
         row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
     ])
-    loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1),
+    loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
                             "MissionPanels/LoadingPanel/Progress")
     loading = node("LoadingPanel", [stretch(), image("#0b0e11", raycast=True)], [
         label("Title", "LOADING", rect((0.5, 0.5), None, (0.5, 0.5), (0, 60), (560, 70)), 50, INK, bold=True),
@@ -317,7 +318,7 @@ def environment(night):
     if night:
         return [
             {"name": "Lighting", "components": [{
-                "type": "RenderSettings", "ambientLight": [0.16, 0.18, 0.26], "skyColor": [0.03, 0.04, 0.09],
+                "type": "RenderSettings", "ambientLight": [0.24, 0.26, 0.36], "skyColor": [0.03, 0.04, 0.09],
                 "fog": True, "fogColor": [0.05, 0.06, 0.1], "fogStartDistance": 12, "fogEndDistance": 70}]},
             {"name": "Moon", "rotation": [38, 150, 0],
              "components": [{"type": "Light", "color": [0.55, 0.62, 0.85], "intensity": 0.55}]},
@@ -396,6 +397,8 @@ def scene(night):
     objects.append({"name": "Player", "template": "shooter/PlayerRig",
                     "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True}]})
     objects.append({"name": "Levels", "children": [level(n + 1, r, night) for n, r in enumerate(records)]})
+    # Plays the mission by itself under --autoplay (and does nothing without it).
+    objects.append({"name": "AutoPilot", "components": [{"type": "AutoPilot"}]})
     objects.append(hud())
     objects.append(panels())
     return {"objects": objects}

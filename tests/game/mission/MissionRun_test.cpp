@@ -150,8 +150,8 @@ TEST_F(MissionTest, ReloadButtonReloadsTheWeaponInHand) {
 }
 
 TEST(MissionLoading, ProgressLabelNeverPassesNinetyNine) {
-    const std::pair<float, const char*> cases[] = {{0, "0 %"},      {0.009f, "0 %"}, {0.45f, "49 %"},
-                                                   {0.3879f, "42 %"}, {0.9f, "99 %"}, {1, "99 %"}};
+    const std::pair<float, const char*> cases[] = {{0, "0 %"},        {0.009f, "0 %"}, {0.45f, "49 %"},
+                                                   {0.3879f, "42 %"}, {0.9f, "99 %"},  {1, "99 %"}};
     for (auto [progress, label] : cases)
         EXPECT_EQ(GameManager::ProgressLabel(progress), label) << progress;
 }
