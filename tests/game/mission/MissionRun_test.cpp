@@ -4,6 +4,7 @@
 
 #include "game/ads/AdvertisementManager.h"
 #include "game/frontend/AudioController.h"
+#include "packages/mediation/Mediation.h"
 
 #include "engine/ui/Slider.h"
 
@@ -105,7 +106,7 @@ TEST_F(MissionTest, PausingAndTheVideoButtonsAskForTheirVideos) {
     ads->currentRewardType = AdvertisementManager::RewardType::Level;
     gm.PauseGame();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::NoReward);
-    EXPECT_EQ(ads->rewardScreen, nullptr) << "no reward panel";
+    EXPECT_EQ(ads->rewardScreen.get(), nullptr) << "no reward panel";
     gm.ResumeGame();
     gm.HealthPackAds();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::HealthPack);
@@ -146,6 +147,7 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     GameManager& gm = play("01");
     AdvertisementManager* ads = AdvertisementManager::instance;
     ASSERT_NE(ads, nullptr);
+    mediation::Mediation::instance().initialize();
     frames(1);
     struct Case {
         float hp;
@@ -160,9 +162,12 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.hp);
+        // Readiness comes from the networks, polled by the advertising manager each frame.
+        mediation::Mediation::instance().settings().setFill(mediation::AdFormat::RewardedVideo, k.ready);
+        frames(1);
+        ASSERT_EQ(ads->RewardedVideoReady, k.ready);
         player().hitPoints = k.hp;
         player().healthRegeneration = k.regenBefore;
-        ads->RewardedVideoReady = k.ready;
         gm.healthPackButton->setActive(k.buttonBefore);
         frames(1);
         EXPECT_EQ(shown(gm.healthPackButton), k.buttonAfter);
