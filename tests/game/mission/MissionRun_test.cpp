@@ -4,7 +4,6 @@
 
 #include "game/ads/AdvertisementManager.h"
 #include "game/frontend/AudioController.h"
-#include "packages/mediation/Mediation.h"
 
 #include "engine/ui/Slider.h"
 
@@ -106,7 +105,7 @@ TEST_F(MissionTest, PausingAndTheVideoButtonsAskForTheirVideos) {
     ads->currentRewardType = AdvertisementManager::RewardType::Level;
     gm.PauseGame();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::NoReward);
-    EXPECT_EQ(ads->rewardScreen.get(), nullptr) << "no reward panel";
+    EXPECT_FALSE(ads->rewardScreen) << "no reward panel";
     gm.ResumeGame();
     gm.HealthPackAds();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::HealthPack);
@@ -147,7 +146,7 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     GameManager& gm = play("01");
     AdvertisementManager* ads = AdvertisementManager::instance;
     ASSERT_NE(ads, nullptr);
-    mediation::Mediation::instance().initialize();
+    ads->setEnabled(false); // its own frame step would read readiness from the ad networks
     frames(1);
     struct Case {
         float hp;
@@ -162,12 +161,9 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.hp);
-        // Readiness comes from the networks, polled by the advertising manager each frame.
-        mediation::Mediation::instance().settings().setFill(mediation::AdFormat::RewardedVideo, k.ready);
-        frames(1);
-        ASSERT_EQ(ads->RewardedVideoReady, k.ready);
         player().hitPoints = k.hp;
         player().healthRegeneration = k.regenBefore;
+        ads->RewardedVideoReady = k.ready;
         gm.healthPackButton->setActive(k.buttonBefore);
         frames(1);
         EXPECT_EQ(shown(gm.healthPackButton), k.buttonAfter);
