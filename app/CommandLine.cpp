@@ -1,103 +1,235 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/CommandFlags.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <string_view>
+#include <limits>
+#include <map>
+#include <sstream>
+
+#ifndef GSA_VERSION
+#define GSA_VERSION "0.0.0"
+#endif
 
 namespace app {
 
+namespace {
+
+using engine::Flag;
+
+// The game's own flags, in the order --help lists them (the subsystems' flags follow by name).
+std::vector<Flag> gameFlags() {
+    return {
+        Flag::toggle("help", "list every flag and quit"),
+        Flag::toggle("version", "print the version and quit"),
+        Flag::toggle("headless", "run without a window (also when there is no display)"),
+        Flag::toggle("drive", "read automation commands from standard input (implies --headless)"),
+        Flag::text("data-dir", "DIR",
+                   "the player's preference folder in a window; a temporary folder headless",
+                   "folder for saved state"),
+        Flag::text("assets-dir", "DIR", "found next to the program", "folder holding scenes/ and assets/"),
+        Flag::text("scene", "NAME", "Splash", "first scene"),
+        Flag::integer("seed", "N", 0, std::numeric_limits<long long>::max(), "random",
+                      "seed the random source"),
+        Flag::number("frame-delta", "S", 1e-6, 1, "1/60", "fixed frame delta of headless runs, in seconds"),
+        Flag::integer("frames", "N", 0, std::numeric_limits<int>::max(), "0, until the game ends",
+                      "stop after N frames"),
+        Flag::text("screenshot", "FILE", "", "write a PNG of frame --frames N (at least 1) and quit"),
+        Flag::toggle("portrait", "portrait window (720 x 1280)"),
+    };
+}
+
+std::vector<Flag> allFlags() {
+    std::vector<Flag> all = gameFlags();
+    for (auto& f : engine::registeredFlags())
+        all.push_back(std::move(f));
+    return all;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// Edit distance between two names, ignoring case, so "--Frames" finds "--frames".
+size_t distance(const std::string& a, const std::string& b) {
+    const std::string x = lower(a), y = lower(b);
+    std::vector<size_t> row(y.size() + 1);
+    for (size_t j = 0; j <= y.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= x.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= y.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[y.size()];
+}
+
+std::string closestFlag(const std::string& name, const std::vector<Flag>& flags) {
+    const Flag* best = nullptr;
+    size_t bestDistance = 0;
+    for (const auto& f : flags) {
+        const size_t d = distance(name, f.name);
+        if (!best || d < bestDistance) {
+            best = &f;
+            bestDistance = d;
+        }
+    }
+    return best ? best->name : "help";
+}
+
+std::string unknownFlag(const std::string& arg, const std::vector<Flag>& flags) {
+    if (!arg.starts_with("-")) return "unexpected argument \"" + arg + "\" (flags start with --)";
+    std::string name = arg.substr(std::min(arg.find_first_not_of('-'), arg.size()));
+    name = name.substr(0, name.find('='));
+    return "unknown flag " + arg.substr(0, arg.find('=')) + " (did you mean --" + closestFlag(name, flags) +
+           "?)";
+}
+
+// The forms the parser would take too kindly: an unknown or misspelt flag, a switch given a value,
+// a value missing (the next flag would be read as the value) or given twice.
+std::string checkForms(int argc, char** argv, const std::vector<Flag>& flags) {
+    std::map<std::string, int> seen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!arg.starts_with("--") || arg == "--") return unknownFlag(arg, flags);
+        const size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        auto f = std::find_if(flags.begin(), flags.end(), [&](const Flag& x) { return x.name == name; });
+        if (f == flags.end()) return unknownFlag(arg, flags);
+        if (!f->takesValue()) {
+            if (eq != std::string::npos) return "--" + name + " takes no value";
+            continue;
+        }
+        if (++seen[name] > 1) return "--" + name + " is given twice";
+        if (eq != std::string::npos) {
+            if (eq + 1 == arg.size()) return "--" + name + " needs a value (" + f->valueName + ")";
+            continue;
+        }
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
+            return "--" + name + " needs a value (" + f->valueName + ")";
+        ++i;
+    }
+    return "";
+}
+
+// Turns the checked text of the game's own flags into options.
+void applyGiven(CommandLine& cmd, const std::map<std::string, std::string>& given) {
+    auto& o = cmd.options;
+    for (const auto& [name, value] : given) {
+        if (name == "help")
+            cmd.help = true;
+        else if (name == "version")
+            cmd.version = true;
+        else if (name == "headless")
+            o.headless = true;
+        else if (name == "drive")
+            cmd.drive = true;
+        else if (name == "portrait")
+            o.portrait = true;
+        else if (name == "data-dir") {
+            o.dataDir = value;
+            cmd.dataDirGiven = true;
+        } else if (name == "assets-dir")
+            o.assetsDir = value;
+        else if (name == "scene") {
+            o.firstScene = value;
+            cmd.sceneGiven = true;
+        } else if (name == "seed")
+            o.seed = static_cast<uint64_t>(*engine::parseInteger(value));
+        else if (name == "frame-delta")
+            o.frameDelta = *engine::parseNumber(value);
+        else if (name == "frames")
+            cmd.frames = *engine::parseInteger(value);
+        else if (name == "screenshot")
+            o.screenshotFile = value;
+        else
+            o.flags[name] = value;
+    }
+}
+
+} // namespace
+
+std::string versionText() {
+    return std::string("granite-squad ") + GSA_VERSION + "\n";
+}
+
 std::string usage() {
-    return "usage: granite-squad [options]\n"
-           "  --headless            run without a window (also when there is no display)\n"
-           "  --drive               read automation commands from standard input (see docs/automation.md)\n"
-           "  --autoplay            the game plays itself\n"
-           "  --data-dir DIR        folder for saved state (default: the platform's preference folder)\n"
-           "  --assets-dir DIR      folder holding scenes/ and assets/\n"
-           "  --scene NAME          first scene (default: Splash)\n"
-           "  --seed N              seed the random source\n"
-           "  --frame-delta S       fixed frame delta of headless runs (default 1/60)\n"
-           "  --frames N            stop after N frames\n"
-           "  --screenshot FILE     write a PNG of frame --frames N and quit\n"
-           "  --portrait            portrait window\n"
-           "  --NAME VALUE          any other setting, read by the subsystem that owns it\n";
+    std::ostringstream out;
+    out << "usage: granite-squad [flags]\n\nFlags (a value follows its flag, or joins it with =):\n";
+    for (const auto& f : allFlags()) {
+        std::string head = "  --" + f.name + (f.takesValue() ? " " + f.valueName : "");
+        out << head;
+        if (head.size() < 30)
+            out << std::string(30 - head.size(), ' ');
+        else
+            out << "\n" << std::string(30, ' ');
+        out << f.help;
+        if (!f.defaultValue.empty()) out << " (default: " << f.defaultValue << ")";
+        out << "\n";
+    }
+    return out.str();
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine cmd;
-    auto& o = cmd.options;
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    o.headless = noDisplay;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (!arg.starts_with("--")) {
-            cmd.error = "unexpected argument \"" + std::string(arg) + "\"";
-            return cmd;
+    cmd.options.headless = noDisplay;
+
+    const std::vector<Flag> flags = allFlags();
+    CLI::App parser{"granite-squad", "granite-squad"};
+    parser.set_help_flag();
+    std::map<std::string, std::string> text;
+    std::map<std::string, CLI::Option*> options;
+    try {
+        for (const auto& f : flags) {
+            if (f.takesValue())
+                options[f.name] = parser.add_option("--" + f.name, text[f.name])->expected(1);
+            else
+                options[f.name] = parser.add_flag("--" + f.name);
         }
-        std::string name(arg.substr(2));
-        std::string value;
-        bool hasValue = false;
-        if (auto eq = name.find('='); eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= argc) {
-                cmd.error = "--" + name + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        try {
-            if (name == "headless")
-                o.headless = true;
-            else if (name == "drive")
-                cmd.drive = true;
-            else if (name == "help")
-                cmd.help = true;
-            else if (name == "portrait")
-                o.portrait = true;
-            else if (name == "autoplay")
-                o.flags["autoplay"] = "1";
-            else if (name == "data-dir") {
-                if (!takeValue()) return cmd;
-                o.dataDir = value;
-            } else if (name == "assets-dir") {
-                if (!takeValue()) return cmd;
-                o.assetsDir = value;
-            } else if (name == "scene") {
-                if (!takeValue()) return cmd;
-                o.firstScene = value;
-                cmd.sceneGiven = true;
-            } else if (name == "seed") {
-                if (!takeValue()) return cmd;
-                o.seed = std::stoull(value);
-            } else if (name == "frame-delta") {
-                if (!takeValue()) return cmd;
-                o.frameDelta = std::stod(value);
-            } else if (name == "frames") {
-                if (!takeValue()) return cmd;
-                cmd.frames = std::stoll(value);
-            } else if (name == "screenshot") {
-                if (!takeValue()) return cmd;
-                o.screenshotFile = value;
-            } else {
-                // A flag followed by a value that is not itself a flag takes it; otherwise it is "1".
-                if (!hasValue) {
-                    if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
-                        value = argv[++i];
-                    else
-                        value = "1";
-                }
-                o.flags[name] = value;
-            }
-        } catch (const std::exception&) {
-            cmd.error = "bad value \"" + value + "\" for --" + name;
-            return cmd;
-        }
+    } catch (const CLI::OptionAlreadyAdded&) {
+        std::map<std::string, int> seen;
+        for (const auto& f : flags)
+            if (++seen[f.name] == 2) cmd.error = "the flag --" + f.name + " is declared twice";
+        return cmd;
     }
-    if (o.frameDelta <= 0 || o.frameDelta > 1) cmd.error = "--frame-delta must be in (0, 1]";
+
+    if (cmd.error = checkForms(argc, argv, flags); !cmd.error.empty()) return cmd;
+    try {
+        parser.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        cmd.error = e.what();
+        return cmd;
+    }
+
+    std::map<std::string, std::string> given;
+    for (const auto& f : flags) {
+        CLI::Option* opt = options[f.name];
+        if (opt->count() == 0) continue;
+        if (!f.takesValue()) {
+            given[f.name] = "1";
+            continue;
+        }
+        const std::string& value = text[f.name];
+        if (f.check) {
+            if (std::string why = f.check(value); !why.empty()) {
+                cmd.error = "--" + f.name + ": " + why;
+                return cmd;
+            }
+        }
+        given[f.name] = value;
+    }
+    applyGiven(cmd, given);
+    auto& o = cmd.options;
     o.screenshotFrame = static_cast<int>(cmd.frames);
     if (cmd.drive) o.headless = true;
     return cmd;

@@ -3,21 +3,27 @@
 #include "app/CommandLine.h"
 
 #include "engine/automation/Driver.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 int main(int argc, char** argv) {
     app::CommandLine cmd = app::parseCommandLine(argc, argv);
     if (!cmd.error.empty()) {
-        std::cerr << "granite-squad: " << cmd.error << "\n" << app::usage();
+        std::cerr << "granite-squad: " << cmd.error << "\n";
         return 2;
     }
     if (cmd.help) {
         std::cout << app::usage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << app::versionText();
         return 0;
     }
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.
@@ -51,6 +57,10 @@ int main(int argc, char** argv) {
         if (frame == 0) dt = cmd.options.frameDelta;
         rt.tick(dt);
         ++frame;
+        // A frame-rate cap chosen in the settings holds the loop below the display's rate.
+        const double wait = engine::FrameRate::waitAfter(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (cmd.frames > 0 && frame >= cmd.frames && cmd.options.screenshotFile.empty()) break;
     }
     return 0;

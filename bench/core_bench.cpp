@@ -119,3 +119,23 @@ static void BM_SceneLoad(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_SceneLoad)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Leaving a scene of many root objects (each with a component): destruction must stay linear.
+static void BM_SceneUnload(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    auto dir = freshDir("unload");
+    engine::RuntimeOptions o;
+    o.dataDir = dir.string();
+    engine::Runtime rt(o);
+    for (auto _ : state) {
+        state.PauseTiming();
+        rt.replaceActiveScene(std::make_unique<engine::Scene>("Many"));
+        for (int i = 0; i < state.range(0); ++i)
+            engine::GameObject::create("Obj")->addComponent<Spinner>();
+        state.ResumeTiming();
+        rt.replaceActiveScene(std::make_unique<engine::Scene>("Empty"));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SceneUnload)->Arg(100000)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillisecond);

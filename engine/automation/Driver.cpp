@@ -1,6 +1,7 @@
 #include "engine/automation/Driver.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <cctype>
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -33,6 +36,51 @@ const json& requireMember(const json& request, const char* name) {
     auto it = request.find(name);
     if (it == request.end()) throw DriverError(std::string("missing \"") + name + "\"");
     return *it;
+}
+
+std::string stringMember(const json& request, const char* name) {
+    const json& v = requireMember(request, name);
+    if (!v.is_string()) throw DriverError(std::string("\"") + name + "\" must be a string");
+    return v.get<std::string>();
+}
+
+bool boolMember(const json& request, const char* name, bool fallback) {
+    auto it = request.find(name);
+    if (it == request.end()) return fallback;
+    if (!it->is_boolean()) throw DriverError(std::string("\"") + name + "\" must be true or false");
+    return it->get<bool>();
+}
+
+double numberMember(const json& request, const char* name, double fallback) {
+    auto it = request.find(name);
+    if (it == request.end()) return fallback;
+    if (!it->is_number()) throw DriverError(std::string("\"") + name + "\" must be a number");
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) throw DriverError(std::string("\"") + name + "\" must be a finite number");
+    return v;
+}
+
+long long integerMember(const json& request, const char* name, long long fallback, long long lo,
+                        long long hi) {
+    auto it = request.find(name);
+    if (it == request.end()) return fallback;
+    const std::string range = " from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (it->is_number_integer()) {
+        // Unsigned members above the signed range are out of range too.
+        if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi))
+            throw DriverError(std::string("\"") + name + "\" must be a whole number" + range);
+        const long long v = it->get<long long>();
+        if (v < lo || v > hi)
+            throw DriverError(std::string("\"") + name + "\" must be a whole number" + range);
+        return v;
+    }
+    if (it->is_number_float()) {
+        const double d = it->get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(lo) &&
+            d <= static_cast<double>(hi))
+            return static_cast<long long>(d);
+    }
+    throw DriverError(std::string("\"") + name + "\" must be a whole number" + range);
 }
 
 json Driver::handle(const json& request) {
@@ -69,18 +117,37 @@ int Driver::run(std::istream& in, std::ostream& out) {
     return 0;
 }
 
-// The object at a "/"-joined path from a root of the current scene or of the surviving objects.
 GameObject* objectAtPath(Runtime& rt, const std::string& path) {
     const size_t slash = path.find('/');
-    const std::string first = path.substr(0, slash);
-    for (Scene* s : {&rt.activeScene(), &rt.persistentScene()}) {
-        for (auto& r : s->roots()) {
-            if (r->name() != first || r->isDestroyed()) continue;
-            GameObject* o = slash == std::string::npos ? r.get() : r->findPath(path.substr(slash + 1));
-            if (o) return o;
-        }
-    }
+    const std::string_view first = std::string_view(path).substr(0, slash);
+    const std::string_view rest =
+        slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+    const auto resolveIn = [&](GameObject* root) -> GameObject* {
+        if (!root) return nullptr;
+        return rest.empty() ? (slash == std::string::npos ? root : nullptr) : root->findPath(rest);
+    };
+    const ObjectList& active = rt.activeScene().roots();
+    const ObjectList& surviving = rt.persistentScene().roots();
+    if (GameObject* o = resolveIn(pickSibling({&active, &surviving}, first))) return o;
+    if (parsePathSegment(first).index >= 0) return nullptr;
+    // Without an index, a later root of the same name may hold the rest of the path.
+    for (const ObjectList* list : {&active, &surviving})
+        for (auto& r : *list)
+            if (!r->isDestroyed() && r->name() == first)
+                if (GameObject* o = resolveIn(r.get())) return o;
     return nullptr;
+}
+
+GameObject& requireObject(Runtime& rt, const std::string& path) {
+    GameObject* o = objectAtPath(rt, path);
+    if (!o) throw DriverError("no object \"" + path + "\"");
+    return *o;
+}
+
+Component& requireComponent(GameObject& o, const std::string& path, const std::string& type) {
+    for (auto& c : o.components())
+        if (c->typeName() == type && c->typeInfo() && !c->isDestroyed()) return *c;
+    throw DriverError("\"" + path + "\" has no component \"" + type + "\"");
 }
 
 namespace {
@@ -94,8 +161,8 @@ json describe(GameObject& o) {
                 {"layer", o.layer()},
                 {"childCount", o.childCount()}};
     json children = json::array();
-    for (int i = 0; i < o.childCount(); ++i)
-        children.push_back(o.child(i)->name());
+    for (auto& c : o.children())
+        if (!c->isDestroyed()) children.push_back(c->segment());
     out["children"] = children;
     if (auto* t = o.getComponent<ui::Text>()) out["text"] = t->text;
     if (auto* s = o.getComponent<ui::Slider>()) out["value"] = s->value;
@@ -109,11 +176,26 @@ json describe(GameObject& o) {
     out["components"] = comps;
     const Vec3 p = o.transform().position();
     out["position"] = {p.x, p.y, p.z};
+    const Vec3 e = toEulerDegrees(o.transform().rotation());
+    out["rotation"] = {e.x, e.y, e.z};
+    const Vec3 sc = o.transform().localScale();
+    out["scale"] = {sc.x, sc.y, sc.z};
     return out;
 }
 
+// Scene names are plain names: no folders, so a request reads only the game's own scene files.
+bool plainSceneName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-') return false;
+    return true;
+}
+
 json cmdLoad(Runtime& rt, const json& r) {
-    const std::string scene = requireMember(r, "scene").get<std::string>();
+    const std::string scene = stringMember(r, "scene");
+    if (!plainSceneName(scene))
+        throw DriverError("\"scene\" must be a plain scene name (letters, digits, _ and -), not \"" + scene +
+                          "\"");
     LogCapture capture;
     if (!rt.sceneManager().load(scene)) {
         std::string why = capture.lines().empty() ? "scene not loaded" : capture.lines().back().text;
@@ -122,12 +204,19 @@ json cmdLoad(Runtime& rt, const json& r) {
     return {{"scene", rt.activeScene().name()}};
 }
 
+// One step runs at most this many frames, so a mistyped request cannot hold the driver for hours.
+constexpr long long kMaxStepFrames = 1'000'000;
+
 json cmdStep(Runtime& rt, const json& r) {
-    const double dt = r.value("delta", rt.options().frameDelta);
-    if (dt <= 0) throw DriverError("delta must be positive");
+    const double dt = numberMember(r, "delta", rt.options().frameDelta);
+    if (dt <= 0) throw DriverError("\"delta\" must be positive");
     long long frames = 0;
     if (r.contains("seconds")) {
-        const double seconds = r["seconds"].get<double>();
+        const double seconds = numberMember(r, "seconds", 0);
+        if (seconds < 0) throw DriverError("\"seconds\" must not be negative");
+        if (seconds / dt > static_cast<double>(kMaxStepFrames))
+            throw DriverError("\"seconds\" asks for more than " + std::to_string(kMaxStepFrames) +
+                              " frames in one step");
         const double end = rt.timeState().time + seconds - 1e-9;
         const long long cap = static_cast<long long>(seconds / dt) + 1; // also ends at time scale 0
         do {
@@ -135,7 +224,7 @@ json cmdStep(Runtime& rt, const json& r) {
             ++frames;
         } while (rt.timeState().time < end && frames < cap && !rt.quitRequested());
     } else {
-        const long long n = r.value("frames", 1LL);
+        const long long n = integerMember(r, "frames", 1, 0, kMaxStepFrames);
         for (; frames < n && !rt.quitRequested(); ++frames)
             rt.tick(dt);
     }
@@ -143,14 +232,14 @@ json cmdStep(Runtime& rt, const json& r) {
 }
 
 json cmdGet(Runtime& rt, const json& r) {
-    const std::string path = requireMember(r, "path").get<std::string>();
+    const std::string path = stringMember(r, "path");
     GameObject* o = objectAtPath(rt, path);
     if (!o) return {{"exists", false}};
     return describe(*o);
 }
 
 json cmdPress(Runtime& rt, const json& r) {
-    const std::string path = requireMember(r, "path").get<std::string>();
+    const std::string path = stringMember(r, "path");
     GameObject* o = objectAtPath(rt, path);
     if (!o) throw DriverError("no object \"" + path + "\"");
     auto* b = o->getComponent<ui::Button>();
@@ -211,7 +300,11 @@ json cmdQuit(Runtime& rt, const json&) {
 }
 
 json cmdTimeScale(Runtime&, const json& r) {
-    if (r.contains("value")) Time::setTimeScale(r["value"].get<float>());
+    if (r.contains("value")) {
+        const double v = numberMember(r, "value", 1);
+        if (v < 0) throw DriverError("\"value\" must not be negative");
+        Time::setTimeScale(static_cast<float>(v));
+    }
     return {{"value", Time::timeScale()}};
 }
 

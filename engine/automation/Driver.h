@@ -13,6 +13,7 @@ namespace engine {
 
 class Runtime;
 class GameObject;
+class Component;
 
 struct DriverError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -40,8 +41,24 @@ class Driver {
 };
 
 // Helpers for command handlers.
+// The object at a path from a root of the current scene or of the surviving objects: names joined
+// by "/", "Name[k]" for the k-th of same-named siblings (roots count the current scene's first).
 GameObject* objectAtPath(Runtime& rt, const std::string& path);
+// As objectAtPath, but a missing object is a DriverError.
+GameObject& requireObject(Runtime& rt, const std::string& path);
+// The first live component of that registered type name on the object; a DriverError if none.
+Component& requireComponent(GameObject& o, const std::string& path, const std::string& type);
+
+// Request members, checked: a member that is missing (where required) or of the wrong kind is a
+// DriverError that names it.
 const nlohmann::json& requireMember(const nlohmann::json& request, const char* name);
+std::string stringMember(const nlohmann::json& request, const char* name);
+bool boolMember(const nlohmann::json& request, const char* name, bool fallback);
+// A finite number.
+double numberMember(const nlohmann::json& request, const char* name, double fallback);
+// A whole number within [lo, hi].
+long long integerMember(const nlohmann::json& request, const char* name, long long fallback, long long lo,
+                        long long hi);
 
 } // namespace engine
 

@@ -57,6 +57,8 @@ class Component {
     virtual void fixedUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // A declared field was written while running (the driver's set): apply it as if loaded with it.
+    virtual void onValidate() {}
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
@@ -91,6 +93,7 @@ struct ComponentAccess {
     static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
     static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
     static void collisionEnter(Component& c, const Collision& col) { c.onCollisionEnter(col); }
+    static void validate(Component& c) { c.onValidate(); }
 };
 
 } // namespace engine

@@ -194,6 +194,15 @@ template <class T> struct FieldIO<T*, std::enable_if_t<std::is_base_of_v<Compone
     static Json write(T* const&) { return nullptr; }
 };
 
+// A running routine's handle: shown as its number (null when none). A scene file can only clear it.
+template <> struct FieldIO<RoutineHandle> {
+    static void read(const Json& j, RoutineHandle& v, LoadContext&) {
+        if (!j.is_null()) throw FieldError("a routine handle can only be null");
+        v = {};
+    }
+    static Json write(const RoutineHandle& v) { return v ? Json(v.id) : Json(nullptr); }
+};
+
 // Templates: the template's name, a file under scenes/templates/ without its extension.
 template <> struct FieldIO<ObjectTemplate> {
     static void read(const Json& j, ObjectTemplate& v, LoadContext& ctx) {

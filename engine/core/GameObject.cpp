@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -138,17 +139,29 @@ GameObject* GameObject::findPath(std::string_view path) {
     while (cur && !path.empty()) {
         const size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        if (!part.empty() && part != ".") cur = cur->findChild(part);
+        if (!part.empty() && part != ".") cur = pickSibling({&cur->children_}, part);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
     return cur;
 }
 
+std::string GameObject::segment() const {
+    if (parent_) return siblingSegment({&parent_->children_}, *this);
+    if (!scene_) return name_;
+    // Roots are looked up in the current scene first, then among the surviving objects.
+    if (Runtime::exists()) {
+        Runtime& rt = Runtime::current();
+        if (scene_ == &rt.activeScene() || scene_ == &rt.persistentScene())
+            return siblingSegment({&rt.activeScene().roots(), &rt.persistentScene().roots()}, *this);
+    }
+    return siblingSegment({&scene_->roots()}, *this);
+}
+
 std::string GameObject::path() const {
-    std::string p = name_;
+    std::string p = segment();
     for (const GameObject* o = parent_; o; o = o->parent_)
-        p = o->name_ + "/" + p;
+        p = o->segment() + "/" + p;
     return p;
 }
 

@@ -48,12 +48,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     GameObject* root();
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
     // Direct child by name, hidden children included.
     GameObject* findChild(std::string_view name) const;
-    // Descendant by a path of names joined by "/".
+    // Descendant by a path of names joined by "/"; "Name[k]" picks among same-named children.
     GameObject* findPath(std::string_view path);
-    // Names from the root down, joined by "/".
+    // Names from the root down, joined by "/", with "Name[k]" where siblings share a name.
     std::string path() const;
+    // This object's own segment of its path.
+    std::string segment() const;
     int siblingIndex() const;
 
     Scene* scene() const { return scene_; }
@@ -135,6 +138,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool building_ = false;
+    bool sweep_ = false; // leaving its sibling list at the end of a destruction pass
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,18 @@ template <class T> T* findObjectOfType() {
                 found = c;
                 return false;
             }
+        return true;
+    });
+    return found;
+}
+
+// Every enabled component of that type on a shown object, in hierarchy order.
+template <class T> std::vector<T*> findObjectsOfType() {
+    std::vector<T*> found;
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return true;
+        for (auto* c : o.getComponents<T>())
+            if (c->isActiveAndEnabled()) found.push_back(c);
         return true;
     });
     return found;

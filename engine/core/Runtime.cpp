@@ -242,6 +242,10 @@ void Runtime::flushDestroyed() {
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
+        // Objects leave their sibling lists in one sweep per list afterwards, so a scene of many
+        // roots goes in linear time.
+        std::vector<std::shared_ptr<GameObject>> detached;
+        detached.reserve(objects.size());
         for (auto& w : objects) {
             auto obj = w.lock();
             if (!obj) continue;
@@ -256,11 +260,29 @@ void Runtime::flushDestroyed() {
             }
             for (Component* c : all)
                 unregisterComponent(*c);
-            auto& from = obj->parent_ ? obj->parent_->children_ : obj->scene_->roots_;
-            std::erase(from, obj);
-            obj->parent_ = nullptr;
-            obj->setSceneRecursive(nullptr);
+            detached.push_back(std::move(obj));
         }
+        sweepDestroyed(detached);
+    }
+}
+
+void Runtime::sweepDestroyed(std::vector<std::shared_ptr<GameObject>>& objects) {
+    std::vector<std::vector<std::shared_ptr<GameObject>>*> lists;
+    for (auto& obj : objects) {
+        obj->sweep_ = true;
+        if (obj->parent_)
+            lists.push_back(&obj->parent_->children_);
+        else if (obj->scene_)
+            lists.push_back(&obj->scene_->roots_);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists)
+        std::erase_if(*list, [](const std::shared_ptr<GameObject>& o) { return o->sweep_; });
+    for (auto& obj : objects) {
+        obj->sweep_ = false;
+        obj->parent_ = nullptr;
+        obj->setSceneRecursive(nullptr);
     }
 }
 

@@ -103,6 +103,8 @@ class Runtime {
     void runStartsAndUpdates();
     void runLateUpdates();
     void compactComponents();
+    // Takes destroyed objects out of their parents' and scenes' lists, one pass per list.
+    void sweepDestroyed(std::vector<std::shared_ptr<GameObject>>& objects);
 
     RuntimeOptions options_;
     TimeState time_;

@@ -107,7 +107,9 @@ class DeviceServices : public System {
         }
         if (auto t = o.flag("orientation"); !t.empty()) {
             if (!Device::parseOrientation(t, s.orientation))
-                Log::warning("Unknown orientation \"{}\" (portrait, landscape or auto)", t);
+                Log::warning("Unknown orientation \"{}\" (portrait, portraitUpsideDown, landscapeLeft, "
+                             "landscapeRight, landscape or auto)",
+                             t);
         }
         if (auto t = o.flag("reachability"); !t.empty()) {
             if (!Device::parseReachability(t, s.reachability))
@@ -140,7 +142,8 @@ void Device::setPlatform(DevicePlatform platform) {
 
 ScreenOrientation Device::orientation() {
     if (state().orientation) return *state().orientation;
-    return Screen::height() > Screen::width() ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
+    return Screen::height() > Screen::width() ? ScreenOrientation::Portrait
+                                              : ScreenOrientation::LandscapeLeft;
 }
 void Device::setOrientation(std::optional<ScreenOrientation> forced) {
     state().orientation = forced;
@@ -199,8 +202,12 @@ bool Device::parseOrientation(std::string_view text, std::optional<ScreenOrienta
     const std::string t = lower(text);
     if (t == "portrait")
         choice = ScreenOrientation::Portrait;
-    else if (t == "landscape")
-        choice = ScreenOrientation::Landscape;
+    else if (t == "portraitupsidedown" || t == "upsidedown")
+        choice = ScreenOrientation::PortraitUpsideDown;
+    else if (t == "landscape" || t == "landscapeleft")
+        choice = ScreenOrientation::LandscapeLeft;
+    else if (t == "landscaperight")
+        choice = ScreenOrientation::LandscapeRight;
     else if (t == "auto")
         choice.reset();
     else
@@ -236,7 +243,17 @@ const char* Device::name(DevicePlatform platform) {
 }
 
 const char* Device::name(ScreenOrientation orientation) {
-    return orientation == ScreenOrientation::Portrait ? "portrait" : "landscape";
+    switch (orientation) {
+    case ScreenOrientation::Portrait:
+        return "portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+        return "portraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft:
+        return "landscapeLeft";
+    case ScreenOrientation::LandscapeRight:
+        return "landscapeRight";
+    }
+    return "portrait";
 }
 
 const char* Device::name(NetworkReachability reachability) {

@@ -5,7 +5,8 @@
 // setters below:
 //   --app-id ID                         application identifier (default: the build's setting)
 //   --platform android|ios|desktop      (default: the build's setting)
-//   --orientation portrait|landscape|auto   (auto: from the screen's shape)
+//   --orientation portrait|portraitUpsideDown|landscapeLeft|landscapeRight|auto
+//                                       (landscape: landscapeLeft; auto: from the screen's shape)
 //   --reachability none|carrier|wifi|auto   (auto: from the machine's network interfaces)
 //   --url-opener PROGRAM                opens web addresses with PROGRAM, also when headless
 #include <optional>
@@ -16,7 +17,7 @@
 namespace engine {
 
 enum class DevicePlatform { Android, IPhonePlayer, Desktop };
-enum class ScreenOrientation { Portrait, Landscape };
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Device {
@@ -27,7 +28,7 @@ class Device {
     static DevicePlatform platform();
     static void setPlatform(DevicePlatform platform);
 
-    // Forced, or from the screen's shape (taller than wide: portrait).
+    // Forced, or from the screen's shape (taller than wide: upright portrait, otherwise landscape left).
     static ScreenOrientation orientation();
     static void setOrientation(std::optional<ScreenOrientation> forced);
 

@@ -21,7 +21,9 @@ json cmdDevice(Runtime&, const json& r) {
     if (r.contains("orientation")) {
         std::optional<ScreenOrientation> o;
         if (!Device::parseOrientation(r["orientation"].get<std::string>(), o))
-            throw DriverError("orientation must be portrait, landscape or auto");
+            throw DriverError(
+                "orientation must be portrait, portraitUpsideDown, landscapeLeft, landscapeRight, "
+                "landscape or auto");
         Device::setOrientation(o);
     }
     if (r.contains("reachability")) {

@@ -6,22 +6,34 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputState.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
 
-Vec2 readVec2(const json& r, const char* name) {
+// Larger values are mistakes, not input: move is cut to length 1 anyway, and a look of this many
+// degrees in one frame would only wind the view around and lose precision.
+constexpr double kMaxMove = 1000;
+constexpr double kMaxLook = 3600;
+
+Vec2 readVec2(const json& r, const char* name, double limit) {
     const json& v = r.at(name);
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        throw DriverError(std::string(name) + " must be [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+        throw DriverError(std::string("\"") + name + "\" must be [x, y]");
+    const double x = v[0].get<double>(), y = v[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > limit || std::abs(y) > limit)
+        throw DriverError(std::string("\"") + name + "\" must hold finite numbers from " +
+                          std::to_string(static_cast<int>(-limit)) + " to " +
+                          std::to_string(static_cast<int>(limit)));
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void readFlag(const json& r, const char* name, bool& flag) {
     if (!r.contains(name)) return;
-    if (!r[name].is_boolean()) throw DriverError(std::string(name) + " must be true or false");
+    if (!r[name].is_boolean()) throw DriverError(std::string("\"") + name + "\" must be true or false");
     flag = r[name].get<bool>();
 }
 
@@ -29,10 +41,10 @@ json cmdInput(Runtime&, const json& r) {
     // Check everything before writing anything, so a bad request changes nothing.
     InputState next = input();
     if (r.contains("move")) {
-        next.move = readVec2(r, "move");
+        next.move = readVec2(r, "move", kMaxMove);
         if (glm::length(next.move) > 1) next.move = glm::normalize(next.move);
     }
-    if (r.contains("look")) next.look = readVec2(r, "look");
+    if (r.contains("look")) next.look = readVec2(r, "look", kMaxLook);
     readFlag(r, "fireHeld", next.fireHeld);
     readFlag(r, "firePressed", next.firePressed);
     readFlag(r, "aimHeld", next.aimHeld);

@@ -41,6 +41,7 @@ class Collider : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+    void onValidate() override { refresh(); }
 
   private:
     friend class PhysicsWorld;

@@ -1,10 +1,12 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/Assets.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -12,14 +14,47 @@
 
 namespace engine {
 
+namespace {
+// Line and column (both from 1) of a byte offset in a text.
+std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+} // namespace
+
 Json readJsonFile(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxSceneFileBytes)
+        throw SceneError(file + ": " + std::to_string(size) + " bytes is larger than the limit of " +
+                         std::to_string(kMaxSceneFileBytes / (1024 * 1024)) + " MiB");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(file + ": cannot be opened");
     std::stringstream ss;
     ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) throw SceneError(file + ": not valid JSON");
-    return j;
+    return parseSceneJson(file, ss.str());
+}
+
+Json parseSceneJson(const std::string& file, const std::string& text) {
+    if (text.size() > kMaxSceneFileBytes)
+        throw SceneError(file + ": " + std::to_string(text.size()) + " bytes is larger than the limit of " +
+                         std::to_string(kMaxSceneFileBytes / (1024 * 1024)) + " MiB");
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The parser's byte is one past the point where the text went wrong.
+        const auto [line, column] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        throw SceneError(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
+                         std::to_string(column));
+    }
 }
 
 void SceneBuilder::fail(const std::string& where, const std::string& what) const {
@@ -30,12 +65,13 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::buildScene(const Json& sc
     if (!sceneJson.is_object() || !sceneJson.contains("objects") || !sceneJson["objects"].is_array())
         fail("scene", "expected {\"objects\": [...]}");
     for (auto& o : sceneJson["objects"])
-        roots_.push_back(buildObject(o, nullptr, ""));
+        roots_.push_back(buildObject(o, nullptr, "", 1));
     return roots_;
 }
 
 std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data) {
-    auto root = buildObject(data.root, nullptr, "");
+    if (chain_.empty() || chain_.back().file != data.file) chain_.push_back({data.name, data.file});
+    auto root = buildObject(data.root, nullptr, "", depth_ + 1);
     roots_.push_back(root);
     templateRoot_ = root.get();
     return root;
@@ -52,23 +88,40 @@ bool knownObjectKey(const std::string& k) {
 } // namespace
 
 std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent,
-                                                      const std::string& where) {
+                                                      const std::string& where, int depth) {
     if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
     std::shared_ptr<GameObject> obj;
+    if (j.contains("name") && !j["name"].is_string())
+        fail(where.empty() ? "objects" : where, "name must be a string");
     std::string name = j.value("name", std::string{});
     const std::string here = where.empty() ? name : where + "/" + name;
+    if (depth > kMaxSceneDepth)
+        fail(here, "objects nest " + std::to_string(depth) + " deep, more than the limit of " +
+                       std::to_string(kMaxSceneDepth));
 
     for (auto& [k, v] : j.items())
         if (!knownObjectKey(k)) fail(here, "unknown key \"" + k + "\"");
 
     if (j.contains("template")) {
+        if (!j["template"].is_string()) fail(here, "template must be a template name");
+        const std::string reference = j["template"].get<std::string>();
         ObjectTemplate t;
         try {
-            t = loadTemplate(j["template"].get<std::string>());
+            t = loadTemplate(reference);
         } catch (const std::exception& e) {
             fail(here, e.what());
         }
+        // A template that holds a copy of itself, however indirectly, would never end.
+        std::string chain;
+        for (auto& link : chain_)
+            chain += link.name + " -> ";
+        for (auto& link : chain_)
+            if (link.file == t.data()->file)
+                fail(here, "template \"" + reference + "\" includes itself: " + chain + reference);
         SceneBuilder inner(t.data()->file);
+        inner.chain_ = chain_;
+        inner.chain_.push_back({reference, t.data()->file});
+        inner.depth_ = depth - 1;
         obj = inner.buildTemplate(*t.data());
         inner.resolve();
         if (name.empty()) name = t.name();
@@ -112,7 +165,7 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
     if (j.contains("children")) {
         if (!j["children"].is_array()) fail(here, "children must be an array");
         for (auto& c : j["children"])
-            buildObject(c, obj.get(), here);
+            buildObject(c, obj.get(), here, depth + 1);
     }
     if (j.contains("overrides")) {
         if (!j.contains("template")) fail(here, "overrides need a template");
@@ -215,11 +268,14 @@ GameObject* SceneBuilder::resolveObject(std::string_view path) {
     } else {
         const size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
-        for (auto& r : roots_) {
-            if (r->name() != first) continue;
-            found = slash == std::string_view::npos ? r.get() : r->findPath(path.substr(slash + 1));
-            if (found) break;
-        }
+        if (GameObject* r = pickSibling({&roots_}, first))
+            found = slash == std::string_view::npos ? r : r->findPath(path.substr(slash + 1));
+        if (!found && parsePathSegment(first).index < 0)
+            for (auto& r : roots_) {
+                if (r->name() != first) continue;
+                found = slash == std::string_view::npos ? r.get() : r->findPath(path.substr(slash + 1));
+                if (found) break;
+            }
     }
     if (!found) throw FieldError("no object \"" + std::string(path) + "\"");
     return found;
@@ -260,7 +316,8 @@ ObjectTemplate findTemplate(std::string_view name) {
     auto data = std::make_shared<TemplateData>();
     std::string base(name);
     if (auto slash = base.rfind('/'); slash != std::string::npos) base = base.substr(slash + 1);
-    data->name = j.is_object() ? j.value("name", base) : base;
+    data->name =
+        j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : base;
     data->file = file;
     data->root = std::move(j);
     cache[file] = data;

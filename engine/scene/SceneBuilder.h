@@ -23,8 +23,15 @@ struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a JSON file; throws SceneError naming the file.
+// Scene and template files larger than this are refused before they are read.
+inline constexpr size_t kMaxSceneFileBytes = size_t(64) << 20;
+// Objects nest at most this deep, templates' objects included.
+inline constexpr int kMaxSceneDepth = 256;
+
+// Parses a JSON file; throws SceneError naming the file (and the line and column of bad text).
 Json readJsonFile(const std::string& file);
+// Parses scene or template text that came from `file`.
+Json parseSceneJson(const std::string& file, const std::string& text);
 
 class SceneBuilder : public LoadContext {
   public:
@@ -47,12 +54,20 @@ class SceneBuilder : public LoadContext {
     std::string assetPath(std::string_view relative) override;
 
   private:
-    std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where);
+    // `depth`: 1 for a root of the scene or of the outermost template copy.
+    std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where,
+                                            int depth);
     void readComponent(GameObject& o, const Json& j, const std::string& where);
     void applyOverride(GameObject& root, const Json& j, const std::string& where);
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 
+    struct TemplateLink {
+        std::string name, file;
+    };
+
     std::string file_;
+    std::vector<TemplateLink> chain_; // templates being copied around this file, outermost first
+    int depth_ = 0;                   // depth of the object this file's root is placed at, less one
     std::vector<std::shared_ptr<GameObject>> roots_;
     GameObject* templateRoot_ = nullptr;
     std::vector<std::function<void()>> fixups_;

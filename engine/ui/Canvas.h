@@ -27,7 +27,10 @@ class Canvas : public Component {
     float scale_ = 1;
 };
 
-enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// ScaleWithScreenSize blends width and height matching by matchWidthOrHeight; MatchShorterSide scales
+// the reference's shorter side to the screen's shorter side, so a layout keeps its size when the
+// device turns between landscape and portrait.
+enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, MatchShorterSide = 2 };
 
 class CanvasScaler : public Component {
   public:

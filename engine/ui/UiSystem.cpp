@@ -46,6 +46,8 @@ template <class T> T* inAncestors(GameObject* o, GameObject* stop) {
 float CanvasScaler::scaleFor(float w, float h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
+    if (uiScaleMode == ScaleMode::MatchShorterSide)
+        return std::min(w, h) / std::min(referenceResolution.x, referenceResolution.y);
     const float m = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(lw + (lh - lw) * m);

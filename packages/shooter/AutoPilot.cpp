@@ -1,20 +1,40 @@
 #include "packages/shooter/AutoPilot.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/Props.h"
 #include "packages/shooter/ShooterSystem.h"
+#include "packages/shooter/Weapon.h"
+#include "packages/shooter/WeaponSwitcher.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace shooter {
 
 using namespace engine;
+
+namespace {
+constexpr float kSenseInterval = 0.15f;
+constexpr float kChestHeight = 1.15f;
+constexpr float kHeadHeight = 1.72f;
+constexpr float kWaypointReach = 0.6f;
+constexpr float kGrenadeMin = 7, kGrenadeMax = 24;
+
+float yawTo(const Vec3& v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
+float horizontalLength(const Vec3& v) {
+    return std::hypot(v.x, v.z);
+}
+} // namespace
 
 void AutoPilot::awake() {
     // Only a game started to play itself is steered; otherwise the player's own input rules.
@@ -25,11 +45,156 @@ void AutoPilot::finish(bool playerAlive, int down, int total) {
     InputState& in = input();
     in.move = Vec2(0);
     in.fireHeld = false;
+    in.aimHeld = false;
     if (finished_) return;
     finished_ = true;
+    survived_ = playerAlive;
+    down_ = down;
     quitAt_ = Time::unscaledTime() + quitDelay;
     Log::info("Autoplay finished: {} of {} enemies down, player {}", down, total,
               playerAlive ? "alive" : "dead");
+}
+
+bool AutoPilot::inSight(FpsPlayer& player, Enemy& e) const {
+    const Vec3 eye = player.eyePosition();
+    const Vec3 chest = e.transform().position() + Vec3(0, kChestHeight, 0);
+    const Vec3 to = chest - eye;
+    const float d = glm::length(to);
+    if (d < 1e-3f) return true;
+    QueryOptions opt;
+    opt.ignore = &player.gameObject();
+    auto hit = Physics::raycast(eye, to / d, d + 0.5f, Physics::kDefaultRaycastLayers, opt);
+    if (!hit) return true;
+    return hit->object->getComponentInParent<Enemy>() == &e || hit->distance > d - 0.3f;
+}
+
+void AutoPilot::senseEnemies(FpsPlayer& player) {
+    visible_.clear();
+    const Vec3 eye = player.eyePosition();
+    for (Enemy* e : shooterSystem().enemies()) {
+        if (!e->alive) continue;
+        const float d = glm::length(e->transform().position() - eye);
+        if (d > 90) continue;
+        if (inSight(player, *e)) visible_.push_back({e, d});
+    }
+    std::sort(visible_.begin(), visible_.end(),
+              [](const Sighting& a, const Sighting& b) { return a.distance < b.distance; });
+}
+
+Pickup* AutoPilot::nearestPickup(const char* kind, const Vec3& from) const {
+    Pickup* best = nullptr;
+    float bestD = 0;
+    for (Pickup* p : pickups_) {
+        if (p->taken() || p->kind != kind) continue;
+        const float d = glm::length(p->transform().position() - from);
+        if (!best || d < bestD) {
+            best = p;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+float AutoPilot::aimError(FpsPlayer& player, const Vec3& point) const {
+    const Vec3 to = point - player.eyePosition();
+    const float len = glm::length(to);
+    if (len < 1e-4f) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(to / len, player.aimDirection()), -1.0f, 1.0f)));
+}
+
+void AutoPilot::aimAt(FpsPlayer& player, const Vec3& point, float dt) {
+    const Vec3 to = point - player.eyePosition();
+    const float wantYaw = yawTo(to);
+    const float wantPitch = glm::degrees(std::atan2(to.y, horizontalLength(to)));
+    const float yaw = toEulerDegrees(player.transform().rotation()).y;
+    const float maxTurn = turnRate * dt;
+    const float dy = std::clamp(std::remainder(wantYaw - yaw, 360.0f), -maxTurn, maxTurn);
+    const float dp = std::clamp(wantPitch - player.pitch(), -maxTurn, maxTurn);
+    // The look is turned directly: a look delta written now would be cleared before the player
+    // reads it on the next frame. Held fire and movement carry over through the input state.
+    player.setLook(yaw + dy, player.pitch() + dp);
+}
+
+void AutoPilot::walkTowards(FpsPlayer& player, const Vec3& to, float dt, bool faceWay) {
+    Vec3 d = to - player.transform().position();
+    d.y = 0;
+    const float len = glm::length(d);
+    if (len < 1e-3f) return;
+    d /= len;
+    if (faceWay) {
+        const Vec3 eye = player.eyePosition();
+        aimAt(player, Vec3(eye.x + d.x * 5, eye.y, eye.z + d.z * 5), dt);
+    }
+    const float yaw = glm::radians(toEulerDegrees(player.transform().rotation()).y);
+    const Vec3 right(std::cos(yaw), 0, -std::sin(yaw));
+    const Vec3 forward(std::sin(yaw), 0, std::cos(yaw));
+    input().move = Vec2(glm::dot(d, right), glm::dot(d, forward));
+}
+
+void AutoPilot::followPath(FpsPlayer& player, float dt, bool faceWay) {
+    const Vec3 pos = player.transform().position();
+    while (pathIndex_ < path_.size() && horizontalLength(path_[pathIndex_] - pos) < kWaypointReach)
+        ++pathIndex_;
+    if (pathIndex_ < path_.size()) {
+        walkTowards(player, path_[pathIndex_], dt, faceWay);
+        return;
+    }
+    // No path (or at its end): head straight for the target and let the sidestep free us.
+    if (horizontalLength(pathTarget_ - pos) > kWaypointReach) walkTowards(player, pathTarget_, dt, faceWay);
+}
+
+bool AutoPilot::throwGrenade(FpsPlayer& player, const Vec3& at) {
+    WeaponSwitcher* ws = player.weapons;
+    GrenadeWeapon* g = ws ? ws->grenade() : nullptr;
+    if (!g || g->ammo <= 0 || Time::time() - lastThrow_ < 1.2) return false;
+    // The throw's pitch: the angle whose flight (from the eye, at the weapon's throw speed with its
+    // upward lift) lands closest to the target, searched in whole degrees.
+    const Vec3 eye = player.eyePosition();
+    const float dist = horizontalLength(at - eye);
+    const float drop = eye.y - at.y;
+    const float gravity = std::abs(Physics::gravity().y);
+    float bestPitch = 0, bestMiss = 1e9f;
+    for (int deg = -15; deg <= 60; ++deg) {
+        const float a = glm::radians(static_cast<float>(deg));
+        const float vx = g->throwSpeed * std::cos(a);
+        const float vy = g->throwSpeed * std::sin(a) + 2.5f;
+        // Time to fall to the target's height: drop + vy t - g t^2 / 2 = 0.
+        const float disc = vy * vy + 2 * gravity * drop;
+        if (disc < 0) continue;
+        const float t = (vy + std::sqrt(disc)) / gravity;
+        const float miss = std::abs(vx * t - dist);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            bestPitch = static_cast<float>(deg);
+        }
+    }
+    const float yaw = yawTo(at - eye);
+    const float curYaw = toEulerDegrees(player.transform().rotation()).y;
+    player.setLook(yaw, bestPitch);
+    if (std::abs(std::remainder(yaw - curYaw, 360.0f)) > 8) return true; // turning: throw next frame
+    input().grenadePressed = true;
+    lastThrow_ = Time::time();
+    return true;
+}
+
+void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt) {
+    InputState& in = input();
+    WeaponSwitcher* ws = player.weapons;
+    Weapon* w = ws ? ws->currentWeapon() : nullptr;
+    GrenadeWeapon* g = ws ? ws->grenade() : nullptr;
+    const Vec3 base = target.transform().position();
+    // Grenades: when they are the only weapon, or when there are plenty of them.
+    const bool grenadier = g && g->ammo > 0 && (!w || g->ammo >= 10 || (w->ammo + w->bulletsLeft) == 0);
+    if (grenadier && distance > kGrenadeMin && distance < kGrenadeMax && throwGrenade(player, base)) return;
+    const bool scoped = w && w->zoomFieldOfView > 0;
+    const Vec3 point = base + Vec3(0, (scoped || distance < 10) ? kHeadHeight : kChestHeight, 0);
+    aimAt(player, point, dt);
+    in.aimHeld = scoped;
+    if (!w) return;
+    // On target: within the angle the body covers at that distance.
+    const float tolerance = glm::degrees(std::atan2(0.25f, std::max(distance, 1.0f))) + 0.4f;
+    const bool onTarget = aimError(player, point) < tolerance || player.autoFireTargetInSight();
+    in.fireHeld = onTarget && w->bulletsLeft > 0 && w->range >= distance - 1;
 }
 
 void AutoPilot::update() {
@@ -39,58 +204,110 @@ void AutoPilot::update() {
     }
     FpsPlayer* player = shooterSystem().player;
     const auto& enemies = shooterSystem().enemies();
-    // Corpses are removed after a while, so the fight's size is the most enemies seen at once.
     int alive = 0;
-    Enemy* target = nullptr;
-    float best = 0;
-    const Vec3 eye = player ? player->eyePosition() : Vec3(0);
-    for (Enemy* e : enemies) {
-        if (!e->alive) continue;
-        ++alive;
-        const float d = glm::length(e->transform().position() - eye);
-        if (!target || d < best) {
-            target = e;
-            best = d;
-        }
-    }
+    for (Enemy* e : enemies)
+        if (e->alive) ++alive;
+    // Corpses are removed after a while, so the fight's size is the most enemies seen at once.
     total_ = std::max(total_, static_cast<int>(enemies.size()));
-    if (!player || player->isDead()) return finish(false, total_ - alive, total_);
-    if (!target) return finish(true, total_ - alive, total_);
-
-    // Turn towards the target's chest, no faster than the turn rate.
-    const float dt = std::max(Time::deltaTime(), 1e-4f);
-    const Vec3 to = target->transform().position() + Vec3(0, 1.2f, 0) - eye;
-    const float wantYaw = glm::degrees(std::atan2(to.x, to.z));
-    const float wantPitch = glm::degrees(std::atan2(to.y, std::hypot(to.x, to.z)));
-    const float yaw = toEulerDegrees(player->transform().rotation()).y;
-    const float maxTurn = turnRate * dt;
-    const float dy = std::clamp(std::remainder(wantYaw - yaw, 360.0f), -maxTurn, maxTurn);
-    const float dp = std::clamp(wantPitch - player->pitch(), -maxTurn, maxTurn);
-    // The look is turned directly: a look delta written now would be cleared before the player
-    // reads it on the next frame. Held fire and movement carry over through the input state.
-    player->setLook(yaw + dy, player->pitch() + dp);
-    InputState& in = input();
-
-    const bool facing = std::abs(std::remainder(wantYaw - yaw, 360.0f)) < 25;
-    const bool inSight = player->autoFireTargetInSight();
-    in.fireHeld =
-        inSight || (facing && best < engageRange && std::abs(std::remainder(wantYaw - yaw, 360.0f)) < 4);
-
-    // Walk in until in range and in sight; sidestep for a moment when a wall holds us.
+    if (!player) return;
+    if (player->isDead()) return finish(false, total_ - alive, total_);
     const Vec3 pos = player->transform().position();
-    const bool walking = facing && (best > engageRange || !inSight);
-    stuckFor_ = walking && glm::length(pos - lastPosition_) < 0.3f * dt ? stuckFor_ + dt : 0;
+    if (goal && horizontalLength(*goal - pos) < 1.0f && alive == 0)
+        return finish(true, total_ - alive, total_);
+    if (!goal && alive == 0) return finish(true, total_ - alive, total_);
+    if (!player->inputEnabled) return;
+
+    const float dt = std::max(Time::deltaTime(), 1e-4f);
+    if (dt <= 1e-4f && Time::timeScale() == 0) return;
+    if (!grid_) grid_ = std::make_unique<NavGrid>(pos, &player->gameObject());
+    InputState& in = input();
+    in.move = Vec2(0);
+    in.fireHeld = false;
+    in.aimHeld = false;
+
+    if (Time::time() >= nextSense_) {
+        senseEnemies(*player);
+        nextSense_ = Time::time() + kSenseInterval;
+    }
+    // A target that died or was removed since the last look is dropped.
+    std::erase_if(visible_, [&](const Sighting& s) {
+        return std::find(enemies.begin(), enemies.end(), s.enemy) == enemies.end() || !s.enemy->alive;
+    });
+    const Sighting* target = visible_.empty() ? nullptr : &visible_.front();
+    if (target) lastSeenAny_ = Time::time();
+
+    WeaponSwitcher* ws = player->weapons;
+    Weapon* w = ws ? ws->currentWeapon() : nullptr;
+    // Keep the clip filled: at once when it is empty, between fights when it is half empty.
+    if (w && w->ammo > 0 && !w->isReloading() &&
+        (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2)))
+        in.reloadPressed = true;
+
+    // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry.
+    Pickup* need = nullptr;
+    const bool dry = w && w->ammo + w->bulletsLeft == 0;
+    if (player->hitPoints < lowHealth || !w || dry) pickups_ = findObjectsOfType<Pickup>();
+    if (player->hitPoints < lowHealth) need = nearestPickup("health", pos);
+    if (!need && !w) need = nearestPickup("weapon", pos);
+    if (!need && dry) need = nearestPickup("ammo", pos);
+    const bool scoped = w && w->zoomFieldOfView > 0;
+
+    std::optional<Vec3> walkTo;
+    if (need) {
+        walkTo = need->transform().position();
+    } else if (target) {
+        const bool closeEnough = target->distance < engageRange || (scoped && target->distance < 80);
+        if (!closeEnough) walkTo = target->enemy->transform().position();
+    } else if (goal) {
+        walkTo = *goal;
+    } else if (!scoped || Time::time() - lastSeenAny_ > 4) {
+        // Nobody in sight: go after the nearest living enemy (a sniper waits a moment first).
+        Enemy* nearest = nullptr;
+        float best = 0;
+        for (Enemy* e : enemies) {
+            if (!e->alive) continue;
+            const float d = glm::length(e->transform().position() - pos);
+            if (!nearest || d < best) {
+                nearest = e;
+                best = d;
+            }
+        }
+        if (nearest) walkTo = nearest->transform().position();
+    }
+
+    if (target) fight(*player, *target->enemy, target->distance, dt);
+
+    if (walkTo) {
+        // Re-plan now and then, and whenever the target moved away from the planned end.
+        if (Time::time() >= nextPlan_ || horizontalLength(*walkTo - pathTarget_) > 2.5f) {
+            pathTarget_ = *walkTo;
+            path_ = grid_->findPath(pos, *walkTo);
+            pathIndex_ = 0;
+            nextPlan_ = Time::time() + 1.5;
+        }
+        followPath(*player, dt, !target);
+    } else if (target && !scoped) {
+        // In range: strafe to be harder to hit.
+        if (Time::time() >= strafeFlip_) {
+            strafeDirection_ = -strafeDirection_;
+            strafeFlip_ = Time::time() + 0.8 + std::uniform_real_distribution<double>(0, 1.2)(random_);
+        }
+        in.move = Vec2(strafeDirection_ * 0.7f, 0);
+    }
+
+    // Held against a wall: sidestep for a moment, then plan again.
+    const bool walking = glm::length(in.move) > 0.1f;
+    stuckFor_ = walking && glm::length(pos - lastPosition_) < 0.4f * dt ? stuckFor_ + dt : 0;
     lastPosition_ = pos;
-    if (stuckFor_ > 0.5f) {
-        sidestepFor_ = 1.0f;
+    if (stuckFor_ > 0.6f) {
+        sidestepFor_ = 0.8f;
         sidestepDirection_ = -sidestepDirection_;
         stuckFor_ = 0;
+        nextPlan_ = 0;
     }
     if (sidestepFor_ > 0) {
         sidestepFor_ -= dt;
-        in.move = Vec2(sidestepDirection_, 0.3f);
-    } else {
-        in.move = walking ? Vec2(0, 1) : Vec2(0);
+        in.move = Vec2(sidestepDirection_, -0.3f);
     }
 }
 

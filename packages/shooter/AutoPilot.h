@@ -1,11 +1,24 @@
 #pragma once
-// Plays the player by itself when the game runs with --autoplay (headless play, demos): turns to
-// the nearest living enemy, walks until it is in range and in sight, sidesteps when stuck, and
-// holds fire while it is on target. When the fight is over it writes the outcome to the log and
-// ends the game a moment later.
+// Plays the player by itself when the game runs with --autoplay (headless play, demos, soak runs).
+// It plays like a decent player, from what a player can see: it fights the enemies in its line of
+// sight, walks (on paths around walls) towards the ones it cannot see, keeps its clip filled,
+// fetches health when hurt and a gun when it has none, throws grenades when it carries many or has
+// nothing else, stays put and scopes in with a zooming rifle, and walks to a goal when the game
+// gives it one. When the fight is over it writes the outcome to the log and, unless a game took
+// over (quitWhenDone false), ends the game a moment later.
 #include "engine/core/Reflection.h"
+#include "packages/shooter/NavGrid.h"
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
 
 namespace shooter {
+
+class Enemy;
+class FpsPlayer;
+class Pickup;
 
 class AutoPilot : public engine::Component {
   public:
@@ -13,12 +26,22 @@ class AutoPilot : public engine::Component {
     float turnRate = 270;   // degrees per second
     float quitDelay = 2;    // real seconds between the end of the fight and quitting
     bool quitWhenDone = true;
+    float lowHealth = 45; // below this it goes for a health pickup when one is left
+
+    // Where to go once no enemy is in sight (an escape goal); the fight ends only when it is reached
+    // or the player dies.
+    std::optional<engine::Vec3> goal;
+
+    bool finished() const { return finished_; }
+    bool playerSurvived() const { return survived_; }
+    int enemiesDown() const { return down_; }
 
     static void reflect(engine::Reflect<AutoPilot>& r) {
         r.field("engageRange", &AutoPilot::engageRange)
             .field("turnRate", &AutoPilot::turnRate)
             .field("quitDelay", &AutoPilot::quitDelay)
-            .field("quitWhenDone", &AutoPilot::quitWhenDone);
+            .field("quitWhenDone", &AutoPilot::quitWhenDone)
+            .field("lowHealth", &AutoPilot::lowHealth);
     }
 
   protected:
@@ -26,15 +49,43 @@ class AutoPilot : public engine::Component {
     void update() override;
 
   private:
+    struct Sighting {
+        Enemy* enemy = nullptr;
+        float distance = 0;
+    };
     void finish(bool playerAlive, int down, int total);
+    void senseEnemies(FpsPlayer& player);
+    bool inSight(FpsPlayer& player, Enemy& e) const;
+    Pickup* nearestPickup(const char* kind, const engine::Vec3& from) const;
+    void aimAt(FpsPlayer& player, const engine::Vec3& point, float dt);
+    float aimError(FpsPlayer& player, const engine::Vec3& point) const;
+    void walkTowards(FpsPlayer& player, const engine::Vec3& to, float dt, bool faceWay);
+    void followPath(FpsPlayer& player, float dt, bool faceWay);
+    void fight(FpsPlayer& player, Enemy& target, float distance, float dt);
+    bool throwGrenade(FpsPlayer& player, const engine::Vec3& at);
 
     bool finished_ = false;
+    bool survived_ = false;
+    int down_ = 0;
     int total_ = 0;
     double quitAt_ = 0;
+    double nextSense_ = 0;
+    double nextPlan_ = 0;
+    double lastThrow_ = -1e9;
+    double lastSeenAny_ = -1e9;
+    std::vector<Sighting> visible_;
+    std::vector<Pickup*> pickups_;
+    std::minstd_rand random_{7};
+    std::unique_ptr<NavGrid> grid_;
+    std::vector<engine::Vec3> path_;
+    size_t pathIndex_ = 0;
+    engine::Vec3 pathTarget_{0};
     engine::Vec3 lastPosition_{0};
     float stuckFor_ = 0;
     float sidestepFor_ = 0;
     float sidestepDirection_ = 1;
+    float strafeDirection_ = 1;
+    double strafeFlip_ = 0;
 };
 
 } // namespace shooter

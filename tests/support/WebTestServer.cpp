@@ -91,6 +91,22 @@ std::string WebTestServer::untrusted(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(untrustedPort_) + path;
 }
 
+void WebTestServer::serveAt(const std::string& path, const std::string& content) const {
+    forget(path);
+    root_.write("site" + path, content);
+}
+
+void WebTestServer::answerAs(const std::string& path, const std::string& target) const {
+    forget(path);
+    root_.write("rewrite" + path, target);
+}
+
+void WebTestServer::forget(const std::string& path) const {
+    std::error_code ec;
+    std::filesystem::remove(root_.path() / ("site" + path), ec);
+    std::filesystem::remove(root_.path() / ("rewrite" + path), ec);
+}
+
 void WebTestServer::serveFile(const std::string& name, const std::string& content) const {
     root_.write("files/" + name, content);
 }

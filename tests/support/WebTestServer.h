@@ -27,6 +27,12 @@ class WebTestServer {
 
     // Serves `content` at /files/NAME.
     void serveFile(const std::string& name, const std::string& content) const;
+    // Serves `content` at PATH ("/GamesData/list.txt"); replaces what was there.
+    void serveAt(const std::string& path, const std::string& content) const;
+    // Answers PATH as another path of the server would ("/status/500", "/big?bytes=9000").
+    void answerAs(const std::string& path, const std::string& target) const;
+    // Stops serving PATH (both kinds above).
+    void forget(const std::string& path) const;
 
   private:
     TempDir root_;

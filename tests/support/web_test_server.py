@@ -6,6 +6,8 @@ Prints one JSON line {"http": port, "https": port, "untrusted": port, "ca": pem}
 serves until its standard input closes (the test ended) or its lifetime runs out.
 
 Paths:
+  /any/PATH               ROOT/site/any/PATH as stored, when the test placed a file there; or, when
+                          ROOT/rewrite/any/PATH holds another path (with a query), that path's answer
   /files/NAME             the file ROOT/files/NAME as stored
   /status/CODE            that status, with a short body
   /delay?ms=N&body=TEXT   TEXT after N milliseconds
@@ -82,7 +84,21 @@ class Handler(BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, socket.timeout):
             self.close_connection = True
 
+    def placed(self, folder, path):
+        base = os.path.realpath(os.path.join(ROOT, folder))
+        file = os.path.realpath(os.path.join(base, unquote(path).lstrip("/")))
+        return file if file.startswith(base + os.sep) and os.path.isfile(file) else None
+
     def route(self, path, query):
+        site = self.placed("site", path)
+        if site:
+            with open(site, "rb") as f:
+                return self.send_body(200, f.read(), "application/octet-stream")
+        rewrite = self.placed("rewrite", path)
+        if rewrite:
+            with open(rewrite) as f:
+                target = urlparse(f.read().strip())
+            return self.route(target.path, {k: v[-1] for k, v in parse_qs(target.query).items()})
         if path.startswith("/files/"):
             name = unquote(path[len("/files/"):])
             file = os.path.join(ROOT, "files", name)

@@ -154,6 +154,9 @@ TEST_F(DriverCommands, DeviceSettingsAndOpenedAddresses) {
     EXPECT_EQ(d["platform"], Device::name(DevicePlatform::IPhonePlayer));
     EXPECT_EQ(d["reachability"], Device::name(NetworkReachability::NotReachable));
     EXPECT_FALSE(send({{"cmd", "device"}, {"platform", "symbian"}})["ok"]);
+    for (const char* o : {"portraitUpsideDown", "landscapeRight", "landscapeLeft", "portrait"})
+        EXPECT_EQ(send({{"cmd", "device"}, {"orientation", o}})["orientation"], o);
+    EXPECT_FALSE(send({{"cmd", "device"}, {"orientation", "sideways"}})["ok"]);
     Device::openUrl("https://example.com/game");
     Device::openUrl("javascript:alert(1)");
     EXPECT_EQ(send({{"cmd", "urls"}})["urls"], (json{"https://example.com/game", "javascript:alert(1)"}));

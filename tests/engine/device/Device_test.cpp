@@ -55,7 +55,7 @@ TEST_F(DeviceTest, TheCommandLineChoosesEachService) {
     startWith({{"platform", "desktop"}, {"reachability", "carrier"}, {"orientation", "landscape"}});
     EXPECT_EQ(Device::platform(), DevicePlatform::Desktop);
     EXPECT_EQ(Device::reachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
-    EXPECT_EQ(Device::orientation(), ScreenOrientation::Landscape);
+    EXPECT_EQ(Device::orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_NE(Device::applicationIdentifier(), "com.example.other"); // a new run starts from its own line
 
     startWith({{"platform", "symbian"}, {"reachability", "maybe"}});
@@ -80,15 +80,39 @@ TEST_F(DeviceTest, OrientationFollowsTheScreensShapeUnlessForced) {
     Screen::setSize(720, 1280);
     EXPECT_EQ(Device::orientation(), ScreenOrientation::Portrait);
     Screen::setSize(1280, 720);
-    EXPECT_EQ(Device::orientation(), ScreenOrientation::Landscape);
+    EXPECT_EQ(Device::orientation(), ScreenOrientation::LandscapeLeft);
     Screen::setSize(800, 800);
-    EXPECT_EQ(Device::orientation(), ScreenOrientation::Landscape);
+    EXPECT_EQ(Device::orientation(), ScreenOrientation::LandscapeLeft);
     Device::setOrientation(ScreenOrientation::Portrait);
     EXPECT_EQ(Device::orientation(), ScreenOrientation::Portrait);
     std::optional<ScreenOrientation> choice = ScreenOrientation::Portrait;
     ASSERT_TRUE(Device::parseOrientation("auto", choice));
     EXPECT_FALSE(choice);
     EXPECT_FALSE(Device::parseOrientation("sideways", choice));
+}
+
+TEST_F(DeviceTest, EachOfTheFourOrientationsCanBeForcedByNameAndReadsBackUnderItsOwnName) {
+    Screen::setSize(720, 1280); // a portrait screen, so nothing below comes from the shape
+    const struct {
+        const char* written;
+        ScreenOrientation forced;
+        const char* name;
+    } cases[] = {
+        {"portrait", ScreenOrientation::Portrait, "portrait"},
+        {"portraitUpsideDown", ScreenOrientation::PortraitUpsideDown, "portraitUpsideDown"},
+        {"landscapeLeft", ScreenOrientation::LandscapeLeft, "landscapeLeft"},
+        {"LANDSCAPE", ScreenOrientation::LandscapeLeft, "landscapeLeft"},
+        {"landscapeRight", ScreenOrientation::LandscapeRight, "landscapeRight"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        std::optional<ScreenOrientation> choice;
+        ASSERT_TRUE(Device::parseOrientation(c.written, choice));
+        ASSERT_TRUE(choice);
+        Device::setOrientation(choice);
+        EXPECT_EQ(Device::orientation(), c.forced);
+        EXPECT_STREQ(Device::name(Device::orientation()), c.name);
+    }
 }
 
 TEST(Reachability, ComesFromInterfacesThatAreUpWithARoutableAddress) {

@@ -87,6 +87,28 @@ TEST(UiLayout, CanvasScaleFollowsTheScreen) {
     }
 }
 
+// Matching the shorter side keeps a landscape layout's size when the screen turns to portrait.
+TEST(UiLayout, ShorterSideMatchingIgnoresOrientation) {
+    struct Case {
+        int w, h;
+        Vec2 reference;
+        float expect;
+    } cases[] = {
+        {1280, 720, {1280, 720}, 1.0f},
+        {720, 1280, {1280, 720}, 1.0f}, // width matching would give 0.5625
+        {2400, 1080, {1280, 720}, 1.5f},
+        {1080, 2400, {1280, 720}, 1.5f},
+        {800, 1280, {720, 1280}, 800.0f / 720.0f}, // a portrait reference
+    };
+    for (const auto& k : cases) {
+        CanvasScaler s;
+        s.uiScaleMode = ScaleMode::MatchShorterSide;
+        s.referenceResolution = k.reference;
+        s.matchWidthOrHeight = 0.3f; // only the blend mode reads it
+        EXPECT_NEAR(s.scaleFor(float(k.w), float(k.h)), k.expect, 1e-4f) << k.w << "x" << k.h;
+    }
+}
+
 // The full-screen promotion's overlay on a 1080-pixel-wide portrait screen.
 TEST(UiLayout, PortraitOverlayMeasuresInScreenPixels) {
     UiFixture f(1920, 1080, true);

@@ -34,6 +34,13 @@ TEST(AutoPilot, PlaysTheYardToAnEndAndQuits) {
                              "Autoplay finished: [0-5] of 5 enemies down, player (alive|dead) \\(quit\\)"));
 }
 
+// A decent player wins the yard: every seed ends with all five down and the player standing.
+TEST(AutoPilot, WinsTheYard) {
+    for (uint64_t seed : {1, 2, 5})
+        EXPECT_EQ(playYard(seed), "Autoplay finished: 5 of 5 enemies down, player alive (quit)")
+            << "seed " << seed;
+}
+
 TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {
     testing_support::TempDir data;
     engine::RuntimeOptions o;

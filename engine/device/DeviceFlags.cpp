@@ -1,0 +1,44 @@
+// The device services' command-line flags: what the game believes about the device it runs on.
+#include "engine/core/CommandFlags.h"
+#include "engine/device/Device.h"
+
+#ifndef GSA_APP_IDENTIFIER
+#define GSA_APP_IDENTIFIER "com.granitesquad.assault"
+#endif
+#ifndef GSA_PLATFORM
+#define GSA_PLATFORM "android"
+#endif
+
+namespace {
+
+std::string checkPlatform(const std::string& v) {
+    return engine::Device::parsePlatform(v) ? "" : "\"" + v + "\" is not one of android, ios, desktop";
+}
+std::string checkOrientation(const std::string& v) {
+    std::optional<engine::ScreenOrientation> o;
+    return engine::Device::parseOrientation(v, o) ? ""
+                                                  : "\"" + v +
+                                                        "\" is not one of portrait, portraitUpsideDown, "
+                                                        "landscapeLeft, landscapeRight, landscape, auto";
+}
+std::string checkReachability(const std::string& v) {
+    std::optional<engine::NetworkReachability> r;
+    return engine::Device::parseReachability(v, r) ? ""
+                                                   : "\"" + v + "\" is not one of none, carrier, wifi, auto";
+}
+
+} // namespace
+
+GSA_FLAG(engine::Flag::text("app-id", "ID", GSA_APP_IDENTIFIER, "application identifier the game reports"));
+GSA_FLAG(engine::Flag::text("platform", "android|ios|desktop", GSA_PLATFORM, "platform the game reports")
+             .checkedBy(checkPlatform));
+GSA_FLAG(engine::Flag::text("orientation", "portrait|portraitUpsideDown|landscapeLeft|landscapeRight|auto",
+                            "auto, from the screen's shape (landscape: landscapeLeft)",
+                            "screen orientation the game reports")
+             .checkedBy(checkOrientation));
+GSA_FLAG(engine::Flag::text("reachability", "none|carrier|wifi|auto", "auto, from the network interfaces",
+                            "network reachability the game reports")
+             .checkedBy(checkReachability));
+GSA_FLAG(
+    engine::Flag::text("url-opener", "PROGRAM", "xdg-open; headless runs only record addresses",
+                       "program that opens web addresses, started with the address as its one argument"));

@@ -1,0 +1,62 @@
+#pragma once
+// The settings screen's further choices: the advertising-consent answer (recorded through the ad
+// mediation package), the look sensitivity (0.2 to 3) and a 30 or 60 frames-per-second cap. The
+// last two are stored; the cap applies at once and at every start of the game.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <string_view>
+
+class GameOptions : public engine::Component {
+  public:
+    static constexpr std::string_view LookSensitivityKey = "LookSensitivity";
+    static constexpr std::string_view FrameRateCapKey = "FrameRateCap";
+    static constexpr float MinLookSensitivity = 0.2f;
+    static constexpr float MaxLookSensitivity = 3.0f;
+
+    engine::GameObject* personalAdsButton = nullptr;
+    engine::GameObject* standardAdsButton = nullptr;
+    engine::ComponentRef<engine::ui::Slider> sensitivitySlider;
+    engine::ComponentRef<engine::ui::Text> sensitivityText;
+    engine::GameObject* fps30Button = nullptr;
+    engine::GameObject* fps60Button = nullptr;
+
+    void ChoosePersonalAds();
+    void ChooseStandardAds();
+    void SensitivityChanged();
+    void ChooseFrameRate30();
+    void ChooseFrameRate60();
+    // Greys out the current choices and shows the stored sensitivity.
+    void Refresh();
+
+    // The stored values, kept in range.
+    static float lookSensitivity();
+    static int frameRateCap();
+    // Hands the stored cap to the frame loop.
+    static void applyFrameRateCap();
+
+    static void reflect(engine::Reflect<GameOptions>& r) {
+        r.field("personalAdsButton", &GameOptions::personalAdsButton)
+            .field("standardAdsButton", &GameOptions::standardAdsButton)
+            .field("sensitivitySlider", &GameOptions::sensitivitySlider)
+            .field("sensitivityText", &GameOptions::sensitivityText)
+            .field("fps30Button", &GameOptions::fps30Button)
+            .field("fps60Button", &GameOptions::fps60Button)
+            .action("ChoosePersonalAds", &GameOptions::ChoosePersonalAds)
+            .action("ChooseStandardAds", &GameOptions::ChooseStandardAds)
+            .action("SensitivityChanged", &GameOptions::SensitivityChanged)
+            .action("ChooseFrameRate30", &GameOptions::ChooseFrameRate30)
+            .action("ChooseFrameRate60", &GameOptions::ChooseFrameRate60)
+            .action("Refresh", &GameOptions::Refresh);
+    }
+
+  protected:
+    void onEnable() override { Refresh(); }
+
+  private:
+    void chooseConsent(bool personal);
+    void chooseFrameRate(int fps);
+    bool refreshing_ = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The splash controller: seeds a fresh install's saved values, shows the splash picture, asks for
+// advertising consent until an answer is recorded (holding game time at 0 meanwhile), initialises
+// the ad mediation package on every path and then loads the menu.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <string>
+
+class Loading : public engine::Component {
+  public:
+    float waitForSecond = 2;
+    engine::ComponentRef<engine::ui::RectTransform> rectComponent;
+    engine::ComponentRef<engine::ui::Image> imageComp;
+    float rotateSpeed = 200;
+    float openSpeed = 0.005f;
+    float closeSpeed = 0.01f;
+    engine::GameObject* splash = nullptr;
+    engine::GameObject* background = nullptr;
+    engine::GameObject* GDPR = nullptr;
+
+    // The prompt's three answers.
+    void Personal();
+    void Random();
+    void GDPR_Cancle();
+
+    static void reflect(engine::Reflect<Loading>& r) {
+        r.field("waitForSecond", &Loading::waitForSecond)
+            .field("rectComponent", &Loading::rectComponent)
+            .field("imageComp", &Loading::imageComp)
+            .field("up", &Loading::up)
+            .field("rotateSpeed", &Loading::rotateSpeed)
+            .field("openSpeed", &Loading::openSpeed)
+            .field("closeSpeed", &Loading::closeSpeed)
+            .field("splash", &Loading::splash)
+            .field("background", &Loading::background)
+            .field("GDPR", &Loading::GDPR)
+            .action("Personal", &Loading::Personal)
+            .action("Random", &Loading::Random)
+            .action("GDPR_Cancle", &Loading::GDPR_Cancle);
+    }
+
+  protected:
+    void start() override;
+    void update() override;
+
+  private:
+    engine::Routine RunSplash();
+    engine::Routine LoadScene(std::string sceneName);
+    void changeSize();
+    void answer(const char* choice, int consent);
+
+    bool up = true;
+};

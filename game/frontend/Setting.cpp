@@ -1,0 +1,41 @@
+#include "game/frontend/Setting.h"
+
+#include "game/data/StaticKey.h"
+#include "game/frontend/AudioController.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+
+GSA_COMPONENT(Setting);
+
+namespace {
+void setInteractable(engine::GameObject* o, bool interactable) {
+    if (!o) return;
+    if (auto* b = o->getComponent<engine::ui::Button>()) b->interactable = interactable;
+}
+} // namespace
+
+void Setting::SoundOnOffButtonStatus() {
+    const bool on = engine::Prefs::GetInt(StaticKey::SoundOnOffButton) != 0;
+    setInteractable(soundOnButton, !on);
+    setInteractable(soundOffButton, on);
+}
+
+void Setting::SoundOnButtonClicked() {
+    switchTo(true);
+}
+
+void Setting::SoundOffButtonClicked() {
+    switchTo(false);
+}
+
+void Setting::switchTo(bool on) {
+    engine::Prefs::SetFloat(StaticKey::GlobalVolume, on ? 1.0f : 0.0f);
+    engine::Prefs::SetInt(StaticKey::SoundOnOffButton, on ? 1 : 0);
+    SoundOnOffButtonStatus();
+    if (AudioController::instance)
+        AudioController::instance->SettingGlobalSoundAndMusicVolume();
+    else
+        engine::Log::warning("No AudioController: the sound switch is stored but not applied");
+}

@@ -1,0 +1,51 @@
+#include "game/frontend/SingletonCalls.h"
+
+#include "game/ads/AdvertisementManager.h"
+#include "game/ads/GameAnalyticsWithFirebase.h"
+#include "game/frontend/AudioController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+
+namespace frontend {
+
+void clickSound() {
+    if (AudioController::instance)
+        AudioController::instance->PlayUIButtonSound();
+    else
+        engine::Log::warning("AudioController missing: click skipped");
+}
+
+void logEvent(std::string_view eventName) {
+    if (GameAnalyticsWithFirebase::instance)
+        GameAnalyticsWithFirebase::instance->LogEvent(std::string(eventName));
+    else
+        engine::Log::warning("GameAnalyticsWithFirebase missing: event {} skipped", eventName);
+}
+
+AdvertisementManager* ads(std::string_view step) {
+    if (!AdvertisementManager::instance)
+        engine::Log::warning("AdvertisementManager missing: {} skipped", step);
+    return AdvertisementManager::instance;
+}
+
+bool crossPromotion(std::string_view operation) {
+    // Looked up by registered type name: the promotion layer registers the component itself.
+    engine::Component* found = nullptr;
+    engine::forEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return true;
+        for (auto& c : o.components())
+            if (c->typeName() == "CrossPromotion" && c->isActiveAndEnabled()) {
+                found = c.get();
+                return false;
+            }
+        return true;
+    });
+    if (!found || !engine::invokeAction(*found, operation)) {
+        engine::Log::warning("CrossPromotion missing: {} skipped", operation);
+        return false;
+    }
+    return true;
+}
+
+} // namespace frontend

@@ -1,0 +1,577 @@
+#include "game/mission/GameManager.h"
+
+#include "game/ads/AdvertisementManager.h"
+#include "game/data/GameData.h"
+#include "game/data/StaticKey.h"
+#include "game/frontend/AudioController.h"
+#include "game/mission/MissionHooks.h"
+#include "game/mission/MissionServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/Weapon.h"
+#include "packages/shooter/WeaponSwitcher.h"
+
+#include <algorithm>
+#include <charconv>
+
+using engine::GameObject;
+using engine::Log;
+using engine::Prefs;
+using LevelDataType::LevelInformation;
+
+GSA_COMPONENT(GameManager);
+
+namespace {
+
+constexpr float kTypingDelay = 0.05f;
+constexpr float kEndPanelDelay = 2.0f;
+constexpr float kHealthPackBelow = 80;
+constexpr float kRegenerationOffAbove = 90;
+constexpr int kEnemyTemplatesDrawn = 6;
+
+void show(GameObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+void setText(engine::ui::Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// The mission number a LevelToPlay text holds, or 0 when it holds none.
+int parseMission(const std::string& text) {
+    int n = 0;
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (err != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
+    return n;
+}
+
+// The length in bytes of the UTF-8 character that starts with this byte.
+size_t characterLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+void copyPose(const GameObject& from, GameObject& to) {
+    to.transform().setPosition(from.transform().position());
+    to.transform().setRotation(from.transform().rotation());
+    to.transform().setLocalScale(from.transform().localScale());
+}
+
+void setFarClip(GameObject* o, float distance) {
+    if (!o) return;
+    if (auto* c = o->getComponent<engine::Camera>()) c->farClipPlane = distance;
+}
+
+} // namespace
+
+void GameManager::reflect(engine::Reflect<GameManager>& r) {
+    r.field("player", &GameManager::player)
+        .field("sniper", &GameManager::sniper)
+        .field("m4", &GameManager::m4)
+        .field("mp5", &GameManager::mp5)
+        .field("shootGun", &GameManager::shootGun)
+        .field("ak47", &GameManager::ak47)
+        .field("grenade", &GameManager::grenade)
+        .field("gameUi", &GameManager::gameUi)
+        .field("gunSwitchButton", &GameManager::gunSwitchButton)
+        .field("grenadeText", &GameManager::grenadeText)
+        .field("levelObjective", &GameManager::levelObjective)
+        .field("levelCompleteScreen", &GameManager::levelCompleteScreen)
+        .field("levelFaildScreen", &GameManager::levelFaildScreen)
+        .field("pauseScreen", &GameManager::pauseScreen)
+        .field("loadingScreen", &GameManager::loadingScreen)
+        .field("slider", &GameManager::slider)
+        .field("progressText", &GameManager::progressText)
+        .field("allLevels", &GameManager::allLevels)
+        .field("enemyRefrance", &GameManager::enemyRefrance)
+        .field("healthRefrance", &GameManager::healthRefrance)
+        .field("ammoRefrance", &GameManager::ammoRefrance)
+        .field("grenadeRefrance", &GameManager::grenadeRefrance)
+        .field("m4Refrance", &GameManager::m4Refrance)
+        .field("minefrance", &GameManager::minefrance)
+        .field("explosiveBarrelRefrance", &GameManager::explosiveBarrelRefrance)
+        .field("destinationPointRefrance", &GameManager::destinationPointRefrance)
+        .field("levelEnemyCountText", &GameManager::levelEnemyCountText)
+        .field("bulletsAmmoCountText", &GameManager::bulletsAmmoCountText)
+        .field("bulletsLeftCountText", &GameManager::bulletsLeftCountText)
+        .field("levelNo", &GameManager::levelNo)
+        .field("levelEnemyCount", &GameManager::levelEnemyCount)
+        .field("levelResources", &GameManager::levelResources)
+        .field("levelDescriptionText", &GameManager::levelDescriptionText)
+        .field("printTextCoroutine", &GameManager::printTextCoroutine)
+        .field("joystick", &GameManager::joystick)
+        .field("fireButton", &GameManager::fireButton)
+        .field("cam", &GameManager::cam)
+        .field("camWeapon", &GameManager::camWeapon)
+        .field("healthPackButton", &GameManager::healthPackButton)
+        .field("pauseButtonClick", &GameManager::pauseButtonClick)
+        .field("enemyKill", &GameManager::enemyKill)
+        .field("enemyKillBounesText", &GameManager::enemyKillBounesText)
+        .field("levelBounesText", &GameManager::levelBounesText)
+        .field("totleScoreText", &GameManager::totleScoreText)
+        .action("ObjectiveContinue", &GameManager::ObjectiveContinue)
+        .action("ShowObjective", &GameManager::ShowObjective)
+        .action("PauseGame", &GameManager::PauseGame)
+        .action("ResumeGame", &GameManager::ResumeGame)
+        .action("HealthPackAds", &GameManager::HealthPackAds)
+        .action("DoubleYourReward", &GameManager::DoubleYourReward)
+        .action("WeaponReload", &GameManager::WeaponReload)
+        .action("GoToMainMenu", &GameManager::GoToMainMenu)
+        .action("LevelComplete", &GameManager::LevelComplete)
+        .action("LevelFaild", &GameManager::LevelFaild)
+        .action("CalculateScore", &GameManager::CalculateScore)
+        .action("LevelRestart", &GameManager::LevelRestart)
+        .action("NextLevel", &GameManager::NextLevel);
+}
+
+shooter::FpsPlayer* GameManager::fpsPlayer() const {
+    GameObject* p = player ? player->findChild("FPS Player") : nullptr;
+    return p ? p->getComponent<shooter::FpsPlayer>() : nullptr;
+}
+
+shooter::WeaponSwitcher* GameManager::weaponSwitcher() const {
+    GameObject* w = player ? player->findChild("FPS Weapons") : nullptr;
+    return w ? w->getComponent<shooter::WeaponSwitcher>() : nullptr;
+}
+
+shooter::Weapon* GameManager::WeaponOf(GameObject* o) const {
+    return o ? o->getComponent<shooter::Weapon>() : nullptr;
+}
+
+void GameManager::SetOwned(GameObject* weapon, bool owned) {
+    if (auto* w = WeaponOf(weapon)) w->owned = owned;
+}
+
+// Set-up runs in the creation handler: the player, its weapons and the enemies start on the first
+// frame, after everything they read has been written here.
+void GameManager::awake() {
+    mission::bindMissionHooks();
+    SetUpMission();
+}
+
+void GameManager::SetUpMission() {
+    // 1. No music, no banner, the game running.
+    if (auto* a = mission::audio("stopping the music")) a->StopAllMusic();
+    if (auto* ads = mission::adverts("hiding the banner")) ads->HideBanner();
+    engine::Time::setTimeScale(1);
+
+    // 2.
+    show(levelObjective, true);
+
+    // 3. The mission to build and its catalogue record.
+    const int levels = allLevels ? allLevels->childCount() : 0;
+    const int catalogue =
+        GameData::instance ? static_cast<int>(GameData::instance->allLevelInformation.size()) : 0;
+    if (!allLevels) Log::error("GameManager has no level container: no level is shown");
+    if (!GameData::instance) Log::error("No level catalogue: the mission is built from an empty record");
+    levelNo = Prefs::GetString(StaticKey::LevelToPlay, "01");
+    mission_ = parseMission(levelNo);
+    if (mission_ < 1 || mission_ > std::max(catalogue, 1) || (levels > 0 && mission_ > levels)) {
+        Log::error("LevelToPlay holds \"{}\", which is not a mission: building mission 01", levelNo);
+        levelNo = "01";
+        mission_ = 1;
+    }
+    static LevelInformation emptyRecord;
+    const LevelInformation& R =
+        catalogue > 0 ? GameData::instance->getSelectedLevelInformation(mission_ - 1) : (emptyRecord = {});
+
+    // 4.
+    levelResources.clear();
+
+    // 5. Enemies to count: spawn points and placed enemies.
+    GameObject* L = allLevels && levels >= mission_ ? allLevels->child(mission_ - 1) : nullptr;
+    levelEnemyCount = 0;
+    if (L) {
+        if (GameObject* spawns = LevelPart(L, "Enemies")) levelEnemyCount += spawns->childCount();
+        if (GameObject* placed = LevelPart(L, "MaleSoldierNPC_Walk")) levelEnemyCount += placed->childCount();
+    }
+    setText(levelEnemyCountText, FormatTwoDigits(levelEnemyCount));
+
+    // 6. Only this mission's level is shown.
+    for (int i = 0; i < levels; ++i)
+        allLevels->child(i)->setActive(false);
+    show(L, true);
+
+    // 7. The player on the level's start.
+    if (L && player)
+        if (GameObject* start = LevelPart(L, "Player")) copyPose(*start, *player);
+
+    shooter::FpsPlayer* fps = fpsPlayer();
+    shooter::WeaponSwitcher* switcher = weaponSwitcher();
+    if (!fps) Log::error("GameManager's player has no \"FPS Player\" with a framework player");
+    if (!switcher) Log::error("GameManager's player has no \"FPS Weapons\" with a weapon switcher");
+    auto setFirstWeapon = [&](int slot) {
+        if (switcher) switcher->firstWeapon = slot;
+    };
+    auto setAutoFire = [&](bool on) {
+        if (fps) fps->autoFire = on;
+    };
+
+    // 8. Saved weapon ownership.
+    CheckPlayerWeapon(R);
+
+    // 9.
+    if (R.noWeapons) {
+        SetOwned(m4, false);
+        setAutoFire(false);
+        setFirstWeapon(WeaponSlot::None);
+    } else {
+        SetOwned(m4, true);
+        setFirstWeapon(WeaponSlot::M4);
+    }
+
+    // 10.
+    if (auto* w = WeaponOf(m4)) w->ammo = R.getLevelM4Ammo();
+    if (auto* w = WeaponOf(grenade)) w->ammo = R.getLevelGrenadeAmmo();
+
+    // 11. A premium weapon instead of the M4.
+    if (R.premiumWeapon) {
+        SetOwned(m4, false);
+        switch (engine::Random::range(1, 4)) {
+        case 1:
+            SetOwned(shootGun, true);
+            setFirstWeapon(WeaponSlot::Shotgun);
+            break;
+        case 2:
+            SetOwned(mp5, true);
+            setFirstWeapon(WeaponSlot::MP5);
+            break;
+        default:
+            SetOwned(ak47, true);
+            setFirstWeapon(WeaponSlot::AK47);
+            break;
+        }
+    }
+
+    // 12. Sniper mission: no walking, the rifle, long sight.
+    if (R.sniperMode) {
+        show(joystick, false);
+        show(fireButton, true);
+        SetOwned(sniper, true);
+        setFirstWeapon(WeaponSlot::Sniper);
+        show(gunSwitchButton, false);
+        setFarClip(cam, 200);
+        setFarClip(camWeapon, 200);
+        setAutoFire(false);
+    }
+
+    // 13.
+    if (R.lowHealth && fps) fps->hitPoints = 10;
+
+    // 14. Grenades only.
+    if (R.grenadeMode) {
+        SetOwned(m4, false);
+        setAutoFire(false);
+        if (auto* w = WeaponOf(grenade)) w->ammo = 100;
+    }
+
+    // 15-17. Enemies, pickups, props and the escape goal.
+    if (L) {
+        SpawnEnemies(L);
+        SpawnGroup(L, "PickUp", "Health", healthRefrance);
+        SpawnGroup(L, "PickUp", "Gun", m4Refrance);
+        SpawnGroup(L, "PickUp", "Ammo", ammoRefrance);
+        SpawnGroup(L, "PickUp", "Grenade", grenadeRefrance);
+        SpawnGroup(L, "Objects", "Mine", minefrance);
+        SpawnGroup(L, "Objects", "ExplosiveBarrel", explosiveBarrelRefrance);
+        if (R.escapeMode) {
+            if (GameObject* goal = LevelPart(L, "DestinationPoint")) SpawnAt(destinationPointRefrance, goal);
+        }
+    }
+
+    // 18.
+    StartTyping();
+
+    // 19.
+    pauseButtonClick = false;
+    enemyKill = 0;
+}
+
+GameObject* GameManager::LevelPart(GameObject* level, const char* group, const char* kind) {
+    GameObject* g = level->findChild(group);
+    if (g && kind) g = g->findChild(kind);
+    if (!g) {
+        const std::string path = kind ? std::string(group) + "/" + kind : std::string(group);
+        Log::error("Level \"{}\" has no child \"{}\": treating it as empty", level->name(), path);
+    }
+    return g;
+}
+
+void GameManager::CheckPlayerWeapon(const LevelInformation& info) {
+    show(gunSwitchButton, false);
+    if (info.noWeapons) return;
+    const std::pair<int, GameObject*> slots[] = {{WeaponSlot::Shotgun, shootGun},
+                                                 {WeaponSlot::MP5, mp5},
+                                                 {WeaponSlot::AK47, ak47},
+                                                 {WeaponSlot::M4, m4},
+                                                 {WeaponSlot::Sniper, sniper}};
+    bool switchable = false;
+    for (auto [slot, weapon] : slots) {
+        const bool owned = Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, slot), 0) != 0;
+        SetOwned(weapon, owned);
+        if (owned && slot != WeaponSlot::M4) switchable = true;
+    }
+    if (switchable) show(gunSwitchButton, true);
+}
+
+void GameManager::SpawnEnemies(GameObject* level) {
+    GameObject* spawns = level->findChild("Enemies");
+    if (!spawns || spawns->childCount() == 0) return;
+    const int templates = static_cast<int>(enemyRefrance.size());
+    if (templates < kEnemyTemplatesDrawn)
+        Log::error("GameManager has {} enemy templates where {} are needed", templates, kEnemyTemplatesDrawn);
+    if (templates == 0) return;
+    const int drawn = std::min(templates, kEnemyTemplatesDrawn);
+    for (int i = 0; i < spawns->childCount(); ++i)
+        SpawnAt(enemyRefrance[static_cast<size_t>(engine::Random::range(0, drawn))], spawns->child(i));
+}
+
+void GameManager::SpawnGroup(GameObject* level, const char* group, const char* kind,
+                             const engine::ObjectTemplate& tmpl) {
+    GameObject* markers = LevelPart(level, group, kind);
+    if (!markers) return;
+    for (int i = 0; i < markers->childCount(); ++i)
+        SpawnAt(tmpl, markers->child(i));
+}
+
+void GameManager::SpawnAt(const engine::ObjectTemplate& tmpl, GameObject* marker) {
+    if (!tmpl) {
+        Log::error("GameManager has no template for \"{}\": nothing spawned there", marker->path());
+        return;
+    }
+    if (GameObject* copy =
+            engine::instantiate(tmpl, marker->transform().position(), marker->transform().rotation()))
+        levelResources.emplace_back(copy);
+}
+
+// Per frame: ammunition, grenades and the health offer.
+void GameManager::update() {
+    RefreshHud();
+}
+
+void GameManager::RefreshHud() {
+    if (shooter::WeaponSwitcher* sw = weaponSwitcher()) {
+        shooter::Weapon* current = sw->currentWeapon();
+        const int reserve = current ? current->ammo : 0;
+        const int clip = current ? current->bulletsLeft : 0;
+        if (reserve != shownReserve_) setText(bulletsAmmoCountText, std::to_string(shownReserve_ = reserve));
+        if (clip != shownClip_) setText(bulletsLeftCountText, std::to_string(shownClip_ = clip));
+    }
+    if (shooter::Weapon* g = WeaponOf(grenade); g && g->ammo != shownGrenades_)
+        setText(grenadeText, std::to_string(shownGrenades_ = g->ammo));
+
+    shooter::FpsPlayer* fps = fpsPlayer();
+    if (!fps) return;
+    const float hp = fps->hitPoints;
+    if (hp < kHealthPackBelow) {
+        AdvertisementManager* ads = AdvertisementManager::instance;
+        if (!ads && !warnedNoAds_) {
+            warnedNoAds_ = true;
+            Log::warning("No advertising manager: the health-pack offer is skipped");
+        }
+        if (ads && ads->RewardedVideoReady) show(healthPackButton, true);
+    } else if (healthPackButton && healthPackButton->activeSelf()) {
+        show(healthPackButton, false);
+    }
+    if (hp > kRegenerationOffAbove) fps->healthRegeneration = false;
+}
+
+// Objective typing.
+
+void GameManager::StartTyping() {
+    if (printTextCoroutine) stopRoutine(printTextCoroutine);
+    const std::string message =
+        GameData::instance && mission_ >= 1 &&
+                mission_ <= static_cast<int>(GameData::instance->allLevelInformation.size())
+            ? GameData::instance->getSelectedLevelInformation(mission_ - 1).getLevelDescription()
+            : std::string();
+    printTextCoroutine = startRoutine(typeMyMessage(message));
+}
+
+engine::Routine GameManager::typeMyMessage(std::string _message) {
+    setText(levelDescriptionText, "");
+    bool warned = false;
+    for (size_t i = 0; i < _message.size();) {
+        const size_t n =
+            std::min(characterLength(static_cast<unsigned char>(_message[i])), _message.size() - i);
+        if (levelDescriptionText) levelDescriptionText->text.append(_message, i, n);
+        i += n;
+        if (AudioController::instance)
+            AudioController::instance->PlayUIButtonSound();
+        else if (!warned) {
+            warned = true;
+            Log::warning("No audio controller: the typing clicks are skipped");
+        }
+        co_await engine::WaitForSeconds{kTypingDelay};
+    }
+}
+
+void GameManager::ObjectiveContinue() {
+    if (printTextCoroutine) stopRoutine(printTextCoroutine);
+    printTextCoroutine = {};
+    show(levelObjective, false);
+}
+
+void GameManager::ShowObjective() {
+    show(levelObjective, true);
+    StartTyping();
+}
+
+// Pause and the buttons that ask for adverts.
+
+void GameManager::PauseGame() {
+    if (auto* ads = mission::adverts("the pause advert"))
+        ads->ShowRewardedVideo(nullptr, AdvertisementManager::RewardType::NoReward);
+    PauseForBackground();
+}
+
+void GameManager::PauseForBackground() {
+    engine::Time::setTimeScale(0);
+    show(gameUi, false);
+    show(pauseScreen, true);
+    pauseButtonClick = true;
+}
+
+void GameManager::ResumeGame() {
+    engine::Time::setTimeScale(1);
+    show(gameUi, true);
+    show(pauseScreen, false);
+    pauseButtonClick = false;
+}
+
+void GameManager::HealthPackAds() {
+    if (auto* ads = mission::adverts("the health-pack video"))
+        ads->ShowRewardedVideo(nullptr, AdvertisementManager::RewardType::HealthPack);
+}
+
+void GameManager::DoubleYourReward() {
+    if (auto* ads = mission::adverts("the double-reward video"))
+        ads->ShowRewardedVideo(nullptr, AdvertisementManager::RewardType::DoubleReward);
+}
+
+void GameManager::WeaponReload() {
+    shooter::WeaponSwitcher* sw = weaponSwitcher();
+    if (shooter::Weapon* w = sw ? sw->currentWeapon() : nullptr) w->WeaponReload();
+}
+
+// Leaving the mission.
+
+void GameManager::GoToMainMenu() {
+    if (!pauseButtonClick)
+        if (auto* ads = mission::adverts("the interstitial")) ads->ShowInterstitial();
+    engine::Time::setTimeScale(1);
+    ShowLoading("Menu");
+}
+
+void GameManager::ShowLoading(const std::string& sceneName) {
+    show(loadingScreen, true);
+    startRoutine(LoadAsynchronously(sceneName));
+}
+
+std::string GameManager::ProgressLabel(float loaderProgress) {
+    const float p = std::clamp(loaderProgress / 0.9f, 0.0f, 1.0f);
+    const int i = static_cast<int>(p * 100);
+    return std::to_string(i >= 1 ? i - 1 : 0) + " %";
+}
+
+engine::Routine GameManager::LoadAsynchronously(std::string sceneName) {
+    loading_ = engine::SceneManager::loadSceneAsync(sceneName);
+    while (!loading_->isDone()) {
+        const float p = std::clamp(loading_->progress() / 0.9f, 0.0f, 1.0f);
+        if (slider) slider->setValue(p);
+        setText(progressText, ProgressLabel(loading_->progress()));
+        co_await engine::NextFrame{};
+    }
+}
+
+// Mission end.
+
+void GameManager::LevelComplete() {
+    if (ended_) return; // a mission ends once: no second payout or panel
+    ended_ = true;
+    mission::logEvent("Level_Complete_" + levelNo);
+    startRoutine(WaitForCompleteScreen());
+}
+
+void GameManager::LevelFaild() {
+    if (ended_) return;
+    ended_ = true;
+    mission::logEvent("Level_Faild_" + levelNo);
+    startRoutine(WaitForFaildScreen());
+}
+
+void GameManager::CalculateScore() {
+    static LevelInformation none;
+    const int bonus =
+        GameData::instance && mission_ <= static_cast<int>(GameData::instance->allLevelInformation.size())
+            ? GameData::instance->getSelectedLevelInformation(mission_ - 1).levelCompleteBounes
+            : none.levelCompleteBounes;
+    Prefs::SetInt(StaticKey::GameCash, Prefs::GetInt(StaticKey::GameCash, 0) + bonus + enemyKill);
+    setText(levelBounesText, std::to_string(bonus));
+    setText(enemyKillBounesText, std::to_string(enemyKill));
+    setText(totleScoreText, std::to_string(bonus + enemyKill));
+}
+
+void GameManager::PlayerUiDisable() {
+    if (shooter::FpsPlayer* fps = fpsPlayer()) {
+        show(fps->painOverlay, false);
+        show(fps->crosshair, false);
+        show(fps->hitMarker, false);
+    }
+}
+
+engine::Routine GameManager::WaitForCompleteScreen() {
+    co_await engine::WaitForSeconds{kEndPanelDelay};
+    CalculateScore();
+    startRoutine(DestroyLevelResources());
+    engine::Time::setTimeScale(0);
+    show(gameUi, false);
+    PlayerUiDisable();
+    const int missions = allLevels ? allLevels->childCount() : 0;
+    if (missions >= mission_ + 1) Prefs::SetInt(StaticKey::LevelCompleteByUser, mission_);
+    show(levelCompleteScreen, true);
+}
+
+engine::Routine GameManager::WaitForFaildScreen() {
+    co_await engine::WaitForSeconds{kEndPanelDelay};
+    startRoutine(DestroyLevelResources());
+    engine::Time::setTimeScale(0);
+    show(gameUi, false);
+    PlayerUiDisable();
+    show(levelFaildScreen, true);
+}
+
+engine::Routine GameManager::DestroyLevelResources() {
+    co_await engine::WaitForSeconds{0};
+    // Corpse removal may already have taken some of them: those read as null and are skipped.
+    for (auto& ref : levelResources)
+        if (GameObject* o = ref.get()) engine::destroy(o);
+}
+
+void GameManager::LevelRestart() {
+    mission::logEvent("Level_Restart_" + levelNo);
+    if (!pauseButtonClick)
+        if (auto* ads = mission::adverts("the interstitial")) ads->ShowInterstitial();
+    ShowLoading(engine::SceneManager::activeSceneName());
+}
+
+void GameManager::NextLevel() {
+    if (!pauseButtonClick)
+        if (auto* ads = mission::adverts("the interstitial")) ads->ShowInterstitial();
+    show(loadingScreen, true);
+    const int missions = allLevels ? allLevels->childCount() : 0;
+    const int next = missions >= mission_ + 1 ? mission_ + 1 : mission_;
+    Prefs::SetString(StaticKey::LevelToPlay, FormatTwoDigits(next));
+    startRoutine(LoadAsynchronously(engine::SceneManager::activeSceneName()));
+}

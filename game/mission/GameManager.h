@@ -1,0 +1,150 @@
+#pragma once
+// The mission manager of a game scene, on the object "GameManager". When the scene is created it
+// builds the mission stored under LevelToPlay (its level shown, the player placed, weapons granted
+// from the saved ownership and the catalogue's flags, enemies and pickups spawned, the objective
+// typed); while the mission runs it keeps the HUD current and handles the in-mission buttons; when
+// the mission is won or lost it opens the end panel and pays out.
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Reflection.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AsyncOperation;
+namespace ui {
+class Slider;
+class Text;
+} // namespace ui
+} // namespace engine
+
+namespace shooter {
+class FpsPlayer;
+class Weapon;
+class WeaponSwitcher;
+} // namespace shooter
+
+namespace LevelDataType {
+struct LevelInformation;
+}
+
+class GameManager : public engine::Component {
+  public:
+    using Text = engine::ui::Text;
+    using Object = engine::GameObject*;
+
+    Object player = nullptr;
+    Object sniper = nullptr;
+    Object m4 = nullptr;
+    Object mp5 = nullptr;
+    Object shootGun = nullptr;
+    Object ak47 = nullptr;
+    Object grenade = nullptr;
+    Object gameUi = nullptr;
+    Object gunSwitchButton = nullptr;
+    engine::ComponentRef<Text> grenadeText;
+    Object levelObjective = nullptr;
+    Object levelCompleteScreen = nullptr;
+    Object levelFaildScreen = nullptr;
+    Object pauseScreen = nullptr;
+    Object loadingScreen = nullptr;
+    engine::ComponentRef<engine::ui::Slider> slider;
+    engine::ComponentRef<Text> progressText;
+    Object allLevels = nullptr;
+    std::vector<engine::ObjectTemplate> enemyRefrance;
+    engine::ObjectTemplate healthRefrance;
+    engine::ObjectTemplate ammoRefrance;
+    engine::ObjectTemplate grenadeRefrance;
+    engine::ObjectTemplate m4Refrance;
+    engine::ObjectTemplate minefrance;
+    engine::ObjectTemplate explosiveBarrelRefrance;
+    engine::ObjectTemplate destinationPointRefrance;
+    engine::ComponentRef<Text> levelEnemyCountText;
+    engine::ComponentRef<Text> bulletsAmmoCountText;
+    engine::ComponentRef<Text> bulletsLeftCountText;
+    std::string levelNo;
+    int32_t levelEnemyCount = 0;
+    std::vector<engine::ObjectRef> levelResources;
+    engine::ComponentRef<Text> levelDescriptionText;
+    engine::RoutineHandle printTextCoroutine;
+    Object joystick = nullptr;
+    Object fireButton = nullptr;
+    Object cam = nullptr;
+    Object camWeapon = nullptr;
+    Object healthPackButton = nullptr;
+    bool pauseButtonClick = false;
+    int32_t enemyKill = 0;
+    engine::ComponentRef<Text> enemyKillBounesText;
+    engine::ComponentRef<Text> levelBounesText;
+    engine::ComponentRef<Text> totleScoreText;
+
+    // Interface buttons of the running mission.
+    void ObjectiveContinue();
+    void ShowObjective();
+    void PauseGame();
+    void ResumeGame();
+    void HealthPackAds();
+    void DoubleYourReward();
+    void WeaponReload();
+    void GoToMainMenu();
+    // Mission end.
+    void LevelComplete();
+    void LevelFaild();
+    void CalculateScore();
+    void LevelRestart();
+    void NextLevel();
+
+    // Pauses as the pause button does, without its advert: the game went to the background.
+    void PauseForBackground();
+
+    // The mission number N (1-based) being played.
+    int missionNumber() const { return mission_; }
+    // True once LevelComplete or LevelFaild has started the one end routine of this scene.
+    bool missionEnded() const { return ended_; }
+    // The background load started by the loading panel, if any.
+    const std::shared_ptr<engine::AsyncOperation>& loading() const { return loading_; }
+    // The framework player and weapon switcher under `player`.
+    shooter::FpsPlayer* fpsPlayer() const;
+    shooter::WeaponSwitcher* weaponSwitcher() const;
+
+    // "NN %" for a loader progress: p = progress / 0.9 clamped to [0, 1], i = p * 100 truncated,
+    // shown as i - 1 (0 at i = 0), so the display never passes 99.
+    static std::string ProgressLabel(float loaderProgress);
+
+    static void reflect(engine::Reflect<GameManager>& r);
+
+  protected:
+    void awake() override;
+    void update() override;
+
+  private:
+    // Set-up, in the order the mission is built.
+    void SetUpMission();
+    void CheckPlayerWeapon(const LevelDataType::LevelInformation& info);
+    void SpawnEnemies(engine::GameObject* level);
+    void SpawnGroup(engine::GameObject* level, const char* group, const char* kind,
+                    const engine::ObjectTemplate& tmpl);
+    void SpawnAt(const engine::ObjectTemplate& tmpl, engine::GameObject* marker);
+    engine::GameObject* LevelPart(engine::GameObject* level, const char* group, const char* kind = nullptr);
+    shooter::Weapon* WeaponOf(engine::GameObject* o) const;
+    void SetOwned(engine::GameObject* weapon, bool owned);
+    void StartTyping();
+    void RefreshHud();
+
+    engine::Routine typeMyMessage(std::string _message);
+    engine::Routine LoadAsynchronously(std::string sceneName);
+    engine::Routine WaitForCompleteScreen();
+    engine::Routine WaitForFaildScreen();
+    engine::Routine DestroyLevelResources();
+    void PlayerUiDisable();
+    void ShowLoading(const std::string& sceneName);
+
+    int mission_ = 1;
+    bool ended_ = false;
+    std::shared_ptr<engine::AsyncOperation> loading_;
+    // What the HUD shows, so labels are written only when a value changes.
+    int shownReserve_ = INT32_MIN, shownClip_ = INT32_MIN, shownGrenades_ = INT32_MIN;
+    bool warnedNoAds_ = false;
+};

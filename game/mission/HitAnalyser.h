@@ -1,0 +1,59 @@
+#pragma once
+// Kill feedback: the panel that shows "Head Shot" or "Body Shot" with the kill's points. The enemy
+// death hook fills and shows it; HitControler (bound by the scene) hides it again.
+#include "engine/core/Reflection.h"
+
+#include <string>
+
+namespace engine::ui {
+class Text;
+}
+
+class HitAnalyser : public engine::Component {
+  public:
+    engine::GameObject* Obj = nullptr;
+    engine::ComponentRef<engine::ui::Text> hitPointName;
+    engine::ComponentRef<engine::ui::Text> scoreValue;
+
+    void OnSetHit(const std::string& HitPoint, int score);
+    void DeactiveObj();
+
+    static void reflect(engine::Reflect<HitAnalyser>& r) {
+        r.field("Obj", &HitAnalyser::Obj)
+            .field("hitPointName", &HitAnalyser::hitPointName)
+            .field("scoreValue", &HitAnalyser::scoreValue)
+            .action("DeactiveObj", &HitAnalyser::DeactiveObj);
+    }
+
+  protected:
+    void onEnable() override;
+};
+
+// On the feedback panel: hides it through its display.
+class HitControler : public engine::Component {
+  public:
+    engine::ComponentRef<HitAnalyser> hitAna;
+
+    void DeactiveObj();
+
+    static void reflect(engine::Reflect<HitControler>& r) {
+        r.field("hitAna", &HitControler::hitAna).action("DeactiveObj", &HitControler::DeactiveObj);
+    }
+};
+
+// On the feedback panel: a set time after the panel was shown, calls HitControler.DeactiveObj. A
+// new kill shows the panel again and starts the time afresh.
+class HitPanelTimer : public engine::Component {
+  public:
+    float showSeconds = 1;
+
+    static void reflect(engine::Reflect<HitPanelTimer>& r) {
+        r.field("showSeconds", &HitPanelTimer::showSeconds);
+    }
+
+  protected:
+    void onEnable() override;
+
+  private:
+    engine::Routine HideLater();
+};

@@ -1,0 +1,74 @@
+#include "game/mission/MissionHooks.h"
+
+#include "game/data/StaticKey.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/HitAnalyser.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+#include "packages/shooter/AnimationParameters.h"
+#include "packages/shooter/Enemy.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/ShooterSystem.h"
+
+namespace mission {
+
+namespace {
+constexpr int kHeadShotPoints = 100;
+constexpr int kBodyShotMin = 20, kBodyShotMax = 69;
+
+GameManager* managerOf(const engine::ObjectRef& ref) {
+    engine::GameObject* o = ref.get();
+    return o ? o->getComponent<GameManager>() : nullptr;
+}
+} // namespace
+
+void bindMissionHooks() {
+    shooter::Hooks& h = shooter::hooks();
+    h.playerDeath = onPlayerDeath;
+    h.enemyDeath = onEnemyDeath;
+}
+
+void onPlayerDeath(shooter::FpsPlayer& player) {
+    if (GameManager* gm = managerOf(player.gameManager))
+        gm->LevelFaild();
+    else
+        engine::Log::error("The player died with no \"GameManager\" to fail the mission");
+}
+
+void onEnemyDeath(shooter::Enemy& enemy) {
+    // 1.
+    enemy.points = kHeadShotPoints;
+    enemy.alive = false;
+    // 2.
+    if (shooter::AnimationParameters* anim = enemy.animator()) {
+        anim->setInteger("AnimState", shooter::AnimDead);
+        anim->setTrigger("Die" + std::to_string(engine::Random::range(1, 4)));
+    }
+    GameManager* gm = managerOf(enemy.gameManager);
+    if (!gm)
+        engine::Log::error("Enemy \"{}\" died with no \"GameManager\" to count it",
+                           enemy.gameObject().name());
+    // 3-4. The count goes down first; the last kill completes the mission before its points are added.
+    if (gm) {
+        gm->levelEnemyCount -= 1;
+        if (gm->levelEnemyCountText) gm->levelEnemyCountText->text = FormatTwoDigits(gm->levelEnemyCount);
+        if (gm->levelEnemyCount == 0) gm->LevelComplete();
+    }
+    // 5.
+    std::string part = enemy.bodyPart;
+    if (part != "Head") {
+        part = "Body";
+        enemy.points = engine::Random::range(kBodyShotMin, kBodyShotMax + 1);
+    }
+    // 6.
+    if (engine::GameObject* ha = enemy.hitAnalyser.get())
+        if (auto* display = ha->getComponent<HitAnalyser>()) display->OnSetHit(part + " Shot", enemy.points);
+    // 7.
+    if (gm) gm->enemyKill += enemy.points;
+    // 8.
+    if (shooter::CorpseRemoval* corpse = enemy.corpseRemoval()) corpse->setEnabled(true);
+}
+
+} // namespace mission

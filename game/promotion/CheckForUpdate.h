@@ -1,0 +1,63 @@
+#pragma once
+// The catalogue fetcher: once per run it downloads the makers' promotion catalogue, finds this
+// game's entry and, when the entry's version changed (or the more-games panel asks again), records
+// the three promoted games and downloads their icons and feature graphics into the image cache.
+// Lives on the surviving object "CheckForUpdate", created at start-up.
+#include "game/promotion/GameInfo.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/json/JsonRecordField.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class WebRequest;
+}
+
+class CheckForUpdate : public engine::Component {
+  public:
+    static inline CheckForUpdate* instance = nullptr;
+
+    // When true the selection requests the images even if the version has not changed. Set by the
+    // more-games panel's retry and never reset.
+    bool downloadImageAgain = false;
+
+    // The selection: finds this game's entry, requests the promoted games' images when needed,
+    // then asks the active more-games panel to reload. Throws when no catalogue was read this run.
+    void UpdateGameInfoForUsing();
+
+    // Starts downloading one image into one cached file; `id` is the slot, `gameAdAppUrl` its link.
+    void DownloadImage(const std::string& url, const std::string& pathToSaveImage, int id,
+                       const std::string& gameAdAppUrl);
+
+    const std::string& catalogueAddress() const { return file; }
+    const AllGamesInfo& catalogue() const { return allGamesInfo; }
+    const GameInfo& ownEntry() const { return gameInfoToUse; }
+
+    static void reflect(engine::Reflect<CheckForUpdate>& r) {
+        r.field("file", &CheckForUpdate::file)
+            .field("downloadImageAgain", &CheckForUpdate::downloadImageAgain)
+            .field("allGamesInfo", &CheckForUpdate::allGamesInfo)
+            .field("gameInfoToUse", &CheckForUpdate::gameInfoToUse)
+            .action("UpdateGameInfoForUsing", &CheckForUpdate::UpdateGameInfoForUsing);
+    }
+
+  protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+  private:
+    engine::Routine LoadFile(std::string url);
+    engine::Routine _downloadImage(std::shared_ptr<engine::WebRequest> www, std::string savePath, int id,
+                                   std::string gameAdAppUrl);
+    void SaveImage(const std::string& path, const std::string& imageBytes, int id,
+                   const std::string& gameAdAppUrl);
+    void reloadMoreGamesPanel();
+
+    std::string file;
+    AllGamesInfo allGamesInfo;
+    GameInfo gameInfoToUse;
+    bool registered_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// One weapon of the store list, as the scene sets it up.
+#include "engine/core/Reflection.h"
+#include "engine/image/ImageFields.h"
+
+#include <cstdint>
+#include <string>
+
+namespace weaponDataType {
+
+struct WeaponInformation {
+    int32_t index = 0; // the weapon slot; every per-weapon key is formed with it
+    std::string name;
+    std::string weaponDetail;
+    engine::SpriteRef sprite;
+    int32_t price = 0; // for buying, and again for each upgrade
+    int32_t damage = 0;
+    int32_t force = 0;
+
+    static void reflect(engine::Reflect<WeaponInformation>& r) {
+        r.field("index", &WeaponInformation::index)
+            .field("name", &WeaponInformation::name)
+            .field("weaponDetail", &WeaponInformation::weaponDetail)
+            .field("sprite", &WeaponInformation::sprite)
+            .field("price", &WeaponInformation::price)
+            .field("damage", &WeaponInformation::damage)
+            .field("force", &WeaponInformation::force);
+    }
+};
+
+} // namespace weaponDataType

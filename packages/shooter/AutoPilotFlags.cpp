@@ -1,0 +1,4 @@
+// The shooter's command-line flag for a game that plays itself.
+#include "engine/core/CommandFlags.h"
+
+GSA_FLAG(engine::Flag::toggle("autoplay", "the player steers, aims and fires by itself"));

@@ -1,0 +1,417 @@
+#!/usr/bin/env python3
+"""Writes the two game scenes, scenes/GamePlay.json (day) and scenes/GamePlayNight.json (night).
+
+Both hold the same mission manager, kill feedback, player rig, touch controls and in-mission
+interface; they differ in their environment and their 20 levels. Levels are placed from the level
+templates (levels/Day01 .. Day20, levels/Night01 .. Night20) and enemies from enemies/*; while those
+templates are missing, a plain stand-in yard is written in their place so the scene still plays.
+
+Run from the repository root: python3 tools/gamescenes/make_game_scenes.py
+The scene files it writes are what the game loads; edit them by hand or change this script.
+"""
+import json
+import os
+import random
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TEMPLATES = os.path.join(ROOT, "scenes", "templates")
+MISSIONS = 20
+
+# Interface palette.
+INK = "#f2f2ea"
+DIM = "#0a0d10c8"
+SHADE = "#0a0d10eb"  # behind the pause and end panels: the objective card may still be open
+CARD = "#1c232bf0"
+OLIVE = "#56652f"
+OLIVE_DARK = "#3b4621"
+AMBER = "#e0a82e"
+RED = "#b8322a"
+STEEL = "#3a4650"
+
+
+def has_template(name):
+    return os.path.isfile(os.path.join(TEMPLATES, name + ".json"))
+
+
+def catalogue():
+    with open(os.path.join(TEMPLATES, "GameData.json")) as f:
+        return json.load(f)["components"][0]["allLevelInformation"]
+
+
+# ---------------------------------------------------------------- interface helpers
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min),
+            "anchorMax": list(anchor_max if anchor_max else anchor_min), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(margin=0):
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
+
+
+def image(color, raycast=False, sprite=None):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(value, size=28, color=INK, align="MiddleCenter", bold=False, best_fit=False):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+         "raycastTarget": False, "wrap": True}
+    if bold:
+        c["bold"] = True
+    if best_fit:
+        c.update({"resizeTextForBestFit": True, "resizeTextMinSize": 14, "resizeTextMaxSize": size})
+    return c
+
+
+def node(name, components, children=None, active=True):
+    o = {"name": name, "layer": 5, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, value, r, size=28, color=INK, align="MiddleCenter", bold=False, best_fit=False):
+    return node(name, [r, text(value, size, color, align, bold, best_fit)])
+
+
+def call(target, component, method):
+    return {"target": target, "component": component, "method": method}
+
+
+def button(name, caption, r, on_click, color=OLIVE, size=30, active=True):
+    return node(name, [r, image(color, raycast=True), {"type": "Button", "onClick": on_click}],
+                [label("Label", caption, stretch(6), size=size, bold=True, best_fit=True)], active)
+
+
+def gm_button(name, caption, r, method, color=OLIVE, size=30, active=True):
+    return button(name, caption, r, [call("GameManager", "GameManager", method)], color, size, active)
+
+
+def canvas(name, order, children):
+    return {"name": name, "layer": 5,
+            "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": order},
+                           {"type": "CanvasScaler", "uiScaleMode": 2, "referenceResolution": [1280, 720]},
+                           {"type": "GraphicRaycaster"}],
+            "children": children}
+
+
+def bar(name, r, fill_color, value=1, max_value=1, back="#0b0e11d0"):
+    return node(name, [r, {"type": "Slider", "value": value, "maxValue": max_value, "interactable": False,
+                           "fillRect": None}],
+                [node("Background", [stretch(), image(back)]),
+                 node("Fill", [stretch(3), image(fill_color)])])
+
+
+def link_fill(slider_node, path):
+    slider_node["components"][1]["fillRect"] = path + "/Fill"
+    return slider_node
+
+
+# ---------------------------------------------------------------- the HUD and panels
+
+
+def touch_controls():
+    def c(name, comp):
+        return {"name": name, "components": [comp]}
+    return {"name": "TouchControls", "children": [
+        c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.15}),
+        c("Joystick", {"type": "TouchJoystick", "center": [0.15, 0.72], "radius": 0.14, "deadZone": 0.12,
+                       "floating": True, "area": [0.0, 0.3, 0.5, 1.0]}),
+        c("FireButton", {"type": "TouchFireButton", "center": [0.87, 0.66], "radius": 0.11}),
+        c("SwitchWeaponButton", {"type": "TouchButton", "action": 1, "center": [0.80, 0.46], "radius": 0.065}),
+        c("GrenadeButton", {"type": "TouchButton", "action": 2, "center": [0.93, 0.46], "radius": 0.065}),
+    ]}
+
+
+def hud():
+    health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (230, 26)), "#c8372d", 100, 100),
+                       "GamePlayUI/PlayerHealth")
+    health["children"].append(label("Label", "HEALTH", stretch(), 18, INK, "MiddleCenter", True))
+    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (170, 74)), image(CARD)], [
+        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -4), (160, 24)), 17, AMBER, bold=True),
+        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (160, 46)), 38, INK, bold=True),
+    ])
+    ammo = node("Ammo", [rect((1, 0), None, (1, 0), (-28, 112), (230, 70)), image(CARD)], [
+        label("Clip", "0", rect((0, 0), (0.55, 1), (0.5, 0.5), (0, 0), (0, 0)), 44, INK, "MiddleRight", True),
+        label("Reserve", "0", rect((0.55, 0), (1, 1), (0.5, 0.5), (0, 0), (-10, 0)), 26, "#c9ccc0", "MiddleLeft"),
+    ])
+    grenades = node("Grenades", [rect((1, 0), None, (1, 0), (-266, 112), (150, 70)), image(CARD)], [
+        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -4), (140, 22)), 16, AMBER, bold=True),
+        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 2), (140, 44)), 32, INK, bold=True),
+    ])
+    hit_panel = node("HitPanel", [rect((0.5, 0.5), None, (0.5, 0.5), (0, 150), (300, 96)), image("#00000099"),
+                                  {"type": "HitControler", "hitAna": "HitAnalyser"},
+                                  {"type": "HitPanelTimer", "showSeconds": 1}], [
+        label("HitPointName", "Head Shot", rect((0.5, 1), None, (0.5, 1), (0, -4), (290, 50)), 36, AMBER, bold=True),
+        label("ScoreValue", "100", rect((0.5, 0), None, (0.5, 0), (0, 4), (290, 40)), 30, INK, bold=True),
+    ], active=False)
+    return canvas("GamePlayUI", 10, [
+        health,
+        enemies,
+        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (76, 76)), "PauseGame", STEEL, 34),
+        gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-112, -18), (76, 76)), "ShowObjective",
+                  STEEL, 38),
+        ammo,
+        grenades,
+        gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-28, 28), (230, 70)), "WeaponReload",
+                  OLIVE, 28),
+        gm_button("HealthPackButton", "+ HEALTH  (watch video)", rect((0, 1), None, (0, 1), (28, -64), (320, 56)),
+                  "HealthPackAds", RED, 24, active=False),
+        hit_panel,
+        touch_controls(),
+    ])
+
+
+def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
+    place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
+    return node(name, [stretch(), image(backdrop, raycast=True)], [
+        node("Card", [place, image(CARD)],
+             [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -18), (size[0] - 40, 64)), 46, title_color,
+                    bold=True, best_fit=True)] + children)
+    ], active)
+
+
+def row_button(name, caption, y, method, color=OLIVE, width=520):
+    return gm_button(name, caption, rect((0.5, 0), None, (0.5, 0), (0, y), (width, 72)), method, color, 32)
+
+
+def score_row(name, caption, y, color=INK):
+    return node(name, [rect((0.5, 1), None, (0.5, 1), (0, y), (520, 48))], [
+        label("Caption", caption, rect((0, 0), (0.6, 1), (0.5, 0.5), (0, 0), (0, 0)), 28, "#c9ccc0", "MiddleLeft"),
+        label("Value", "0", rect((0.6, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)), 34, color, "MiddleRight", True),
+    ])
+
+
+def panels():
+    objective = card("ObjectivePanel", "OBJECTIVE", AMBER, (640, 400), [
+        label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 200)), 32, INK, "UpperLeft"),
+        row_button("ContinueButton", "CONTINUE", 28, "ObjectiveContinue"),
+    ], active=True, backdrop=DIM, top=110)
+    pause = card("PausePanel", "PAUSED", INK, (600, 440), [
+        row_button("ResumeButton", "RESUME", 216, "ResumeGame"),
+        row_button("RestartButton", "RESTART", 124, "LevelRestart", STEEL),
+        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+    ])
+    complete = card("CompletePanel", "MISSION COMPLETE", AMBER, (600, 640), [
+        score_row("Bonus", "Mission bonus", -96),
+        score_row("Kills", "Kill points", -148),
+        score_row("Total", "Total", -206, AMBER),
+        row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 212, "DoubleYourReward", RED),
+        row_button("NextButton", "NEXT MISSION", 124, "NextLevel"),
+        gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 32), (250, 72)), "LevelRestart",
+                  STEEL, 30),
+        gm_button("MenuButton", "MENU", rect((0.5, 0), None, (1, 0), (256, 32), (250, 72)), "GoToMainMenu", STEEL,
+                  30),
+    ])
+    failed = card("FailedPanel", "MISSION FAILED", "#e0584e", (600, 360), [
+        label("Hint", "You were taken down.", rect((0.5, 1), None, (0.5, 1), (0, -92), (520, 40)), 28, "#c9ccc0"),
+        row_button("RestartButton", "RESTART", 124, "LevelRestart"),
+        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+    ])
+    loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
+                            "MissionPanels/LoadingPanel/Progress")
+    loading = node("LoadingPanel", [stretch(), image("#0b0e11", raycast=True)], [
+        label("Title", "LOADING", rect((0.5, 0.5), None, (0.5, 0.5), (0, 60), (560, 70)), 50, INK, bold=True),
+        loading_bar,
+        label("Percent", "0 %", rect((0.5, 0.5), None, (0.5, 0.5), (0, -64), (300, 50)), 34, AMBER, bold=True),
+    ], active=False)
+    return canvas("MissionPanels", 20, [objective, pause, complete, failed, loading])
+
+
+# ---------------------------------------------------------------- levels
+
+
+def box(name, pos, size, color, rot=(0, 0, 0)):
+    return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(size),
+            "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+                           {"type": "MeshRenderer", "mesh": "Box", "material": {"color": color}}]}
+
+
+def marker(name, pos, yaw=0):
+    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0]}
+
+
+def group(name, children):
+    return {"name": name, "children": children}
+
+
+def stand_in_level(n, record, night):
+    """A plain yard for mission n: size, cover and enemies grow with the mission number."""
+    rnd = random.Random(n * 7919 + (1 if night else 0))
+    half = 18 + n * 1.5 + (25 if record["sniperMode"] else 0)
+    ground = "#3d4a33" if not night else "#1f2622"
+    wall = "#7d7466" if not night else "#3f3b36"
+    crate = "#8a6a3e" if not night else "#4e3e28"
+    parts = [box("Ground", (0, -0.5, 0), (2 * half, 1, 2 * half), ground)]
+    for name, pos, size in (("Wall North", (0, 1.5, half), (2 * half, 3, 1)),
+                            ("Wall South", (0, 1.5, -half), (2 * half, 3, 1)),
+                            ("Wall East", (half, 1.5, 0), (1, 3, 2 * half)),
+                            ("Wall West", (-half, 1.5, 0), (1, 3, 2 * half))):
+        parts.append(box(name, pos, size, wall))
+    for i in range(4 + n):
+        x, z = rnd.uniform(-half + 4, half - 4), rnd.uniform(-half + 8, half - 4)
+        w, h, d = rnd.choice([(2, 1.2, 2), (4, 1.1, 1), (1.5, 2.5, 1.5), (6, 3, 2)])
+        parts.append(box("Cover %d" % (i + 1), (x, h / 2, z), (w, h, d), crate, (0, rnd.choice([0, 15, 30, 90]), 0)))
+    enemies = 0 if record["noWeapons"] else 2 + n // 2
+    spawns = [marker("Spawn %d" % (i + 1), (rnd.uniform(-half + 3, half - 3), 0, rnd.uniform(0, half - 3)), 180)
+              for i in range(enemies)]
+    pickups = group("PickUp", [
+        group("Health", [marker("Health 1", (-half + 3, 0, -half + 6))] if n % 2 == 0 or record["lowHealth"] else []),
+        group("Gun", [marker("M4 1", (2, 0, -half + 7))] if record["noWeapons"] else []),
+        group("Ammo", [marker("Ammo 1", (half - 3, 0, -half + 6))]),
+        group("Grenade", [marker("Grenades 1", (0, 0, 0))] if record["grenadeMode"] or n % 3 == 0 else []),
+    ])
+    objects = group("Objects", [
+        group("Mine", [marker("Mine %d" % (i + 1), (rnd.uniform(-half + 4, half - 4), 0, rnd.uniform(0, half - 6)))
+                       for i in range(n // 6)]),
+        group("ExplosiveBarrel", [marker("Barrel %d" % (i + 1), (rnd.uniform(-half + 4, half - 4), 0,
+                                                                 rnd.uniform(-4, half - 4)))
+                                  for i in range(1 + n // 5)]),
+    ])
+    children = [group("Geometry", parts), group("Enemies", spawns), group("MaleSoldierNPC_Walk", []),
+                marker("Player", (0, 0, -half + 3)), pickups, objects]
+    if record["escapeMode"]:
+        children.append(marker("DestinationPoint", (rnd.uniform(-half / 2, half / 2), 0, half - 3)))
+    return {"name": "Level%02d" % n, "children": children}
+
+
+def level(n, record, night):
+    name = "levels/%s%02d" % ("Night" if night else "Day", n)
+    if has_template(name):
+        return {"template": name, "name": "Level%02d" % n}
+    return stand_in_level(n, record, night)
+
+
+def enemy_templates():
+    folder = os.path.join(TEMPLATES, "enemies")
+    found = sorted(f[:-5] for f in os.listdir(folder) if f.endswith(".json")) if os.path.isdir(folder) else []
+    names = ["enemies/" + f for f in found]
+    if not names:
+        names = ["shooter/Soldier", "shooter/SoldierHeavy", "shooter/SoldierSniper"]
+    while len(names) < 6:
+        names = names + names
+    return names
+
+
+def prop(preferred, fallback):
+    for name in preferred:
+        if has_template(name):
+            return name
+    return fallback
+
+
+# ---------------------------------------------------------------- the scene
+
+
+def environment(night):
+    name = "environment/Night" if night else "environment/Day"
+    if has_template(name):
+        return [{"template": name, "name": "Environment"}]
+    if night:
+        return [
+            {"name": "Lighting", "components": [{
+                "type": "RenderSettings", "ambientLight": [0.24, 0.26, 0.36], "skyColor": [0.03, 0.04, 0.09],
+                "fog": True, "fogColor": [0.05, 0.06, 0.1], "fogStartDistance": 12, "fogEndDistance": 70}]},
+            {"name": "Moon", "rotation": [38, 150, 0],
+             "components": [{"type": "Light", "color": [0.55, 0.62, 0.85], "intensity": 0.55}]},
+        ]
+    return [
+        {"name": "Lighting", "components": [{
+            "type": "RenderSettings", "ambientLight": [0.42, 0.44, 0.48], "skyColor": [0.56, 0.74, 0.93],
+            "fog": True, "fogColor": [0.72, 0.8, 0.88], "fogStartDistance": 40, "fogEndDistance": 160}]},
+        {"name": "Sun", "rotation": [52, -35, 0],
+         "components": [{"type": "Light", "color": [1, 0.96, 0.86], "intensity": 1.05}]},
+    ]
+
+
+def game_manager():
+    hud_path = "GamePlayUI"
+    panels_path = "MissionPanels"
+    weapons = "Player/FPS Weapons"
+    return {"name": "GameManager", "components": [{
+        "type": "GameManager",
+        "player": "Player",
+        "sniper": weapons + "/Sniper",
+        "m4": weapons + "/M4",
+        "mp5": weapons + "/MP5",
+        "shootGun": weapons + "/Shotgun",
+        "ak47": weapons + "/AK47",
+        "grenade": weapons + "/Grenade",
+        "gameUi": hud_path,
+        "gunSwitchButton": hud_path + "/TouchControls/SwitchWeaponButton",
+        "grenadeText": hud_path + "/Grenades/Count",
+        "levelObjective": panels_path + "/ObjectivePanel",
+        "levelCompleteScreen": panels_path + "/CompletePanel",
+        "levelFaildScreen": panels_path + "/FailedPanel",
+        "pauseScreen": panels_path + "/PausePanel",
+        "loadingScreen": panels_path + "/LoadingPanel",
+        "slider": panels_path + "/LoadingPanel/Progress",
+        "progressText": panels_path + "/LoadingPanel/Percent",
+        "allLevels": "Levels",
+        "enemyRefrance": enemy_templates(),
+        "healthRefrance": prop(["props/Pickup_Health"], "shooter/Pickup_Health"),
+        "ammoRefrance": prop(["props/Pickup_Ammo"], "shooter/Pickup_Ammo"),
+        "grenadeRefrance": prop(["props/Pickup_Grenade"], "shooter/Pickup_Grenade"),
+        "m4Refrance": prop(["props/Pickup_M4"], "shooter/Pickup_M4"),
+        "minefrance": prop(["props/Mine"], "shooter/Mine"),
+        "explosiveBarrelRefrance": prop(["props/ExplosiveBarrel"], "shooter/ExplosiveBarrel"),
+        "destinationPointRefrance": prop(["props/DestinationPoint", "props/EscapeGoal"], None),
+        "levelEnemyCountText": hud_path + "/EnemyCounter/Count",
+        "bulletsAmmoCountText": hud_path + "/Ammo/Reserve",
+        "bulletsLeftCountText": hud_path + "/Ammo/Clip",
+        "levelDescriptionText": panels_path + "/ObjectivePanel/Card/Description",
+        "joystick": hud_path + "/TouchControls/Joystick",
+        "fireButton": hud_path + "/TouchControls/FireButton",
+        "cam": "Player/FPS Player/Main Camera",
+        "camWeapon": "Player/FPS Player/Main Camera/Weapon Camera",
+        "healthPackButton": hud_path + "/HealthPackButton",
+        "enemyKillBounesText": panels_path + "/CompletePanel/Card/Kills/Value",
+        "levelBounesText": panels_path + "/CompletePanel/Card/Bonus/Value",
+        "totleScoreText": panels_path + "/CompletePanel/Card/Total/Value",
+    }]}
+
+
+def scene(night):
+    records = catalogue()
+    if len(records) != MISSIONS:
+        sys.exit("the catalogue holds %d missions, the scenes %d" % (len(records), MISSIONS))
+    objects = [{"template": "GameData"}, game_manager(),
+               {"name": "HitAnalyser", "components": [{
+                   "type": "HitAnalyser", "Obj": "GamePlayUI/HitPanel",
+                   "hitPointName": "GamePlayUI/HitPanel/HitPointName",
+                   "scoreValue": "GamePlayUI/HitPanel/ScoreValue"}]}]
+    objects += environment(night)
+    objects.append({"name": "Sounds", "components": [{
+        "type": "ShooterSounds", "fire": "audio/gunshot_ak47.wav", "enemyFire": "audio/enemy_shot.wav",
+        "reload": "audio/reload.wav", "empty": "audio/empty_click.wav", "explosion": "audio/explosion.wav",
+        "playerHurt": "audio/player_hurt.wav", "playerDeath": "audio/player_death.wav",
+        "enemyDeath": "audio/enemy_death.wav", "pickup": "audio/pickup.wav", "throwGrenade": "audio/throw.wav"}]})
+    objects.append({"name": "Player", "template": "shooter/PlayerRig",
+                    "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True}]})
+    objects.append({"name": "Levels", "children": [level(n + 1, r, night) for n, r in enumerate(records)]})
+    # Plays the mission by itself under --autoplay (and does nothing without it).
+    objects.append({"name": "AutoPilot", "components": [{"type": "AutoPilot"}]})
+    objects.append(hud())
+    objects.append(panels())
+    return {"objects": objects}
+
+
+def main():
+    for night, name in ((False, "GamePlay"), (True, "GamePlayNight")):
+        path = os.path.join(ROOT, "scenes", name + ".json")
+        with open(path, "w") as f:
+            json.dump(scene(night), f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Writes the front end's scene files, scenes/Splash.json and scenes/Menu.json.
+
+The screens are laid out here, in reference units of a 1280 x 720 canvas that scales with the
+screen's geometric mean, so a portrait screen is 720 units wide and 1280 tall. Every screen keeps
+its content inside a 720-unit-wide column, or anchors it to the screen's edges, so the same layout
+fits both orientations. Recurring pieces are templates under scenes/templates/ui/ placed with
+overrides. Run it after changing a layout and commit both outputs:
+
+    tools/screens/make_scenes.py            # writes the scene files
+    tools/screens/make_scenes.py --check    # fails when a committed file differs from its output
+"""
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+GOLD = [0.98, 0.78, 0.3, 1]
+WHITE = [1, 1, 1, 1]
+PALE = [0.9, 0.92, 0.94, 1]
+INK = [0.12, 0.09, 0.05, 1]
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), anchor_max=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor),
+         "anchorMax": list(anchor_max if anchor_max is not None else anchor), "sizeDelta": list(size)}
+    if tuple(pos) != (0, 0):
+        r["anchoredPosition"] = list(pos)
+    if tuple(pivot) != (0.5, 0.5):
+        r["pivot"] = list(pivot)
+    return r
+
+
+def stretch(inset=(0, 0)):
+    return rect((0, 0), size=(-inset[0], -inset[1]), anchor_max=(1, 1))
+
+
+def text(content, size=30, color=WHITE, align="MiddleCenter", bold=True, min_size=12):
+    return {"type": "Text", "text": content,
+            "font": "LiberationSans-Bold" if bold else "LiberationSans-Regular", "bold": bold,
+            "color": list(color), "alignment": align, "resizeTextForBestFit": True,
+            "resizeTextMinSize": min_size, "resizeTextMaxSize": size, "wrap": True, "raycastTarget": False}
+
+
+def image(color=WHITE, sprite=None, raycast=True, **extra):
+    c = {"type": "Image", "color": list(color), "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def obj(name, *components, children=(), active=True, tag=None):
+    o = {"name": name, "components": list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def label(name, rect_, content, size=30, color=WHITE, align="MiddleCenter", bold=True):
+    return obj(name, rect_, text(content, size, color, align, bold))
+
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def menu_call(method, arg=None):
+    return call("Menu", "Menu", method, arg)
+
+
+def button(name, rect_, caption, calls, style="Primary", size=32, active=True):
+    b = {"template": "ui/Button" + style, "name": name,
+         "overrides": [rect_, {"path": "Label", "type": "Text", "text": caption, "resizeTextMaxSize": size},
+                       {"type": "Button", "onClick": calls}]}
+    if not active:
+        b["active"] = False
+    return b
+
+
+def dialog(name, title, body, buttons, size=(640, 420), active=False):
+    return {"template": "ui/Dialog", "name": name, "active": active,
+            "overrides": [{"path": "Window", **rect(size=size)},
+                          {"path": "Window/Title", "type": "Text", "text": title},
+                          {"path": "Window/Body", "type": "Text", "text": body}],
+            "children": buttons}
+
+
+def page(name, title, children, active=False):
+    return {"template": "ui/Page", "name": name, "active": active,
+            "overrides": [{"path": "TitleBand/Title", "type": "Text", "text": title}], "children": children}
+
+
+def canvas(children, order=0):
+    return {"layer": 5} | obj("Canvas", {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": order},
+               {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720],
+                "matchWidthOrHeight": 0.5},
+               {"type": "GraphicRaycaster"}, children=children)
+
+
+def cash_panel(name, label_name):
+    """The cash display with a coin and a plus button that opens the more-cash offer."""
+    return obj(name, rect((0, 1), (16, -16), (250, 64), (0, 1)), image([0.05, 0.07, 0.08, 0.8]), children=[
+        obj("Coin", rect((0, 0.5), (36, 0), (44, 44)), image(WHITE, "pictures/coin.png", False)),
+        label(label_name, rect((0, 0), (66, 0), (-132, -8), (0, 0.5), (1, 1)), "0", 34, GOLD, "MiddleLeft"),
+        button("MoreCash", rect((1, 0.5), (-34, 0), (56, 56)), "+", [menu_call("MoreCashScreen")], size=40),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Splash
+
+def splash_scene():
+    loading = {"type": "Loading", "waitForSecond": 2, "rectComponent": "Canvas/Background/Spinner",
+               "imageComp": "Canvas/Background/Ring", "rotateSpeed": 200, "openSpeed": 0.005,
+               "closeSpeed": 0.01, "splash": "Canvas/Splash", "background": "Canvas/Background",
+               "GDPR": "Canvas/GDPR"}
+
+    def loading_call(method):
+        return [call("Loading", "Loading", method)]
+
+    consent_body = ("We show adverts to keep the game free. With personalised ads our ad partners may use "
+                    "data from your device to choose adverts for you. With standard ads they do not; "
+                    "you still see adverts. Not now asks again at the next start. You can change your "
+                    "answer in Settings.")
+    gdpr = dialog("GDPR", "YOUR ADVERT CHOICE", consent_body, [
+        button("Personal", rect(pos=(-210, -150), size=(200, 80)), "PERSONALISED", loading_call("Personal"), size=24),
+        button("Random", rect(pos=(0, -150), size=(200, 80)), "STANDARD", loading_call("Random"),
+               "Secondary", 24),
+        button("Cancel", rect(pos=(210, -150), size=(200, 80)), "NOT NOW", loading_call("GDPR_Cancle"),
+               "Secondary", 24),
+    ], size=(700, 520))
+    gdpr["overrides"].append({"path": "Window/Body", **rect((0, 0), (0, 40), (-70, -250), anchor_max=(1, 1))})
+
+    splash = obj("Splash", stretch(), image(WHITE, "pictures/splash.png"))
+    background = obj("Background", stretch(), image(WHITE, "pictures/backdrop.png"), active=False, children=[
+        label("Title", rect((0.5, 1), (0, -110), (700, 120)), "GRANITE SQUAD ASSAULT", 56, GOLD),
+        obj("Ring", rect((0.5, 0), (0, 150), (120, 120)),
+            image(GOLD, "builtin:ring", False, imageType=3, fillMethod=4, fillAmount=0)),
+        obj("Spinner", rect((0.5, 0), (0, 150), (84, 84)),
+            image(PALE, "builtin:ring", False, imageType=3, fillMethod=4, fillAmount=0.25)),
+        label("Hint", rect((0.5, 0), (0, 60), (700, 40)), "Preparing your squad...", 26, PALE, bold=False),
+    ])
+    return {"objects": [
+        {"template": "AudioController"},
+        {"template": "GameData"},
+        {"template": "AdvertisementManager"},
+        {"template": "GameAnalyticsWithFirebase"},
+        obj("Loading", loading),
+        canvas([splash, background, gdpr]),
+    ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Menu
+
+def main_menu():
+    side_w = 160
+    ak47 = button("AK47Video", rect((0, 0.5), (16 + side_w / 2, 70), (side_w, 150)), "FREE AK-47",
+                  [menu_call("ShowRewardedVideoAK47")], "Secondary", 26)
+    ak47["overrides"].append({"path": "Label", **rect((0, 0), (0, 20), (-16, -50), anchor_max=(1, 1))})
+    ak47["children"] = [
+        obj("Counter", rect((0, 0), (0, 26), (-16, 40), anchor_max=(1, 0)), image([0.05, 0.07, 0.08, 0.7], raycast=False),
+            children=[label("Videos", rect((0, 0.5), (8, 0), (-60, 0), (0, 0.5), (1, 1)), "VIDEOS", 20, PALE, "MiddleLeft"),
+                      label("RewardedVideoText", rect((1, 0.5), (-8, 0), (48, 0), (1, 0.5), (1, 1)), "3", 26, GOLD,
+                            "MiddleRight")])]
+    unlock = button("UnlockMissionVideo", rect((0, 0.5), (16 + side_w / 2, -100), (side_w, 120)),
+                    "UNLOCK MISSION", [menu_call("ShowRewardedVideoLevel")], "Secondary", 24)
+    more_games = {"template": "promotion/MoreGamesPanel", "name": "MoreGames",
+                  "overrides": [rect((1, 0.5), (-16 - side_w / 2, 70), (side_w, 150))]}
+    promo = button("CrossPromotion", rect((1, 0.5), (-16 - side_w / 2, -100), (side_w, 120)), "HOT NEW GAME",
+                   [menu_call("ShowCrossPermotionAd")], "Secondary", 24)
+    links = [("Twitter", "TWITTER", "shareOnTwitter"), ("Facebook", "FACEBOOK", "shareOnFacebook"),
+             ("RateUs", "RATE US", "RateUs"), ("MoreGame", "MORE GAMES", "MoreGame")]
+    bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 104), (160, 64)), c, [menu_call(m)], "Secondary", 22)
+              for i, (n, c, m) in enumerate(links)]
+    return obj("MainMenu", stretch(), image(WHITE, "pictures/backdrop.png"), children=[
+        obj("TopBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), image([0.04, 0.05, 0.06, 0.55], raycast=False),
+            children=[cash_panel("Cash", "CashText"),
+                      button("Settings", rect((1, 1), (-236, -48), (170, 64)), "SETTINGS",
+                             [menu_call("SettingScreen")], "Secondary", 24),
+                      button("Quit", rect((1, 1), (-76, -48), (120, 64)), "QUIT", [menu_call("ExitScreen")],
+                             "Secondary", 24)]),
+        label("Title", rect((0.5, 1), (0, -150), (700, 84)), "GRANITE SQUAD", 72, GOLD),
+        label("Subtitle", rect((0.5, 1), (0, -214), (700, 44)), "A S S A U L T", 36, WHITE),
+        button("Play", rect(pos=(0, 20), size=(340, 104)), "PLAY", [menu_call("MissionScreen")], size=52),
+        button("Store", rect(pos=(0, -92), size=(340, 84)), "ARMORY", [menu_call("WeaponScreen")], size=36),
+        ak47, unlock, more_games, promo, *bottom,
+    ])
+
+
+def exit_screen():
+    return dialog("ExitScreen", "LEAVE THE BATTLEFIELD?", "Your progress and cash are saved.", [
+        button("Yes", rect(pos=(-130, -130), size=(220, 84)), "QUIT", [menu_call("Yes")], "Secondary"),
+        button("No", rect(pos=(130, -130), size=(220, 84)), "STAY", [menu_call("No")]),
+    ])
+
+
+def settings_screen():
+    setting = {"type": "Setting", "soundOnButton": "Canvas/SettingScreen/Sound/On",
+               "soundOffButton": "Canvas/SettingScreen/Sound/Off"}
+    options = {"type": "GameOptions",
+               "personalAdsButton": "Canvas/SettingScreen/Ads/Personal",
+               "standardAdsButton": "Canvas/SettingScreen/Ads/Standard",
+               "sensitivitySlider": "Canvas/SettingScreen/Look/Slider",
+               "sensitivityText": "Canvas/SettingScreen/Look/Value",
+               "fps30Button": "Canvas/SettingScreen/Fps/Fps30",
+               "fps60Button": "Canvas/SettingScreen/Fps/Fps60"}
+
+    def row(name, y, caption, controls):
+        return obj(name, rect(pos=(0, y), size=(680, 96)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
+                   children=[label("Caption", rect((0, 0.5), (20, 0), (250, 80), (0, 0.5)), caption, 28, PALE,
+                                   "MiddleLeft"), *controls])
+
+    def options_call(method):
+        return [call("Canvas/SettingScreen", "GameOptions", method)]
+
+    def sound_call(method):
+        return [call("Canvas/SettingScreen", "Setting", method)]
+
+    slider = obj("Slider", rect((1, 0.5), (-236, 0), (300, 48)), {
+        "type": "Slider", "minValue": 0.2, "maxValue": 3, "value": 1,
+        "fillRect": "Canvas/SettingScreen/Look/Slider/Fill", "handleRect": "Canvas/SettingScreen/Look/Slider/Handle",
+        "onValueChanged": options_call("SensitivityChanged")}, children=[
+        obj("Track", rect((0, 0.35), size=(0, 0), anchor_max=(1, 0.65)), image([0.2, 0.23, 0.26, 1])),
+        obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.3, 0.65)), image(GOLD, raycast=False)),
+        obj("Handle", rect((0.3, 0), size=(30, 0), anchor_max=(0.3, 1)), image(WHITE, raycast=False)),
+    ])
+    return page("SettingScreen", "SETTINGS", [
+        row("Sound", 200, "SOUND", [
+            button("On", rect((1, 0.5), (-270, 0), (150, 72)), "ON", sound_call("SoundOnButtonClicked")),
+            button("Off", rect((1, 0.5), (-100, 0), (150, 72)), "OFF", sound_call("SoundOffButtonClicked"))]),
+        row("Ads", 94, "ADVERTS", [
+            button("Personal", rect((1, 0.5), (-270, 0), (150, 72)), "PERSONAL", options_call("ChoosePersonalAds"),
+                   size=22),
+            button("Standard", rect((1, 0.5), (-100, 0), (150, 72)), "STANDARD", options_call("ChooseStandardAds"),
+                   size=22)]),
+        row("Look", -12, "LOOK SPEED", [slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
+        row("Fps", -118, "FRAME RATE", [
+            button("Fps30", rect((1, 0.5), (-270, 0), (150, 72)), "30 FPS", options_call("ChooseFrameRate30"), size=26),
+            button("Fps60", rect((1, 0.5), (-100, 0), (150, 72)), "60 FPS", options_call("ChooseFrameRate60"), size=26)]),
+        button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
+    ]) | {"components": [setting, options]}
+
+
+def mission_screen():
+    def card(n, scene, title, subtitle, x):
+        day = n == 1
+        calls = [menu_call("MissionSelect", scene), call("Canvas/MissionScreen", "MissionSprites", "UpdateMissionFrame", scene)]
+        b = {"name": "Card%d" % n, "components": [rect(pos=(x, 30), size=(320, 330)), image([0.05, 0.07, 0.08, 0.85]),
+                                                {"type": "Button", "onClick": calls}],
+             "children": [
+                 obj("Normal", rect((0, 0), (0, 36), (-20, -92), anchor_max=(1, 1)),
+                     image([0.62, 0.62, 0.62, 1], "pictures/card_%s.png" % ("day" if day else "night"), False)),
+                 obj("Selected", rect((0, 0), (0, 36), (-8, -80), anchor_max=(1, 1)),
+                     image(GOLD, raycast=False), children=[
+                         obj("Picture", stretch((12, 12)),
+                             image(WHITE, "pictures/card_%s.png" % ("day" if day else "night"), False))]),
+                 label("Name", rect((0, 0), (0, 48), (-20, 50), anchor_max=(1, 0)), title, 34, GOLD),
+                 label("About", rect((0, 0), (0, 18), (-20, 28), anchor_max=(1, 0)), subtitle, 20, PALE, bold=False),
+             ]}
+        return b
+    sprites = {"type": "MissionSprites",
+               "mission_01_normal": "Canvas/MissionScreen/Card1/Normal",
+               "mission_01_Selacted": "Canvas/MissionScreen/Card1/Selected",
+               "mission_02_normal": "Canvas/MissionScreen/Card2/Normal",
+               "mission_02_Selacted": "Canvas/MissionScreen/Card2/Selected"}
+    return page("MissionScreen", "CHOOSE A CAMPAIGN", [
+        card(1, "GamePlay", "DAY OPS", "20 missions in daylight", -170),
+        card(2, "GamePlayNight", "NIGHT OPS", "20 missions after dark", 170),
+        button("Back", rect(pos=(-170, -230), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
+        button("Play", rect(pos=(110, -230), size=(300, 84)), "MISSIONS", [menu_call("PlayGame")]),
+    ]) | {"components": [sprites]}
+
+
+def level_screen(count=20):
+    step = 200
+    buttons = []
+    for i in range(count):
+        n = "%02d" % (i + 1)
+        buttons.append({"template": "ui/LevelButton", "name": n, "overrides": [
+            rect((0, 0.5), (100 + step * i, 0), (180, 180)),
+            {"type": "Button", "onClick": [menu_call("LevelSelect")]},
+            {"path": "Picture/Number", "type": "Text", "text": n},
+            {"path": "Picture", "type": "Image", "sprite": "pictures/mission_day_%s.png" % n}]})
+    images = ["Canvas/LevelScreen/Missions/Content/%02d/Picture" % (i + 1) for i in range(count)]
+    sprites = {"type": "LevelSprites", "Level_Images": images,
+               "GamePlay": ["pictures/mission_day_%02d.png" % (i + 1) for i in range(count)],
+               "GamePlayNight": ["pictures/mission_night_%02d.png" % (i + 1) for i in range(count)]}
+    scroll = obj("Missions", rect((0, 0.5), (0, 120), (0, 220), anchor_max=(1, 0.5)),
+                 image([0.04, 0.05, 0.06, 0.6]),
+                 {"type": "ScrollRect", "content": "Canvas/LevelScreen/Missions/Content", "horizontal": True,
+                  "vertical": False, "clamped": True},
+                 {"type": "RectMask2D"},
+                 {"type": "ScrollRectFocus", "scrollRect": "Canvas/LevelScreen/Missions",
+                  "contentPanel": "Canvas/LevelScreen/Missions/Content"},
+                 children=[obj("Content", rect((0.5, 0.5), (0, 0), (step * count, 200), (0, 0.5)), children=buttons)])
+    objective = obj("Objective", rect(pos=(0, -90), size=(700, 150)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
+                    children=[label("Heading", rect((0, 1), (20, -24), (300, 36), (0, 0.5)), "OBJECTIVE", 24, GOLD,
+                                    "MiddleLeft"),
+                              label("Text", rect((0, 0), (0, -18), (-40, -56), anchor_max=(1, 1)), "", 26, WHITE,
+                                    "UpperLeft", bold=False)])
+    return page("LevelScreen", "SELECT MISSION", [
+        scroll, objective,
+        button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")], "Secondary"),
+        button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
+    ]) | {"components": [sprites]}
+
+
+WEAPONS = [
+    # slot, name, description, picture, price, damage, force
+    (6, "M4 CARBINE", "Standard issue. Accurate, quick to reload, good at every range.", "m4", 400, 20, 12),
+    (4, "MP5", "Compact and fast. Sprays close quarters clean.", "mp5", 1500, 14, 8),
+    (3, "SHOTGUN", "Devastating up close. Slow to reload, useless far away.", "shotgun", 2500, 60, 40),
+    (5, "AK-47", "Heavy hitter with a kick. Earn it with videos or buy it outright.", "ak47", 4000, 28, 18),
+    (7, "SNIPER RIFLE", "One shot, one kill. Scope in and hold your breath.", "sniper", 6000, 90, 60),
+]
+
+
+def weapon_screen():
+    order = [{"index": s, "name": n, "weaponDetail": d, "sprite": "pictures/weapon_%s.png" % p, "price": pr,
+              "damage": dm, "force": f} for s, n, d, p, pr, dm, f in WEAPONS]
+    system = {"type": "WeaponSystem", "name": "Canvas/WeaponScreen/Name", "weaponDetail": "Canvas/WeaponScreen/Detail",
+              "sprite": "Canvas/WeaponScreen/Picture", "price": "Canvas/WeaponScreen/Buy/PriceTag/Price",
+              "buyButton": "Canvas/WeaponScreen/Buy", "upgradeButton": "Canvas/WeaponScreen/Upgrade",
+              "gunLevel": "Canvas/WeaponScreen/Levels/Bars",
+              "gunLevelActiveColor": [0.96, 0.62, 0.12, 1], "gunLevelDeactiveColor": [0.22, 0.25, 0.28, 1],
+              "WeaponOrder": order}
+
+    def store_call(method):
+        return [call("Canvas/WeaponScreen", "WeaponSystem", method)]
+
+    bars = [obj("Bar%d" % (i + 1), rect((0, 0.5), (50 + 96 * i, 0), (84, 22)), image(GOLD, raycast=False))
+            for i in range(3)]
+    buy = button("Buy", rect(pos=(110, -176), size=(300, 84)), "BUY", store_call("BuyWeapon"), size=34)
+    buy["overrides"].append({"path": "Label", **rect((0, 0), (-60, 0), (-150, -12), anchor_max=(1, 1))})
+    buy["children"] = [obj("PriceTag", rect((1, 0.5), (-84, 0), (150, 60)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
+                           children=[obj("Coin", rect((0, 0.5), (24, 0), (32, 32)), image(WHITE, "pictures/coin.png", False)),
+                                     label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)])]
+    upgrade = button("Upgrade", rect(pos=(110, -176), size=(300, 84)), "UPGRADE", store_call("UpgradeWeapon"),
+                     size=34)
+    return page("WeaponScreen", "ARMORY", [
+        obj("CashBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
+        obj("Stage", rect(pos=(0, 150), size=(560, 230)), image([0.05, 0.07, 0.08, 0.6], raycast=False)),
+        obj("Picture", rect(pos=(0, 150), size=(520, 203)), image(WHITE, "pictures/weapon_m4.png", False,
+                                                                    preserveAspect=True)),
+        button("Previous", rect(pos=(-320, 150), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
+        button("Next", rect(pos=(320, 150), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
+        label("Name", rect(pos=(0, 8), size=(640, 50)), "M4", 40, GOLD),
+        label("Detail", rect(pos=(0, -46), size=(640, 56)), "", 24, PALE, bold=False),
+        obj("Levels", rect(pos=(0, -100), size=(460, 40)), children=[
+            label("Caption", rect((0, 0.5), (0, 0), (150, 40), (0, 0.5)), "LEVEL", 24, PALE, "MiddleLeft"),
+            obj("Bars", rect((0, 0.5), (150, 0), (300, 40), (0, 0.5)), children=bars)]),
+        button("Back", rect(pos=(-170, -176), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
+        buy, upgrade,
+    ]) | {"components": [system]}
+
+
+def loading_screen():
+    return obj("LoadingScreen", stretch(), image(WHITE, "pictures/splash.png"), active=False, children=[
+        obj("Band", rect((0, 0), (0, 110), (0, 220), anchor_max=(1, 0)), image([0.03, 0.04, 0.05, 0.8], raycast=False)),
+        label("Caption", rect((0.5, 0), (0, 170), (600, 50)), "DEPLOYING...", 36, GOLD),
+        obj("Bar", rect((0.5, 0), (0, 110), (600, 30)),
+            {"type": "Slider", "interactable": False, "fillRect": "Canvas/LoadingScreen/Bar/Fill",
+             "handleRect": None},
+            children=[obj("Track", stretch(), image([0.2, 0.23, 0.26, 1], raycast=False)),
+                      obj("Fill", rect((0, 0), size=(0, 0), anchor_max=(0, 1)), image(GOLD, raycast=False))]),
+        label("Progress", rect((0.5, 0), (0, 60), (300, 44)), "0 %", 32, WHITE),
+    ])
+
+
+def overlays():
+    def ok(method, caption="OK"):
+        return [button("Close", rect(pos=(0, -130), size=(240, 84)), caption, [menu_call(method)])]
+    more_cash = dialog("MoreCashScreen", "NEED MORE CASH?",
+                       "Watch a short video and get 100 cash for the armory.", [
+                           button("Watch", rect(pos=(130, -130), size=(240, 84)), "WATCH VIDEO",
+                                  [menu_call("ShowRewardedVideoFreeCash")], size=28),
+                           button("Close", rect(pos=(-130, -130), size=(220, 84)), "NO THANKS",
+                                  [menu_call("MoreCashScreenClose")], "Secondary", 28)])
+    return [
+        more_cash,
+        dialog("RewardScreen", "AK-47 UNLOCKED", "The AK-47 is yours. It joins your loadout in the next mission.",
+               ok("RewardScreenClose")),
+        dialog("RewardFreeCashScreen", "+100 CASH", "Thanks for watching. 100 cash has been added.",
+               ok("RewardFreeCashScreenClose")),
+        dialog("RewardLevelScreen", "MISSION UNLOCKED", "One more mission is open. Good hunting, soldier.",
+               ok("RewardLevelScreenClose")),
+    ]
+
+
+def menu_scene():
+    c = "Canvas/"
+    menu = {"type": "Menu",
+            "cashText1": c + "MainMenu/TopBar/Cash/CashText", "cashText2": c + "WeaponScreen/CashBar/Cash/CashText",
+            "menuScreen": c + "MainMenu", "exitScreen": c + "ExitScreen", "settingScreen": c + "SettingScreen",
+            "missionScreen": c + "MissionScreen", "levelScreen": c + "LevelScreen", "weaponScreen": c + "WeaponScreen",
+            "levelScreenContent": c + "LevelScreen/Missions/Content",
+            "levelDescriptionText": c + "LevelScreen/Objective/Text", "loadingScreen": c + "LoadingScreen",
+            "rewardScreen": c + "RewardScreen", "rewardFreeCashScreen": c + "RewardFreeCashScreen",
+            "rewardLevelScreen": c + "RewardLevelScreen", "moreCashScreen": c + "MoreCashScreen",
+            "slider": c + "LoadingScreen/Bar", "progressText": c + "LoadingScreen/Progress",
+            "scrollRectFocus": c + "LevelScreen/Missions", "aK47Button": c + "MainMenu/AK47Video",
+            "rewardedVideoText": c + "MainMenu/AK47Video/Counter/RewardedVideoText"}
+    screens = [main_menu(), exit_screen(), settings_screen(), mission_screen(), level_screen(), weapon_screen(),
+               loading_screen(), *overlays()]
+    return {"objects": [obj("Menu", menu), canvas(screens)]}
+
+
+def render(value, indent=0):
+    """JSON with one object a line where it fits in 120 columns, so a screen reads top to bottom."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if len(flat) + indent <= 120 or not isinstance(value, (dict, list)):
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, list):
+        items = [pad + render(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + render(v, indent + 1) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def main(argv):
+    outputs = {ROOT / "scenes" / "Splash.json": render(splash_scene()) + "\n",
+               ROOT / "scenes" / "Menu.json": render(menu_scene()) + "\n"}
+    if "--check" in argv:
+        stale = [str(p.relative_to(ROOT)) for p, t in outputs.items() if not p.exists() or p.read_text() != t]
+        if stale:
+            print("out of date (run tools/screens/make_scenes.py): " + ", ".join(stale))
+            return 1
+        return 0
+    for p, t in outputs.items():
+        p.write_text(t)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
