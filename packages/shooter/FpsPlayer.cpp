@@ -38,6 +38,7 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
         .field("lookSensitivity", &FpsPlayer::lookSensitivity)
         .field("jumpSpeed", &FpsPlayer::jumpSpeed)
         .field("gravity", &FpsPlayer::gravity)
+        .field("climbSpeed", &FpsPlayer::climbSpeed)
         .field("weapons", &FpsPlayer::weapons)
         .field("inputEnabled", &FpsPlayer::inputEnabled);
 }
@@ -168,14 +169,37 @@ void FpsPlayer::walk(float dt) {
         transform().translate(horizontal * dt);
         return;
     }
-    if (controller_->isGrounded()) {
+    if (climbing()) {
+        // On the wall: forward climbs, backward climbs down; a jump pushes off.
+        const float along = inputEnabled ? std::clamp(in.move.y, -1.f, 1.f) : 0.f;
+        verticalSpeed_ = along * climbSpeed;
+        if (inputEnabled && in.jumpPressed) {
+            verticalSpeed_ = jumpSpeed * 0.5f;
+            climbUntil_ = 0;
+        }
+    } else if (controller_->isGrounded()) {
         verticalSpeed_ = -1;
         if (inputEnabled && in.jumpPressed) verticalSpeed_ = jumpSpeed;
     } else {
         verticalSpeed_ -= gravity * dt;
     }
+    if (climbing()) {
+        // Pressing into the wall must not eat the climb: the two parts move one after the other.
+        controller_->move(horizontal * dt);
+        controller_->move(Vec3(0, verticalSpeed_, 0) * dt);
+        return;
+    }
     controller_->move((horizontal + Vec3(0, verticalSpeed_, 0)) * dt);
     if (verticalSpeed_ > 0 && (controller_->collisionFlags() & CollidedAbove)) verticalSpeed_ = 0;
+}
+
+void FpsPlayer::touchClimbZone() {
+    // Two physics steps of grace: the zone's next report keeps the player on the wall.
+    climbUntil_ = Time::time() + 2 * Time::fixedDeltaTime + 1e-4;
+}
+
+bool FpsPlayer::climbing() const {
+    return climbUntil_ > 0 && Time::time() <= climbUntil_;
 }
 
 void FpsPlayer::shoot() {

@@ -44,6 +44,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     float lookSensitivity = 1;
     float jumpSpeed = 5;
     float gravity = 20;
+    float climbSpeed = 2.5f;                      // up or down a climb zone, units per second
     engine::ComponentRef<WeaponSwitcher> weapons; // when unset: the sibling "FPS Weapons"
     bool inputEnabled = true;
 
@@ -64,6 +65,11 @@ class FpsPlayer : public engine::Component, public Damageable {
     // The crosshair ray sees what auto-fire shoots at.
     bool autoFireTargetInSight() const;
     bool aiming() const { return aiming_; }
+    // Inside a climb zone, forward input climbs and backward input climbs down, without gravity.
+    // A zone reports the player at every physics step while he is in it.
+    void touchClimbZone();
+    void leaveClimbZone() { climbUntil_ = 0; }
+    bool climbing() const;
     void setSlowMotion(bool on);
 
     // Listeners run after the death handler's own effects; one bound to a component ({this, fn})
@@ -94,6 +100,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     float yaw_ = 0, pitch_ = 0, verticalSpeed_ = 0;
     double lastDamage_ = -1e9;
     double painUntil_ = 0, markerUntil_ = 0;
+    double climbUntil_ = 0;
     bool deathHandled_ = false;
     int deathRuns_ = 0;
     bool aiming_ = false;

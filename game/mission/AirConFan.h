@@ -1,0 +1,14 @@
+#pragma once
+// A fan's blades: turn about the local vertical axis at `speed` degrees per second of game time.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+class AirConFan : public engine::Component {
+  public:
+    float speed = 0;
+
+    static void reflect(engine::Reflect<AirConFan>& r) { r.field("speed", &AirConFan::speed); }
+
+  protected:
+    void fixedUpdate() override;
+};

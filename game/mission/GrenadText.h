@@ -1,0 +1,26 @@
+#pragma once
+// A label that shows `grenadGui` in plain decimal whenever the number changes.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Text.h"
+
+class GrenadText : public engine::Component {
+  public:
+    static constexpr int kNothingShown = -512;
+
+    int grenadGui = 0;
+    bool showMags = true;
+    int oldAmmo = kNothingShown;                            // the last value handled
+    engine::ComponentRef<engine::ui::Text> uiTextComponent; // the label on this object, taken when enabled
+
+    static void reflect(engine::Reflect<GrenadText>& r) {
+        r.field("grenadGui", &GrenadText::grenadGui)
+            .field("showMags", &GrenadText::showMags)
+            .field("oldAmmo", &GrenadText::oldAmmo)
+            .field("uiTextComponent", &GrenadText::uiTextComponent);
+    }
+
+  protected:
+    void onEnable() override;
+    void update() override;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// A display spin: while `rotate` is set, turns about the local up axis at `rotationSpeed` degrees
+// per second of game time.
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+
+class ItemRotate : public engine::Component {
+  public:
+    bool rotate = false;
+    int rotationSpeed = 50;
+
+    static void reflect(engine::Reflect<ItemRotate>& r) {
+        r.field("rotate", &ItemRotate::rotate).field("rotationSpeed", &ItemRotate::rotationSpeed);
+    }
+
+  protected:
+    void update() override;
+};

@@ -1,0 +1,630 @@
+#!/usr/bin/env python3
+"""Writes the game's level templates from the short descriptions in tools/levelgen/levels/.
+
+Each description (one file a level, e.g. 03_convoy.txt) is read twice: once for the day set and
+once for the night set. The output, scenes/templates/levels/DayNN.json and NightNN.json, is plain
+scene-template JSON that the game loads as it is and that can be edited by hand; run this again
+after changing a description (hand edits to the output are then replaced):
+
+    python3 tools/levelgen/levelgen.py            # all levels
+    python3 tools/levelgen/levelgen.py 03 17      # only these missions
+
+The description language is documented in tools/levelgen/README.md.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.join(ROOT, "scenes", "templates", "levels")
+
+# Surfaces by name: a generated texture (tools/texgen), the metres it spans before it repeats, and
+# the tint it is drawn with by day (at night the tint is cooled and dimmed a little).
+SURFACES = {
+    "dirt": ("dirt", 4, "#ffffff"),
+    "grass": ("grass", 4, "#ffffff"),
+    "sand": ("sand", 4, "#ffffff"),
+    "snow": ("snow", 4, "#ffffff"),
+    "asphalt": ("asphalt", 4, "#ffffff"),
+    "gravel": ("gravel", 3, "#ffffff"),
+    "concrete": ("concrete", 3, "#ffffff"),
+    "brick": ("brick", 2.5, "#ffffff"),
+    "plaster": ("plaster", 3, "#ffffff"),
+    "metal": ("metal", 2, "#c8ccd2"),
+    "rust": ("metal_rust", 2, "#ffffff"),
+    "wood": ("planks", 2, "#ffffff"),
+    "crate": ("crate", 1.2, "#ffffff"),
+    "sandbag": ("sandbag", 1.2, "#ffffff"),
+    "rock": ("rock", 3, "#ffffff"),
+    "camo": ("camo_woodland", 2, "#ffffff"),
+    "olive": ("metal", 2, "#6a7850"),
+    "blue": ("metal", 2, "#4a7ea6"),
+    "red": ("metal", 2, "#b04a34"),
+    "leaves": ("grass", 2, "#9ac070"),
+    "bark": ("planks", 1, "#7a5a40"),
+    "roof": ("metal_rust", 3, "#c0a090"),
+    "tile": ("concrete", 1.5, "#d8d4cc"),
+}
+
+
+def night_tint(hex_colour):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * 0.72), int(g * 0.76), int(b * 0.86))
+
+
+ENEMY_TEMPLATES = ["Rifleman", "Scout", "Assault", "Heavy", "Marksman", "Officer"]
+
+
+class DescriptionError(Exception):
+    pass
+
+
+def rnd(v):
+    v = round(float(v), 3)
+    return int(v) if v == int(v) else v
+
+
+def vec(*xs):
+    return [rnd(x) for x in xs]
+
+
+class Level:
+    """Reads one description for one set (day or night) and builds the level's object tree."""
+
+    def __init__(self, number, night, lines, source):
+        self.number = number
+        self.night = night
+        self.source = source
+        self.geometry = []
+        self.enemies = []
+        self.guards = []
+        self.routes = []
+        self.pickups = {"Health": [], "Gun": [], "Ammo": [], "Grenade": []}
+        self.objects = {"Mine": [], "ExplosiveBarrel": []}
+        self.player = None
+        self.goal = None
+        self.counts = {}
+        self.title = ""
+        for no, line in lines:
+            try:
+                self.read(line)
+            except (DescriptionError, ValueError, IndexError) as e:
+                raise DescriptionError(f"{source}:{no}: {e}: {line.strip()}")
+        if self.player is None:
+            raise DescriptionError(f"{source}: no player start")
+
+    # -- reading --------------------------------------------------------------------------------
+
+    def read(self, line):
+        words = line.split()
+        if words[0] in ("day:", "night:"):
+            if (words[0] == "night:") != self.night:
+                return
+            words = words[1:]
+        key, args = words[0], words[1:]
+        opts = {}
+        pos = []
+        for a in args:
+            if "=" in a:
+                k, v = a.split("=", 1)
+                opts[k] = v
+            else:
+                pos.append(a)
+        handler = getattr(self, "do_" + key, None)
+        if handler is None:
+            raise DescriptionError(f"unknown word \"{key}\"")
+        handler(pos, opts)
+
+    def name(self, kind):
+        self.counts[kind] = self.counts.get(kind, 0) + 1
+        return f"{kind} {self.counts[kind]}"
+
+    def surface(self, key, size=None):
+        if key not in SURFACES:
+            raise DescriptionError(f"unknown surface \"{key}\"")
+        texture, metres, tint = SURFACES[key]
+        m = {"color": night_tint(tint) if self.night else tint, "texture": f"textures/{texture}.png"}
+        if size is not None:
+            u, v = size
+            m["tiling"] = vec(max(1, u / metres), max(1, v / metres))
+        return m
+
+    @staticmethod
+    def f(xs, i, default=None):
+        if i < len(xs):
+            return float(xs[i])
+        if default is None:
+            raise DescriptionError(f"missing value {i + 1}")
+        return default
+
+    def solid(self, name, pos, scale, surface, yaw=0, mesh="Box", tiling=None, collide=True):
+        comps = []
+        if collide:
+            comps.append({"type": "BoxCollider"} if mesh == "Box" else {"type": "CapsuleCollider", "radius": 0.5, "height": 2 if mesh == "Cylinder" else 1})
+        comps.append({"type": "MeshRenderer", "mesh": mesh, "material": self.surface(surface, tiling)})
+        o = {"name": name, "position": vec(*pos)}
+        if yaw:
+            o["rotation"] = vec(0, yaw, 0)
+        o["scale"] = vec(*scale)
+        o["components"] = comps
+        return o
+
+    def group(self, name, pos, yaw, children):
+        o = {"name": name, "position": vec(*pos)}
+        if yaw:
+            o["rotation"] = vec(0, yaw, 0)
+        o["children"] = children
+        return o
+
+    def marker(self, kind, pos, yaw=0):
+        o = {"name": self.name(kind), "position": vec(*pos)}
+        if yaw:
+            o["rotation"] = vec(0, yaw, 0)
+        return o
+
+    def at(self, p, o, yi=None):
+        """x, z and an optional y= height."""
+        x, z = self.f(p, 0), self.f(p, 1)
+        y = float(o.get("y", 0))
+        return x, y, z
+
+    # -- the words ------------------------------------------------------------------------------
+
+    def do_title(self, p, o):
+        self.title = " ".join(p)
+
+    def do_size(self, p, o):
+        w, d = self.f(p, 0), self.f(p, 1)
+        self.size = (w, d)
+        ground = o.get("ground", "dirt")
+        self.geometry.append(self.solid("Ground", (0, -0.5, 0), (w, 1, d), ground, tiling=(w, d)))
+
+    def do_border(self, p, o):
+        h = self.f(p, 0)
+        surface = p[1] if len(p) > 1 else "concrete"
+        w, d = self.size
+        t = 0.6
+        for name, pos, scale in (
+            ("North", (0, h / 2, d / 2), (w + t, h, t)),
+            ("South", (0, h / 2, -d / 2), (w + t, h, t)),
+            ("East", (w / 2, h / 2, 0), (t, h, d)),
+            ("West", (-w / 2, h / 2, 0), (t, h, d)),
+        ):
+            self.geometry.append(self.solid(f"Border {name}", pos, scale, surface, tiling=(max(scale[0], scale[2]), h)))
+
+    def do_player(self, p, o):
+        x, y, z = self.at(p, o)
+        self.player = {"name": "Player", "position": vec(x, y, z), "rotation": vec(0, self.f(p, 2, 0), 0),
+                       "scale": [1, 1, 1]}
+
+    def do_enemy(self, p, o):
+        x, y, z = self.at(p, o)
+        self.enemies.append(self.marker("Spawn", (x, y, z), self.f(p, 2, 180)))
+
+    def do_squad(self, p, o):
+        """squad x z n yaw: n spawn points in a loose ring around a centre."""
+        x, y, z = self.at(p, o)
+        n = int(p[2])
+        yaw = self.f(p, 3, 180)
+        r = float(o.get("r", 2.5))
+        for i in range(n):
+            a = 2 * math.pi * i / n + 0.4
+            self.enemies.append(self.marker("Spawn", (x + r * math.cos(a), y, z + r * math.sin(a)), yaw + (i % 3 - 1) * 20))
+
+    def do_guard(self, p, o):
+        """guard TEMPLATE x z yaw [route=x,z;x,z...]: an enemy placed in the level."""
+        kind = p[0]
+        if kind.capitalize() not in ENEMY_TEMPLATES:
+            raise DescriptionError(f"unknown enemy \"{kind}\"")
+        x, z = float(p[1]), float(p[2])
+        y = float(o.get("y", 0))
+        yaw = self.f(p, 3, 180)
+        name = self.name("Guard")
+        g = {"template": "enemies/" + kind.capitalize(), "name": name, "position": vec(x, y, z),
+             "rotation": vec(0, yaw, 0)}
+        if "route" in o:
+            # The points stay where they are while he walks: they live under the level's "Routes".
+            points = []
+            for i, pt in enumerate(o["route"].split(";")):
+                px, pz = (float(v) for v in pt.split(","))
+                points.append({"name": f"Point {i + 1}", "position": vec(px, y, pz)})
+            self.routes.append({"name": name, "children": points})
+            g["components"] = [{"type": "PatrolRoute",
+                                "points": [f"Routes/{name}/{q['name']}" for q in points]}]
+        self.guards.append(g)
+
+    def do_wait(self, p, o):
+        """wait x z size GUARD: a wait zone linked to a placed guard (1-based)."""
+        x, y, z = self.at(p, o)
+        s = self.f(p, 2)
+        guard = int(p[3])
+        if guard < 1 or guard > len(self.guards):
+            raise DescriptionError(f"no guard {guard}")
+        target = self.guards[guard - 1]["name"]
+        self.geometry.append({
+            "name": self.name("Wait Zone"), "layer": 2, "position": vec(x, y + 1, z),
+            "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": vec(s, 2, s)},
+                {"type": "WaitOnPoint", "npcAi": f"MaleSoldierNPC_Walk/{target}"},
+            ]})
+
+    def pickup(self, group, p, o):
+        x, y, z = self.at(p, o)
+        self.pickups[group].append(self.marker(group, (x, y, z), self.f(p, 2, 0)))
+
+    def do_health(self, p, o):
+        self.pickup("Health", p, o)
+
+    def do_gun(self, p, o):
+        self.pickup("Gun", p, o)
+
+    def do_ammo(self, p, o):
+        self.pickup("Ammo", p, o)
+
+    def do_grenades(self, p, o):
+        self.pickup("Grenade", p, o)
+
+    def do_mine(self, p, o):
+        x, y, z = self.at(p, o)
+        self.objects["Mine"].append(self.marker("Mine", (x, y, z)))
+
+    def do_barrel(self, p, o):
+        x, y, z = self.at(p, o)
+        self.objects["ExplosiveBarrel"].append(self.marker("Barrel", (x, y, z)))
+
+    def do_barrels(self, p, o):
+        x, y, z = self.at(p, o)
+        for i in range(int(p[2])):
+            self.objects["ExplosiveBarrel"].append(self.marker("Barrel", (x + 0.9 * (i % 3), y, z + 0.9 * (i // 3))))
+
+    def do_goal(self, p, o):
+        x, y, z = self.at(p, o)
+        self.goal = {"name": "DestinationPoint", "position": vec(x, y, z), "rotation": vec(0, self.f(p, 2, 0), 0)}
+
+    def do_block(self, p, o):
+        """block x z w d h surface [yaw=]"""
+        x, y, z = self.at(p, o)
+        w, d, h = self.f(p, 2), self.f(p, 3), self.f(p, 4)
+        s = p[5] if len(p) > 5 else "concrete"
+        self.geometry.append(self.solid(self.name("Block"), (x, y + h / 2, z), (w, h, d), s,
+                                        float(o.get("yaw", 0)), tiling=(max(w, d), h)))
+
+    def do_wall(self, p, o):
+        """wall x1 z1 x2 z2 h surface: a wall 0.5 thick between two points."""
+        x1, z1, x2, z2, h = (self.f(p, i) for i in range(5))
+        s = p[5] if len(p) > 5 else "concrete"
+        y = float(o.get("y", 0))
+        length = math.hypot(x2 - x1, z2 - z1)
+        yaw = math.degrees(math.atan2(x2 - x1, z2 - z1))
+        t = float(o.get("t", 0.5))
+        self.geometry.append(self.solid(self.name("Wall"), ((x1 + x2) / 2, y + h / 2, (z1 + z2) / 2),
+                                        (t, h, length), s, yaw, tiling=(length, h)))
+
+    def do_ramp(self, p, o):
+        """ramp x z w length h [yaw=]: a slope rising by h over its length, towards +z before the turn."""
+        x, y, z = self.at(p, o)
+        w, length, h = self.f(p, 2), self.f(p, 3), self.f(p, 4)
+        t = 0.3
+        pitch = -math.degrees(math.atan2(h, length))
+        slope = math.hypot(h, length)
+        o2 = self.solid(self.name("Ramp"), (x, y + h / 2 - t / 2, z), (w, t, slope), o.get("s", "concrete"),
+                        tiling=(w, slope))
+        o2["rotation"] = vec(pitch, float(o.get("yaw", 0)), 0)
+        o2 = {k: o2[k] for k in ("name", "position", "rotation", "scale", "components")}
+        self.geometry.append(o2)
+
+    def do_crate(self, p, o):
+        x, y, z = self.at(p, o)
+        s = self.f(p, 2, 1.2)
+        self.geometry.append(self.solid(self.name("Crate"), (x, y + s / 2, z), (s, s, s), "crate",
+                                        float(o.get("yaw", 0))))
+
+    def do_crates(self, p, o):
+        """crates x z n: a stack, two wide, the top one turned."""
+        x, y, z = self.at(p, o)
+        n = int(p[2])
+        s = 1.2
+        children = []
+        for i in range(n):
+            layer, slot = divmod(i, 2)
+            cx = (slot - 0.5) * s * 1.02 if n > 1 else 0
+            if layer % 2 == 1:
+                cx = 0
+            children.append(self.solid(f"Crate {i + 1}", (cx, s / 2 + layer * s, 0), (s, s, s), "crate",
+                                       (i * 17) % 30 - 15 if layer else 0))
+        self.geometry.append(self.group(self.name("Crate Stack"), (x, y, z), float(o.get("yaw", 0)), children))
+
+    def do_sandbags(self, p, o):
+        """sandbags x z length yaw: a low wall of bags, waist high."""
+        x, y, z = self.at(p, o)
+        length, yaw = self.f(p, 2), self.f(p, 3, 0)
+        children = [self.solid("Bags", (0, 0.45, 0), (length, 0.9, 0.8), "sandbag", tiling=(length, 1)),
+                    self.solid("Top Row", (0, 1.0, 0), (length * 0.92, 0.22, 0.6), "sandbag", collide=False,
+                               tiling=(length, 1))]
+        self.geometry.append(self.group(self.name("Sandbags"), (x, y, z), yaw, children))
+
+    def do_building(self, p, o):
+        """building x z w d h surface door=n|s|e|w [roof=surface]: walls with a doorway and a roof."""
+        x, y, z = self.at(p, o)
+        w, d, h = self.f(p, 2), self.f(p, 3), self.f(p, 4)
+        s = p[5] if len(p) > 5 else "plaster"
+        roof = o.get("roof", "roof")
+        doors = o.get("door", "s")
+        t = 0.35
+        door = 1.6
+        kids = []
+
+        def side(name, cx, cz, length, along_x, has_door):
+            if not has_door:
+                scale = (length, h, t) if along_x else (t, h, length)
+                kids.append(self.solid(name, (cx, h / 2, cz), scale, s, tiling=(length, h)))
+                return
+            part = (length - door) / 2
+            for k, off in (("A", -(door + part) / 2), ("B", (door + part) / 2)):
+                px, pz = (cx + off, cz) if along_x else (cx, cz + off)
+                scale = (part, h, t) if along_x else (t, h, part)
+                kids.append(self.solid(f"{name} {k}", (px, h / 2, pz), scale, s, tiling=(part, h)))
+            lintel = h - 2.3
+            if lintel > 0.05:
+                scale = (door, lintel, t) if along_x else (t, lintel, door)
+                kids.append(self.solid(f"{name} Lintel", (cx, h - lintel / 2, cz), scale, s))
+
+        side("Wall N", 0, d / 2, w, True, "n" in doors)
+        side("Wall S", 0, -d / 2, w, True, "s" in doors)
+        side("Wall E", w / 2, 0, d - t, False, "e" in doors)
+        side("Wall W", -w / 2, 0, d - t, False, "w" in doors)
+        kids.append(self.solid("Roof", (0, h + 0.1, 0), (w + 0.4, 0.2, d + 0.4), roof, tiling=(w, d)))
+        kids.append(self.solid("Floor", (0, 0.02, 0), (w - 0.1, 0.04, d - 0.1), "tile", collide=False, tiling=(w, d)))
+        if "fan" in o:
+            kids.append(self.fan((w / 4, h + 0.2, d / 4), float(o["fan"])))
+        self.geometry.append(self.group(self.name("Building"), (x, y, z), float(o.get("yaw", 0)), kids))
+
+    def fan(self, pos, speed):
+        blades = []
+        for i in range(3):
+            blades.append({"name": f"Blade {i + 1}", "rotation": vec(0, i * 120, 0), "children": [
+                {"name": "Vane", "position": vec(0, 0, 0.28), "scale": vec(0.12, 0.02, 0.5),
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "material": self.surface("metal")}]}]})
+        return {"name": "AirCon", "position": vec(*pos), "children": [
+            self.solid("Housing", (0, 0.35, 0), (1.4, 0.7, 1.4), "metal"),
+            {"name": "Blades", "position": vec(0, 0.73, 0), "components": [{"type": "AirConFan", "speed": rnd(speed)}],
+             "children": blades},
+        ]}
+
+    def do_fan(self, p, o):
+        x, y, z = self.at(p, o)
+        self.geometry.append(self.group(self.name("Fan"), (x, y, z), 0, [self.fan((0, 0, 0), self.f(p, 2, 240))]))
+
+    def do_container(self, p, o):
+        """container x z yaw surface: a shipping container (solid)."""
+        x, y, z = self.at(p, o)
+        yaw = self.f(p, 2, 0)
+        s = p[3] if len(p) > 3 else "blue"
+        kids = [self.solid("Box", (0, 1.3, 0), (2.5, 2.6, 6.1), s, tiling=(6, 2.6)),
+                self.solid("Roof Rim", (0, 2.63, 0), (2.6, 0.08, 6.2), "metal", collide=False),
+                self.solid("Doors", (0, 1.3, 3.06), (2.3, 2.4, 0.04), "rust", collide=False)]
+        self.geometry.append(self.group(self.name("Container"), (x, y, z), yaw, kids))
+
+    def do_tower(self, p, o):
+        """tower x z h: a watch tower on four legs with a platform, rails and a climb zone on one leg."""
+        x, y, z = self.at(p, o)
+        h = self.f(p, 2)
+        kids = []
+        for i, (lx, lz) in enumerate(((-1.4, -1.4), (1.4, -1.4), (-1.4, 1.4), (1.4, 1.4))):
+            kids.append(self.solid(f"Leg {i + 1}", (lx, h / 2, lz), (0.25, h, 0.25), "wood"))
+        kids.append(self.solid("Platform", (0, h, 0), (3.4, 0.25, 3.4), "wood", tiling=(3, 3)))
+        for name, pos, scale in (("Rail N", (0, h + 0.55, 1.65), (3.4, 0.9, 0.1)),
+                                 ("Rail E", (1.65, h + 0.55, 0), (0.1, 0.9, 3.4)),
+                                 ("Rail W", (-1.65, h + 0.55, 0), (0.1, 0.9, 3.4))):
+            kids.append(self.solid(name, pos, scale, "wood"))
+        kids.append(self.solid("Roof", (0, h + 2.4, 0), (3.8, 0.15, 3.8), "roof"))
+        kids.append(self.ladder((0, 0, -1.85), h))
+        self.geometry.append(self.group(self.name("Tower"), (x, y, z), float(o.get("yaw", 0)), kids))
+
+    def ladder(self, pos, h):
+        """Rungs and a climb zone, switched on by a switch zone at the foot."""
+        x, _, z = pos
+        rungs = [self.solid(f"Rung {i + 1}", (0, 0.4 + i * 0.4, 0), (0.9, 0.06, 0.06), "wood", collide=False)
+                 for i in range(int(h / 0.4))]
+        rails = [self.solid(f"Rail {s}", (0.45 * (1 if s == 'R' else -1), h / 2, 0), (0.08, h, 0.08), "wood",
+                            collide=False) for s in ("L", "R")]
+        back = self.solid("Back", (0, h / 2, 0.08), (1.0, h, 0.1), "wood")
+        return {"name": "Ladder", "position": vec(x, 0, z), "children": [back] + rungs + rails + [
+            {"name": "Climb Zone", "layer": 2, "position": vec(0, h / 2 + 0.6, -0.35),
+             "components": [{"type": "BoxCollider", "enabled": False, "isTrigger": True, "size": vec(1.2, h + 1.2, 0.9)},
+                            {"type": "ClimbZone"}]},
+            {"name": "Climb Switch", "layer": 2, "position": vec(0, 1, -1.2),
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": vec(2.4, 2, 1.2)},
+                            {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "PLACEHOLDER"}]},
+        ]}
+
+    def do_ridge(self, p, o):
+        """ridge x z w d h surface: a raised, walkable slab (overwatch positions)."""
+        x, y, z = self.at(p, o)
+        w, d, h = self.f(p, 2), self.f(p, 3), self.f(p, 4)
+        s = p[5] if len(p) > 5 else "rock"
+        self.geometry.append(self.solid(self.name("Ridge"), (x, y + h / 2, z), (w, h, d), s, tiling=(max(w, d), h)))
+
+    def do_climb(self, p, o):
+        """climb x z w h yaw surface: a wall to climb, with its edge-climb switch in front."""
+        x, y, z = self.at(p, o)
+        w, h, yaw = self.f(p, 2), self.f(p, 3), self.f(p, 4, 0)
+        s = p[5] if len(p) > 5 else "brick"
+        kids = [self.solid("Face", (0, h / 2, 1.5), (w, h, 3), s, tiling=(w, h)),
+                {"name": "Climb Zone", "layer": 2, "position": vec(0, h / 2 + 0.6, -0.35),
+                 "components": [{"type": "BoxCollider", "enabled": False, "isTrigger": True, "size": vec(w, h + 1.2, 0.9)},
+                                {"type": "ClimbZone"}]},
+                {"name": "Climb Switch", "layer": 2, "position": vec(0, 1, -1.6),
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": vec(w, 2, 1)},
+                                {"type": "EdgeClimbTriggerActivate", "triggerToActivate": "PLACEHOLDER"}]}]
+        self.geometry.append(self.group(self.name("Climb Wall"), (x, y, z), yaw, kids))
+
+    def do_tree(self, p, o):
+        x, y, z = self.at(p, o)
+        s = self.f(p, 2, 1)
+        kids = [self.solid("Trunk", (0, 1.6 * s, 0), (0.4 * s, 1.6 * s, 0.4 * s), "bark", mesh="Cylinder"),
+                self.solid("Crown", (0, 3.6 * s, 0), (2.6 * s, 2.4 * s, 2.6 * s), "leaves", mesh="Sphere", collide=False),
+                self.solid("Top", (0, 4.7 * s, 0), (1.6 * s, 1.6 * s, 1.6 * s), "leaves", mesh="Sphere", collide=False)]
+        self.geometry.append(self.group(self.name("Tree"), (x, y, z), 0, kids))
+
+    def do_rock(self, p, o):
+        x, y, z = self.at(p, o)
+        s = self.f(p, 2, 1.5)
+        self.geometry.append(self.solid(self.name("Rock"), (x, y + s * 0.35, z), (s * 1.3, s * 0.9, s), "rock",
+                                        (x * 37 + z * 11) % 180, mesh="Sphere"))
+
+    def do_tank(self, p, o):
+        """tank x z r h: an upright fuel tank."""
+        x, y, z = self.at(p, o)
+        r, h = self.f(p, 2, 2), self.f(p, 3, 4)
+        kids = [self.solid("Shell", (0, h / 2, 0), (2 * r, h / 2, 2 * r), o.get("s", "metal"), mesh="Cylinder", collide=False),
+                {"name": "Body", "position": vec(0, h / 2, 0),
+                 "components": [{"type": "CapsuleCollider", "radius": rnd(r), "height": rnd(max(h, 2 * r))}]},
+                self.solid("Cap", (0, h + 0.05, 0), (2 * r * 0.9, 0.1, 2 * r * 0.9), "rust", mesh="Cylinder", collide=False)]
+        self.geometry.append(self.group(self.name("Tank"), (x, y, z), 0, kids))
+
+    def do_truck(self, p, o):
+        x, y, z = self.at(p, o)
+        yaw = self.f(p, 2, 0)
+        s = o.get("s", "olive")
+        kids = [self.solid("Chassis", (0, 0.8, 0), (2.3, 0.6, 7), "metal"),
+                self.solid("Cab", (0, 1.8, 2.4), (2.3, 1.6, 1.9), s),
+                self.solid("Bed", (0, 2.0, -1.0), (2.4, 1.8, 4.6), "camo" if s == "olive" else s),
+                self.solid("Windscreen", (0, 2.2, 3.36), (2.0, 0.7, 0.03), "blue", collide=False)]
+        for i, (wx, wz) in enumerate(((-1.1, 2.3), (1.1, 2.3), (-1.1, -1.6), (1.1, -1.6), (-1.1, -2.8), (1.1, -2.8))):
+            kids.append({"name": f"Wheel {i + 1}", "position": vec(wx, 0.5, wz), "rotation": vec(0, 0, 90),
+                         "scale": vec(1, 0.3, 1),
+                         "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
+                                         "material": {"color": "#1e1e1e"}}]})
+        self.geometry.append(self.group(self.name("Truck"), (x, y, z), yaw, kids))
+
+    def do_lamp(self, p, o):
+        """lamp x z: a lamp post; lit at night."""
+        x, y, z = self.at(p, o)
+        kids = [self.solid("Post", (0, 2.2, 0), (0.16, 2.2, 0.16), "metal", mesh="Cylinder"),
+                self.solid("Arm", (0, 4.3, 0.45), (0.1, 0.1, 0.9), "metal", collide=False),
+                {"name": "Bulb", "position": vec(0, 4.15, 0.85), "scale": vec(0.35, 0.18, 0.35),
+                 "components": [{"type": "MeshRenderer", "mesh": "Sphere",
+                                 "material": {"color": "#ffe6a0" if self.night else "#d8d4c8", "unlit": self.night}}]}]
+        self.geometry.append(self.group(self.name("Lamp"), (x, y, z), float(o.get("yaw", 0)), kids))
+
+    def do_dish(self, p, o):
+        """dish x z: a radar dish on a mast, turning slowly."""
+        x, y, z = self.at(p, o)
+        kids = [self.solid("Mast", (0, 2, 0), (0.3, 2, 0.3), "metal", mesh="Cylinder"),
+                {"name": "Head", "position": vec(0, 4.1, 0), "components": [
+                    {"type": "ItemRotate", "rotate": True, "rotationSpeed": int(self.f(p, 2, 30))}],
+                 "children": [self.solid("Dish", (0, 0.4, 0.3), (1.8, 1.8, 0.25), "metal", mesh="Sphere", collide=False),
+                              self.solid("Feed", (0, 0.4, 0.8), (0.08, 0.08, 0.9), "metal", collide=False)]}]
+        self.geometry.append(self.group(self.name("Radar"), (x, y, z), 0, kids))
+
+    def do_fence(self, p, o):
+        """fence x1 z1 x2 z2: a chain-link style fence, a thin see-through-looking wall."""
+        x1, z1, x2, z2 = (self.f(p, i) for i in range(4))
+        length = math.hypot(x2 - x1, z2 - z1)
+        yaw = math.degrees(math.atan2(x2 - x1, z2 - z1))
+        n = max(2, int(length / 3) + 1)
+        kids = [self.solid("Mesh", (0, 1.1, 0), (0.05, 2.2, length), "metal", tiling=(length, 2))]
+        for i in range(n):
+            kids.append(self.solid(f"Post {i + 1}", (0, 1.2, -length / 2 + i * length / (n - 1)), (0.12, 2.4, 0.12),
+                                   "metal", collide=False))
+        self.geometry.append(self.group(self.name("Fence"), ((x1 + x2) / 2, 0, (z1 + z2) / 2), yaw, kids))
+
+    # -- output ---------------------------------------------------------------------------------
+
+    def tree(self):
+        def kids(name, items):
+            return {"name": name, "children": items} if items else {"name": name}
+
+        root = {
+            "name": f"Level{self.number:02d}",
+            "active": False,
+            "children": [
+                {"name": "Geometry", "children": self.geometry},
+                kids("Enemies", self.enemies),
+                kids("MaleSoldierNPC_Walk", self.guards),
+                self.player,
+                {"name": "PickUp", "children": [kids(g, self.pickups[g]) for g in ("Health", "Gun", "Ammo", "Grenade")]},
+                {"name": "Objects", "children": [kids(g, self.objects[g]) for g in ("Mine", "ExplosiveBarrel")]},
+            ],
+        }
+        if self.goal:
+            root["children"].append(self.goal)
+        if self.routes:
+            root["children"].append({"name": "Routes", "children": self.routes})
+        fix_climb_links(root, "")
+        return root
+
+
+def fix_climb_links(o, path):
+    """Points each edge-climb switch at the climb zone beside it."""
+    here = o.get("name", "") if not path else path + "/" + o.get("name", "")
+    names = [c.get("name") for c in o.get("children", [])]
+    for c in o.get("children", []):
+        for comp in c.get("components", []):
+            if comp.get("type") == "EdgeClimbTriggerActivate" and "Climb Zone" in names:
+                inner = here.split("/", 1)[1] if "/" in here else ""
+                comp["triggerToActivate"] = (inner + "/" if inner else "") + "Climb Zone"
+        fix_climb_links(c, here)
+
+
+def dumps(v, indent=0):
+    """JSON with short arrays and small records on one line, the rest one member a line."""
+    flat = json.dumps(v)
+    if len(flat) <= 96 and not (isinstance(v, dict) and any(isinstance(x, (dict, list)) and x for x in v.values())
+                                 and len(flat) > 60):
+        return flat
+    pad = "  " * (indent + 1)
+    if isinstance(v, list):
+        return "[\n" + ",\n".join(pad + dumps(x, indent + 1) for x in v) + "\n" + "  " * indent + "]"
+    if isinstance(v, dict):
+        return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + dumps(x, indent + 1) for k, x in v.items()) + \
+            "\n" + "  " * indent + "}"
+    return flat
+
+
+def descriptions():
+    folder = os.path.join(HERE, "levels")
+    out = {}
+    for f in sorted(os.listdir(folder)):
+        m = re.match(r"(\d\d)_.*\.txt$", f)
+        if m:
+            out[int(m.group(1))] = os.path.join(folder, f)
+    return out
+
+
+def read_lines(path):
+    lines = []
+    with open(path, encoding="utf-8") as fh:
+        for no, line in enumerate(fh, 1):
+            line = line.split("#", 1)[0].rstrip()
+            if line.strip():
+                lines.append((no, line))
+    return lines
+
+
+def main(argv):
+    wanted = {int(a) for a in argv}
+    os.makedirs(OUT, exist_ok=True)
+    written = 0
+    for number, path in descriptions().items():
+        if wanted and number not in wanted:
+            continue
+        lines = read_lines(path)
+        for night in (False, True):
+            level = Level(number, night, lines, os.path.relpath(path, ROOT))
+            name = f"{'Night' if night else 'Day'}{number:02d}.json"
+            with open(os.path.join(OUT, name), "w", encoding="utf-8") as fh:
+                fh.write(dumps(level.tree()) + "\n")
+            written += 1
+    print(f"wrote {written} level templates to {os.path.relpath(OUT, ROOT)}")
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1:])
+    except DescriptionError as e:
+        sys.exit(f"levelgen: {e}")
