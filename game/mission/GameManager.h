@@ -15,6 +15,7 @@
 namespace engine {
 class AsyncOperation;
 namespace ui {
+class Button;
 class Slider;
 class Text;
 } // namespace ui
@@ -79,6 +80,8 @@ class GameManager : public engine::Component {
     engine::ComponentRef<Text> enemyKillBounesText;
     engine::ComponentRef<Text> levelBounesText;
     engine::ComponentRef<Text> totleScoreText;
+    // Greyed once the mission's payout has been doubled.
+    engine::ComponentRef<engine::ui::Button> doubleRewardButton;
 
     // Interface buttons of the running mission.
     void ObjectiveContinue();

@@ -237,6 +237,22 @@ TEST_F(DriverComponents, ColliderSizeTakesEffectAtOnce) {
     EXPECT_NEAR(hit->distance, 8.0f, 1e-3f);
 }
 
+TEST_F(DriverComponents, RigidbodySettingsTakeEffectAtOnce) {
+    scene("Drop", R"({"objects":[{"name":"Ball","position":[0,10,0],
+        "components":[{"type":"SphereCollider"},{"type":"Rigidbody"}]}]})");
+    ASSERT_TRUE(send({{"cmd", "load"}, {"scene", "Drop"}})["ok"]);
+    send({{"cmd", "step"}, {"frames", 10}});
+    ASSERT_TRUE(send({{"cmd", "set"},
+                      {"path", "Ball"},
+                      {"component", "Rigidbody"},
+                      {"field", "isKinematic"},
+                      {"value", true}})["ok"]);
+    const float held = send({{"cmd", "get"}, {"path", "Ball"}})["position"][1].get<float>();
+    EXPECT_LT(held, 10.0f);
+    send({{"cmd", "step"}, {"frames", 30}});
+    EXPECT_NEAR(send({{"cmd", "get"}, {"path", "Ball"}})["position"][1].get<float>(), held, 1e-4f);
+}
+
 // Requests that would hang the driver, poison the game's state or read files from elsewhere are
 // refused with an error naming the member, and change nothing.
 TEST_F(DriverComponents, AbsurdRequestsAreRefused) {
@@ -264,6 +280,14 @@ TEST_F(DriverComponents, AbsurdRequestsAreRefused) {
         {{{"cmd", "load"}, {"scene", 12}}, "scene"},
         {{{"cmd", "get"}, {"path", 12}}, "path"},
         {{{"cmd", "timescale"}, {"value", "fast"}}, "value"},
+        {{{"cmd", "tap"}, {"x", "left"}, {"y", 10}}, "x"},
+        {{{"cmd", "tap"}, {"x", 10}, {"y", 10}, {"frames", 0}}, "frames"},
+        {{{"cmd", "tap"}, {"x", 1e300}, {"y", 10}}, "x"},
+        {{{"cmd", "device"}, {"platform", 3}}, "platform"},
+        {{{"cmd", "seed"}, {"value", "x"}}, "value"},
+        {{{"cmd", "seed"}, {"value", -1}}, "value"},
+        {{{"cmd", "ads.configure"}, {"videoSeconds", 1e300}}, "videoSeconds"},
+        {{{"cmd", "ads.configure"}, {"fill", false}, {"debug", "yes"}}, "debug"},
     };
     for (const Case& c : cases) {
         json a = send(c.request);
