@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
         return cannotStart("the assets folder \"" + assets + "\" holds no scenes/ folder");
     // The player's saved state is used only by a game played in a window; a headless run without
     // --data-dir saves into a temporary folder, so scripts and tests never touch it.
-    if (!cmd.dataDirGiven && !options.headless) options.dataDir = engine::playerDataFolder();
+    if (!cmd.dataDirGiven && !options.headless) {
+        options.dataDir = engine::playerDataFolder();
+        if (options.dataDir.empty())
+            return cannotStart("the player's data folder cannot be found or made; give one with --data-dir");
+    }
 
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.
     if (cmd.drive) engine::Log::setEcho(false);
