@@ -134,8 +134,9 @@ TEST_F(MissionList, StartingDuringTypingStopsItShowsTheLoadingScreenAndAsksForAn
     step(1);
     EXPECT_EQ(text("Canvas/LevelScreen/Objective/Text"), stopped) << "the text stops where it was";
     drive({{"cmd", "ads.finish"}, {"outcome", "close"}});
-    // The scene file is parsed on a worker thread: give it real time too on a busy machine.
-    for (int i = 0; i < 5000 && scene() == "Menu"; ++i) {
+    // The scene file is read on another thread: wait for it by the clock, not by a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (scene() == "Menu" && std::chrono::steady_clock::now() < deadline) {
         step(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
