@@ -8,6 +8,9 @@
 #include "engine/input/Cursor.h"
 #include "engine/ui/Slider.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace mission_testing;
 
 namespace {
@@ -199,9 +202,12 @@ TEST_F(MissionTest, GoToMainMenuShowsTheLoadingPanel) {
     ASSERT_TRUE(gm.loading());
     EXPECT_EQ(gm.loading()->sceneName(), "Menu");
     engine::LogCapture log;
-    for (int i = 0; i < 300 && !gm.loading()->isDone(); ++i) {
+    // The scene file is looked for on another thread: wait for it by the clock, not by frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!gm.loading()->isDone() && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         if (!engine::find("GameManager")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // This test's assets hold no menu scene: the load fails with its error and the mission stays.
     EXPECT_TRUE(logged(log, engine::LogLevel::Error, "Scene \"Menu\" was not loaded"));
@@ -221,4 +227,39 @@ TEST_F(MissionTest, OpenPanelsFreeTheMouse) {
     gm.PauseGame();
     frames(1);
     EXPECT_FALSE(engine::Cursor::captured());
+}
+
+// Leaving the game pauses the mission as the pause button would, without an advert; coming back it
+// stays paused until the player resumes. An open end panel is left as it is.
+TEST_F(MissionTest, LeavingTheGamePausesTheMission) {
+    struct Case {
+        const char* name;
+        bool focus; // lose the focus, else go to the background
+    } cases[] = {{"focus lost", true}, {"background", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameManager& gm = play("01");
+        AdvertisementManager::instance->currentRewardType = AdvertisementManager::RewardType::Level;
+        frames(2);
+        k.focus ? rt->setApplicationFocus(false) : rt->setApplicationPaused(true);
+        EXPECT_TRUE(gm.pauseButtonClick);
+        EXPECT_TRUE(shown(gm.pauseScreen));
+        EXPECT_FALSE(shown(gm.gameUi));
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+        EXPECT_EQ(AdvertisementManager::instance->currentRewardType, AdvertisementManager::RewardType::Level)
+            << "no advert on the way out";
+        k.focus ? rt->setApplicationFocus(true) : rt->setApplicationPaused(false);
+        frames(5);
+        EXPECT_TRUE(gm.pauseButtonClick) << "still paused on return";
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+        gm.ResumeGame();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+
+        gm.LevelFaild();
+        seconds(2.05);
+        k.focus ? rt->setApplicationFocus(false) : rt->setApplicationPaused(true);
+        EXPECT_FALSE(shown(gm.pauseScreen)) << "the failed panel stays on its own";
+        EXPECT_TRUE(shown(gm.levelFaildScreen));
+        k.focus ? rt->setApplicationFocus(true) : rt->setApplicationPaused(false);
+    }
 }
