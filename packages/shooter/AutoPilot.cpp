@@ -8,6 +8,7 @@
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
+#include "packages/shooter/EnemyDamage.h"
 #include "packages/shooter/FpsPlayer.h"
 #include "packages/shooter/Props.h"
 #include "packages/shooter/ShooterSystem.h"
@@ -27,6 +28,8 @@ constexpr float kChestHeight = 1.15f;
 constexpr float kHeadHeight = 1.72f;
 constexpr float kWaypointReach = 0.6f;
 constexpr float kGrenadeMin = 7, kGrenadeMax = 24;
+constexpr double kNoProgressTime = 4; // seconds on one target without hurting it
+constexpr double kCloseInTime = 5;    // then walk at it this long
 
 float yawTo(const Vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
@@ -71,10 +74,13 @@ bool AutoPilot::inSight(FpsPlayer& player, Enemy& e) const {
 void AutoPilot::senseEnemies(FpsPlayer& player) {
     visible_.clear();
     const Vec3 eye = player.eyePosition();
+    // As far as the gun in hand reaches (a scoped rifle sees across the map), at least 90 units.
+    const Weapon* w = player.weapons ? player.weapons->currentWeapon() : nullptr;
+    const float reach = std::max(90.0f, w ? w->range : 0.0f);
     for (Enemy* e : shooterSystem().enemies()) {
         if (!e->alive) continue;
         const float d = glm::length(e->transform().position() - eye);
-        if (d > 90) continue;
+        if (d > reach) continue;
         if (inSight(player, *e)) visible_.push_back({e, d});
     }
     std::sort(visible_.begin(), visible_.end(),
@@ -200,8 +206,10 @@ std::optional<Vec3> AutoPilot::findCover(FpsPlayer& player, Enemy& threat) {
             const Vec3 chest = c + Vec3(0, kChestHeight, 0);
             const Vec3 to = chest - eye;
             const float d = glm::length(to);
-            auto hit = Physics::raycast(eye, to / d, d, Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer), opt);
-            if (!hit || hit->distance > d - 0.6f || hit->object->root() == player.gameObject().root()) continue;
+            auto hit =
+                Physics::raycast(eye, to / d, d, Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer), opt);
+            if (!hit || hit->distance > d - 0.6f || hit->object->root() == player.gameObject().root())
+                continue;
             if (!best || radius < bestD) {
                 best = c;
                 bestD = radius;
@@ -222,7 +230,9 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
     const bool grenadier = g && g->ammo > 0 && (!w || g->ammo >= 10 || (w->ammo + w->bulletsLeft) == 0);
     if (grenadier && distance > kGrenadeMin && distance < kGrenadeMax && throwGrenade(player, base)) return;
     const bool scoped = w && w->zoomFieldOfView > 0;
-    const Vec3 point = base + Vec3(0, (scoped || distance < 10) ? kHeadHeight : kChestHeight, 0);
+    // Head shots up close and through the scope at middle range; far off the chest is the surer mark.
+    const bool head = distance < 10 || (scoped && distance < 60);
+    const Vec3 point = base + Vec3(0, head ? kHeadHeight : kChestHeight, 0);
     aimAt(player, point, dt);
     in.aimHeld = scoped;
     if (!w) return;
@@ -230,6 +240,21 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
     const float tolerance = glm::degrees(std::atan2(0.25f, std::max(distance, 1.0f))) + 0.4f;
     const bool onTarget = aimError(player, point) < tolerance || player.autoFireTargetInSight();
     in.fireHeld = onTarget && w->bulletsLeft > 0 && w->range >= distance - 1;
+}
+
+void AutoPilot::watchProgress(const Enemy& target) {
+    const float hp = target.damage() ? target.damage()->hitPoints : 0;
+    const double now = Time::time();
+    if (&target != watched_ || hp < watchedHitPoints_) {
+        watched_ = &target;
+        watchedHitPoints_ = hp;
+        lastProgress_ = now;
+        return;
+    }
+    if (now - lastProgress_ > kNoProgressTime) {
+        closeInUntil_ = now + kCloseInTime;
+        lastProgress_ = now;
+    }
 }
 
 void AutoPilot::update() {
@@ -270,6 +295,7 @@ void AutoPilot::update() {
     });
     const Sighting* target = visible_.empty() ? nullptr : &visible_.front();
     if (target) lastSeenAny_ = Time::time();
+    if (target) watchProgress(*target->enemy);
 
     WeaponSwitcher* ws = player->weapons;
     Weapon* w = ws ? ws->currentWeapon() : nullptr;
@@ -292,6 +318,9 @@ void AutoPilot::update() {
     std::optional<Vec3> walkTo;
     if (need) {
         walkTo = need->transform().position();
+    } else if (goal) {
+        // Escaping: keep walking to the goal, shooting whoever is in the way.
+        walkTo = *goal;
     } else if (fragile && target) {
         if (Time::time() >= nextCover_) {
             cover_ = findCover(*player, *target->enemy);
@@ -301,10 +330,10 @@ void AutoPilot::update() {
     } else if (fragile && Time::time() - lastSeenAny_ < 6) {
         // Out of sight: wait for them here a while before going after them.
     } else if (target) {
-        const bool closeEnough = target->distance < engageRange || (scoped && target->distance < 80);
+        const bool closingIn = Time::time() < closeInUntil_ && target->distance > 2.5f;
+        const bool closeEnough =
+            !closingIn && (target->distance < engageRange || (scoped && target->distance < w->range - 5));
         if (!closeEnough) walkTo = target->enemy->transform().position();
-    } else if (goal) {
-        walkTo = *goal;
     } else if (!scoped || Time::time() - lastSeenAny_ > 4) {
         // Nobody in sight: go after the nearest living enemy (a sniper waits a moment first).
         Enemy* nearest = nullptr;

@@ -61,6 +61,7 @@ class AutoPilot : public engine::Component {
     float aimError(FpsPlayer& player, const engine::Vec3& point) const;
     void walkTowards(FpsPlayer& player, const engine::Vec3& to, float dt, bool faceWay);
     void followPath(FpsPlayer& player, float dt, bool faceWay);
+    void watchProgress(const Enemy& target);
     void fight(FpsPlayer& player, Enemy& target, float distance, float dt);
     bool throwGrenade(FpsPlayer& player, const engine::Vec3& at);
     std::optional<engine::Vec3> findCover(FpsPlayer& player, Enemy& threat);
@@ -89,6 +90,12 @@ class AutoPilot : public engine::Component {
     float sidestepDirection_ = 1;
     float strafeDirection_ = 1;
     double strafeFlip_ = 0;
+    // Progress on the current target: when its hit points have not dropped for a while, the shots
+    // are not reaching it (a rail, a crate edge) and the pilot closes in instead of standing.
+    const Enemy* watched_ = nullptr;
+    float watchedHitPoints_ = 0;
+    double lastProgress_ = 0;
+    double closeInUntil_ = -1;
 };
 
 } // namespace shooter

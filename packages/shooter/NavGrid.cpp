@@ -18,6 +18,7 @@ constexpr float kProbeAbove = 4.0f;  // the downward ray starts this high above 
 constexpr float kProbeDepth = 10.0f; // and looks this far down
 constexpr float kBodyRadius = 0.38f;
 constexpr float kMaxStep = 0.55f;
+constexpr float kMaxDrop = 5.0f; // jumping down off a ledge is a way, though not back up
 // Characters move, and pickups are walked into: neither makes a cell a wall.
 constexpr int kBlockingLayers = Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer);
 
@@ -62,6 +63,32 @@ const NavGrid::Cell& NavGrid::probe(Key k) {
     }
     cell.walkable = true;
     return cell;
+}
+
+bool NavGrid::stepOpen(Key from, Key to) {
+    const int dir = (to.x - from.x + 1) * 3 + (to.z - from.z + 1); // 0..8, 4 is the cell itself
+    const uint8_t bit = static_cast<uint8_t>(1u << (dir < 4 ? dir : dir - 1));
+    Cell& cell = cells_[pack(from.x, from.z)];
+    if (cell.stepsKnown & bit) return cell.stepsOpen & bit;
+    // Level with the higher of the two cells: a drop's ray passes over the ledge, not into it.
+    const float h = std::max(cell.height, probe(to).height);
+    const Vec3 a = centre(from), b = centre(to);
+    bool open = true;
+    QueryOptions opt;
+    opt.ignore = ignore_;
+    for (float up : {0.5f, 1.1f}) {
+        const Vec3 p(a.x, h + up, a.z), q(b.x, h + up, b.z);
+        const Vec3 d = q - p;
+        const float len = glm::length(d);
+        auto hit = Physics::raycast(p, d / len, len, kBlockingLayers, opt);
+        if (hit && blocks(hit->collider)) {
+            open = false;
+            break;
+        }
+    }
+    cell.stepsKnown |= bit; // the map's elements stay put when probe() adds cells
+    if (open) cell.stepsOpen |= bit;
+    return open;
 }
 
 bool NavGrid::walkable(const Vec3& at) {
@@ -126,9 +153,11 @@ std::vector<Vec3> NavGrid::findPath(const Vec3& from, const Vec3& to, int maxExp
                 const Key nk{k.x + dx, k.z + dz};
                 if (!inside(nk)) continue;
                 const Cell& nc = probe(nk);
-                if (!nc.walkable || std::abs(nc.height - h) > kMaxStep) continue;
+                const float rise = nc.height - h;
+                if (!nc.walkable || rise > kMaxStep || rise < -kMaxDrop) continue;
                 if (dx && dz && (!probe({k.x + dx, k.z}).walkable || !probe({k.x, k.z + dz}).walkable))
                     continue;
+                if (!stepOpen(k, nk)) continue;
                 const float step = (dx && dz) ? 1.4142f : 1.0f;
                 const int64_t id = pack(nk.x, nk.z);
                 auto it = cost.find(id);

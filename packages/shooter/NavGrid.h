@@ -1,8 +1,9 @@
 #pragma once
 // A walking map for bots, learnt from the physics world: the ground is cut into square cells, a
 // cell is walkable when there is ground under it and nothing solid at body height, and paths go
-// cell to cell (eight neighbours, no corner cutting, small steps only). Cells are probed the first
-// time a search reaches them, so a path costs only the area it explores.
+// cell to cell (eight neighbours, no corner cutting, small steps up, drops of a few metres down). Cells are
+// probed the first time a search reaches them, so a path costs only the area it explores. A step between two
+// cells is also checked for a thin wall (a fence, a rail) standing between their centres.
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ class NavGrid {
     struct Cell {
         bool walkable = false;
         float height = 0;
+        uint8_t stepsKnown = 0; // one bit per neighbour direction: checked
+        uint8_t stepsOpen = 0;  // and nothing solid between the two centres
     };
     struct Key {
         int x, z;
@@ -42,6 +45,7 @@ class NavGrid {
     Key keyOf(const engine::Vec3& p) const;
     engine::Vec3 centre(Key k) const;
     const Cell& probe(Key k);
+    bool stepOpen(Key from, Key to);
     bool inside(Key k) const;
 
     engine::Vec3 origin_;

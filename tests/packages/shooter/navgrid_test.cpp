@@ -63,4 +63,56 @@ TEST_F(NavGridTest, OpenGroundGoesStraight) {
         EXPECT_NEAR(w.z, -5, 1.01);
 }
 
+// A fence a few centimetres thick standing diagonally fits between the cells' body probes; the
+// steps across it must still be refused, so the path goes round its end. The fence runs from
+// (-10, 6) to (6, -10); starts off the cell grid's centres put it between probe points.
+TEST_F(NavGridTest, ThinDiagonalFenceIsWalkedAround) {
+    scene("Fence", R"({"objects":[
+        {"name":"Floor","position":[0,-0.5,0],"scale":[30,1,30],"components":[{"type":"BoxCollider"}]},
+        {"name":"Fence","position":[-2,1.1,-2],"rotation":[0,135,0],"scale":[0.05,2.2,22.63],
+         "components":[{"type":"BoxCollider"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Fence"));
+    frames(2);
+    // Which side of the fence's line x + z = -4 a point is on.
+    auto side = [](const Vec3& p) { return p.x + p.z + 4 > 0; };
+    for (Vec3 from : {Vec3(-6, 0, -6), Vec3(-6.3f, 0, -5.8f), Vec3(-5.6f, 0, -6.45f)}) {
+        shooter::NavGrid grid(from, nullptr);
+        const auto p = grid.findPath(from, Vec3(-1, 0, -1));
+        ASSERT_FALSE(p.empty()) << from.x << "," << from.z;
+        // Crossing over to the far side happens only beyond one of the fence's ends.
+        Vec3 last = from;
+        for (const Vec3& w : p) {
+            if (side(w) != side(last)) {
+                // Distance along the fence from its middle; its ends are 11.3 away.
+                const float along = (w.x - w.z + last.x - last.z) / 2 / std::sqrt(2.0f);
+                EXPECT_GT(std::abs(along), 10.5f) << "crossed at " << w.x << "," << w.z;
+            }
+            last = w;
+        }
+    }
+}
+
+// A 3 m high block with sheer sides: jumping down off it is a way to the floor, climbing back
+// up it is not.
+TEST_F(NavGridTest, DropsOffALedgeButDoesNotClimbIt) {
+    scene("Ledge", R"({"objects":[
+        {"name":"Floor","position":[0,-0.5,0],"scale":[30,1,30],"components":[{"type":"BoxCollider"}]},
+        {"name":"Block","position":[-8,1.5,0],"scale":[8,3,8],"components":[{"type":"BoxCollider"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Ledge"));
+    frames(2);
+    const Vec3 top(-8, 3, 0), floor(6, 0, 0);
+    struct Case {
+        Vec3 from, to;
+        bool found;
+    };
+    for (const Case& c : {Case{top, floor, true}, Case{floor, top, false}}) {
+        shooter::NavGrid grid(c.from, nullptr);
+        const auto p = grid.findPath(c.from, c.to, 5000);
+        EXPECT_EQ(!p.empty(), c.found) << "from x = " << c.from.x;
+        if (!p.empty()) {
+            EXPECT_NEAR(p.back().y, 0, 0.1);
+        }
+    }
+}
+
 } // namespace
