@@ -6,47 +6,33 @@
 #include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
-int main(int argc, char** argv) {
-    app::CommandLine cmd = app::parseCommandLine(argc, argv);
-    if (!cmd.error.empty()) {
-        std::cerr << "granite-squad: " << cmd.error << "\n";
-        return 2;
-    }
-    if (cmd.help) {
-        std::cout << app::usage();
-        return 0;
-    }
-    if (cmd.version) {
-        std::cout << app::versionText();
-        return 0;
-    }
-    // The driver speaks on standard output, so the log goes only to the driver's "log" command.
-    if (cmd.drive) engine::Log::setEcho(false);
+namespace {
 
-    engine::Runtime rt(cmd.options);
-    // Under the driver the first scene is loaded only when asked for, so a script starts clean.
-    if (!cmd.drive || cmd.sceneGiven) rt.sceneManager().load(cmd.options.firstScene);
+// A start that cannot go on: one line saying why, and a failing exit code.
+int cannotStart(const std::string& why) {
+    std::cerr << "granite-squad: " << why << "\n";
+    return 1;
+}
 
-    if (cmd.drive) {
-        engine::Driver driver(rt);
-        return driver.run(std::cin, std::cout);
-    }
+// The frames of a run without a window: fixed frame delta, as fast as the machine goes.
+void playHeadless(engine::Runtime& rt, const app::CommandLine& cmd) {
+    const long long frames = cmd.frames > 0 ? cmd.frames : 60LL * 60 * 5; // at most five minutes of play
+    for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
+        rt.tick(cmd.options.frameDelta);
+}
 
-    if (cmd.options.headless) {
-        // Headless play: fixed frame delta, as fast as the machine goes.
-        const long long frames = cmd.frames > 0 ? cmd.frames : 60LL * 60 * 5; // at most five minutes of play
-        for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
-            rt.tick(cmd.options.frameDelta);
-        return 0;
-    }
-
-    // Windowed play: real frame times; the renderer's buffer swap paces the loop to the display.
+// Windowed play: real frame times; the renderer's buffer swap paces the loop to the display.
+void playInWindow(engine::Runtime& rt, const app::CommandLine& cmd) {
     auto last = std::chrono::steady_clock::now();
     long long frame = 0;
     while (!rt.quitRequested()) {
@@ -62,6 +48,74 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         if (cmd.frames > 0 && frame >= cmd.frames && cmd.options.screenshotFile.empty()) break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::CommandLine cmd = app::parseCommandLine(argc, argv);
+    if (!cmd.error.empty()) {
+        std::cerr << "granite-squad: " << cmd.error << "\n";
+        return 2;
+    }
+    if (cmd.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (cmd.version) {
+        std::cout << app::versionText();
+        return 0;
+    }
+    auto& options = cmd.options;
+    if (!options.screenshotFile.empty() && options.headless)
+        return cannotStart(
+            "--screenshot needs a display to draw on (there is none, or --headless or --drive was "
+            "given)");
+    const std::string assets = options.assetsDir.empty() ? engine::assetsRoot() : options.assetsDir;
+    if (!std::filesystem::is_directory(std::filesystem::path(assets) / "scenes"))
+        return cannotStart("the assets folder \"" + assets + "\" holds no scenes/ folder");
+    // The player's saved state is used only by a game played in a window; a headless run without
+    // --data-dir saves into a temporary folder, so scripts and tests never touch it.
+    if (!cmd.dataDirGiven && !options.headless) options.dataDir = engine::playerDataFolder();
+
+    // The driver speaks on standard output, so the log goes only to the driver's "log" command.
+    if (cmd.drive) engine::Log::setEcho(false);
+
+    engine::Runtime rt(options);
+    if (const auto& why = rt.prefs().folderError(); !why.empty())
+        return cannotStart("the data folder cannot be used: " + why);
+    if (rt.prefs().inMemory() && cmd.drive)
+        std::cerr << "granite-squad: nothing will be saved: " << rt.prefs().memoryReason() << "\n";
+
+    // Under the driver the first scene is loaded only when asked for, so a script starts clean.
+    if (!cmd.drive || cmd.sceneGiven) {
+        engine::LogCapture capture;
+        if (!rt.sceneManager().load(options.firstScene)) {
+            const std::string why = capture.lines().empty() ? "" : ": " + capture.lines().back().text;
+            return cannotStart("the first scene \"" + options.firstScene + "\" does not load" + why);
+        }
+    }
+
+    if (cmd.drive) {
+        engine::Driver driver(rt);
+        return driver.run(std::cin, std::cout);
+    }
+    if (options.headless)
+        playHeadless(rt, cmd);
+    else
+        playInWindow(rt, cmd);
+
+    if (!options.screenshotFile.empty()) {
+        auto* renderer = rt.system<engine::RenderSystem>();
+        if (!renderer || !renderer->screenshotWritten()) {
+            const std::string why = renderer && !renderer->screenshotProblem().empty()
+                                        ? renderer->screenshotProblem()
+                                        : "the game ended at frame " + std::to_string(rt.timeState().frame) +
+                                              ", before frame " +
+                                              std::to_string(std::max(1, options.screenshotFrame));
+            return cannotStart("no screenshot written to " + options.screenshotFile + ": " + why);
+        }
     }
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -250,38 +249,6 @@ json cmdPress(Runtime& rt, const json& r) {
     return {};
 }
 
-json cmdPrefsGet(Runtime& rt, const json& r) {
-    const std::string key = requireMember(r, "key").get<std::string>();
-    const std::string type = r.value("type", std::string("int"));
-    Prefs& p = rt.prefs();
-    if (type == "int") return {{"value", p.getInt(key, r.value("default", 0))}, {"has", p.hasKey(key)}};
-    if (type == "float")
-        return {{"value", p.getFloat(key, r.value("default", 0.0f))}, {"has", p.hasKey(key)}};
-    if (type == "string")
-        return {{"value", p.getString(key, r.value("default", std::string()))}, {"has", p.hasKey(key)}};
-    throw DriverError("type must be int, float or string");
-}
-
-json cmdPrefsSet(Runtime& rt, const json& r) {
-    const std::string key = requireMember(r, "key").get<std::string>();
-    const std::string type = r.value("type", std::string("int"));
-    const json& v = requireMember(r, "value");
-    Prefs& p = rt.prefs();
-    if (type == "int")
-        p.setInt(key, v.get<int>());
-    else if (type == "float")
-        p.setFloat(key, v.get<float>());
-    else if (type == "string")
-        p.setString(key, v.get<std::string>());
-    else
-        throw DriverError("type must be int, float or string");
-    return {};
-}
-
-json cmdPrefsHas(Runtime& rt, const json& r) {
-    return {{"has", rt.prefs().hasKey(requireMember(r, "key").get<std::string>())}};
-}
-
 json cmdLog(Runtime&, const json&) {
     json lines = json::array();
     for (auto& l : Log::drain())
@@ -314,9 +281,6 @@ GSA_DRIVER_COMMAND("load", cmdLoad);
 GSA_DRIVER_COMMAND("step", cmdStep);
 GSA_DRIVER_COMMAND("get", cmdGet);
 GSA_DRIVER_COMMAND("press", cmdPress);
-GSA_DRIVER_COMMAND("prefs.get", cmdPrefsGet);
-GSA_DRIVER_COMMAND("prefs.set", cmdPrefsSet);
-GSA_DRIVER_COMMAND("prefs.has", cmdPrefsHas);
 GSA_DRIVER_COMMAND("log", cmdLog);
 GSA_DRIVER_COMMAND("seed", cmdSeed);
 GSA_DRIVER_COMMAND("quit", cmdQuit);

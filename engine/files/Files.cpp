@@ -42,7 +42,7 @@ std::string parentOf(const std::string& path) {
 
 std::string Files::persistentDataPath() {
     if (Runtime::exists()) return Runtime::current().prefs().dataDir();
-    return resolveDataDir("");
+    return playerDataFolder();
 }
 
 std::string Files::dataFile(std::string_view name) {

@@ -2,88 +2,213 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/PrefsDatabase.h"
 
 #include <SDL.h>
-#include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <limits>
 
 namespace engine {
 
-std::string resolveDataDir(const std::string& requested) {
-    std::string dir = requested;
-    if (dir.empty()) {
-        if (char* p = SDL_GetPrefPath("GraniteSquad", "GraniteSquadAssault")) {
-            dir = p;
-            SDL_free(p);
-        } else {
-            dir = std::filesystem::temp_directory_path() / "granite-squad";
-        }
+namespace fs = std::filesystem;
+
+std::string playerDataFolder() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("GraniteSquad", "GraniteSquadAssault")) {
+        dir = p;
+        SDL_free(p);
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
     return dir;
 }
 
-Prefs::Prefs(const std::string& dataDir) : dataDir_(resolveDataDir(dataDir)) {
-    file_ = (std::filesystem::path(dataDir_) / "prefs.sqlite").string();
-    if (sqlite3_open(file_.c_str(), &db_) != SQLITE_OK) {
-        Log::error("Preference store could not be opened: {}", sqlite3_errmsg(db_));
-        sqlite3_close(db_);
-        db_ = nullptr;
-        // Fall back to memory so the game still runs; nothing will persist.
-        sqlite3_open(":memory:", &db_);
+namespace {
+
+std::string makeTemporaryFolder(std::string& error) {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "granite-squad-XXXXXX").string();
+    if (ec) pattern = "/tmp/granite-squad-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error = "no temporary folder could be made: " + std::string(std::strerror(errno));
+        return "";
     }
-    // WAL with NORMAL sync: each committed write survives a killed process, and the file is never
-    // left half-written.
-    sqlite3_busy_timeout(db_, 2000);
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_,
-                 "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
-                 "ival INTEGER, fval REAL, sval TEXT)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_, "SELECT kind, ival, fval, sval FROM prefs WHERE key = ?1", -1, &select_, nullptr);
-    sqlite3_prepare_v2(db_,
-                       "INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?1, ?2, ?3, ?4, ?5) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = ?2, ival = ?3, fval = ?4, sval = ?5",
-                       -1, &upsert_, nullptr);
+    return pattern;
+}
+
+std::string timeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
+    return buffer;
+}
+
+} // namespace
+
+Prefs::Prefs(const std::string& dataDir) : dataDir_(dataDir) {
+    open();
 }
 
 Prefs::~Prefs() {
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_close(db_);
-}
-
-std::optional<Prefs::Row> Prefs::read(std::string_view key) const {
-    if (!select_) return std::nullopt;
-    sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<Row> row;
-    if (sqlite3_step(select_) == SQLITE_ROW) {
-        Row r;
-        r.kind = static_cast<Kind>(sqlite3_column_int(select_, 0));
-        r.i = sqlite3_column_int64(select_, 1);
-        r.f = sqlite3_column_double(select_, 2);
-        const unsigned char* text = sqlite3_column_text(select_, 3);
-        r.s = text ? reinterpret_cast<const char*>(text) : "";
-        row = std::move(r);
+    db_.reset();
+    if (temporary_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
     }
-    sqlite3_reset(select_);
-    return row;
 }
 
-void Prefs::write(std::string_view key, Kind kind, long long i, double f, std::string_view s) {
-    if (!upsert_) return;
-    sqlite3_reset(upsert_);
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-    sqlite3_bind_int64(upsert_, 3, i);
-    sqlite3_bind_double(upsert_, 4, f);
-    sqlite3_bind_text(upsert_, 5, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(upsert_) != SQLITE_DONE)
-        Log::error("Preference \"{}\" not saved: {}", key, sqlite3_errmsg(db_));
-    sqlite3_reset(upsert_);
+void Prefs::open() {
+    if (dataDir_.empty()) {
+        std::string why;
+        dataDir_ = makeTemporaryFolder(why);
+        if (dataDir_.empty()) {
+            folderError_ = why;
+            goInMemory(why, "the temporary data folder", {});
+            return;
+        }
+        temporary_ = true;
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (ec || !fs::is_directory(dataDir_)) {
+        folderError_ = "\"" + dataDir_ + "\" " + (ec ? "cannot be made: " + ec.message() : "is not a folder");
+        goInMemory(folderError_, "the data folder", {});
+        return;
+    }
+    file_ = (fs::path(dataDir_) / "prefs.sqlite").string();
+    openFile();
+}
+
+// Opens the file, moving an unreadable one aside first; on a store that cannot be written, the game
+// goes on in memory with what the file holds.
+bool Prefs::openFile() {
+    SqlFailure failure;
+    db_ = PrefsDatabase::open(file_, failure);
+    if (db_) {
+        rememberFile();
+        return true;
+    }
+    if (failure.unreadable()) {
+        const std::string aside = moveAside();
+        if (aside.empty()) {
+            goInMemory("it cannot be read (" + failure.text + ") and cannot be moved aside",
+                       "the preference store " + file_, {});
+            return false;
+        }
+        SqlFailure again;
+        db_ = PrefsDatabase::open(file_, again);
+        if (!db_) {
+            goInMemory("a fresh store cannot be made (" + again.text + ")", "the preference store " + file_,
+                       {});
+            return false;
+        }
+        rememberFile();
+        Log::error("Preference store {} could not be read ({}): moved it to {} and started a fresh one",
+                   file_, failure.text, aside);
+        return true;
+    }
+    goInMemory(failure.text, "the preference store " + file_, rescueValues());
+    return false;
+}
+
+// Renames the store (and its journal) beside itself; answers the new name, or empty on failure.
+std::string Prefs::moveAside() {
+    const std::string aside = file_ + ".unreadable-" + timeStamp();
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    if (ec) return "";
+    for (const char* journal : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(file_ + journal, ignored)) fs::rename(file_ + journal, aside + journal, ignored);
+    }
+    return aside;
+}
+
+// What a store that cannot be written still holds, read without writing anything beside it.
+std::vector<std::pair<std::string, PrefsValue>> Prefs::rescueValues() const {
+    SqlFailure ignored;
+    std::error_code ec;
+    if (file_.empty() || !fs::exists(file_, ec)) return {};
+    auto reader = PrefsDatabase::openForReading(file_, ignored);
+    return reader ? reader->all(ignored) : std::vector<std::pair<std::string, PrefsValue>>{};
+}
+
+// Carries on in memory with the values given, and says so once, loudly.
+void Prefs::goInMemory(const std::string& reason, const std::string& where,
+                       const std::vector<std::pair<std::string, PrefsValue>>& rows) {
+    SqlFailure failure;
+    db_ = PrefsDatabase::open("", failure);
+    if (db_ && !rows.empty()) db_->writeAll(rows);
+    inMemory_ = true;
+    memoryReason_ = where + " cannot be written (" + reason + ")";
+    Log::error(
+        "Nothing will be saved: {} cannot be written ({}); the game goes on with {} preferences in memory",
+        where, reason, rows.size());
+}
+
+void Prefs::rememberFile() {
+    struct stat st {};
+    if (::stat(file_.c_str(), &st) == 0) {
+        fileDevice_ = st.st_dev;
+        fileInode_ = st.st_ino;
+    }
+}
+
+bool Prefs::fileIsStillOurs() const {
+    struct stat st {};
+    return ::stat(file_.c_str(), &st) == 0 && st.st_dev == fileDevice_ && st.st_ino == fileInode_;
+}
+
+// The file was deleted (or replaced) under the running game: the connection still holds every
+// value, so they go into a new file.
+void Prefs::makeFileAgain() {
+    SqlFailure failure;
+    auto rows = db_->all(failure);
+    db_.reset();
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    db_ = PrefsDatabase::open(file_, failure);
+    if (db_) failure = db_->writeAll(rows);
+    if (!db_ || failure) {
+        db_.reset();
+        goInMemory("it was deleted and cannot be made again (" + failure.text + ")",
+                   "the preference store " + file_, rows);
+        return;
+    }
+    rememberFile();
+    Log::error("Preference store {} was deleted while the game ran: made it again with its {} values", file_,
+               rows.size());
+}
+
+std::optional<PrefsValue> Prefs::read(std::string_view key) const {
+    if (!db_) return std::nullopt;
+    SqlFailure failure;
+    auto v = db_->read(key, failure);
+    if (failure) Log::error("Preference \"{}\" could not be read: {}", key, failure.text);
+    return v;
+}
+
+PrefsWrite Prefs::write(std::string_view key, const PrefsValue& value) {
+    if (!inMemory_ && db_ && !fileIsStillOurs()) makeFileAgain();
+    if (!db_) {
+        Log::error("Preference \"{}\" not saved: there is no preference store", key);
+        return {"not saved: there is no preference store"};
+    }
+    if (auto failure = db_->write(key, value)) {
+        Log::error("Preference \"{}\" not saved: {}", key, failure.text);
+        return {"not saved: " + failure.text};
+    }
+    if (inMemory_) return {"not saved, kept in memory only: " + memoryReason_};
+    return {};
 }
 
 // A key read with another type than it was written with gives the stored value converted, as a
@@ -92,11 +217,15 @@ int Prefs::getInt(std::string_view key, int fallback) const {
     auto r = read(key);
     if (!r) return fallback;
     switch (r->kind) {
-    case Kind::Int:
+    case PrefsValue::Kind::Int:
         return static_cast<int>(r->i);
-    case Kind::Float:
+    case PrefsValue::Kind::Float:
+        // Beyond int's range the conversion is undefined: those keep the fallback.
+        if (!std::isfinite(r->f) || r->f < std::numeric_limits<int>::min() ||
+            r->f >= -static_cast<double>(std::numeric_limits<int>::min()))
+            return fallback;
         return static_cast<int>(r->f);
-    case Kind::String:
+    case PrefsValue::Kind::String:
         return fallback;
     }
     return fallback;
@@ -106,11 +235,11 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
     auto r = read(key);
     if (!r) return fallback;
     switch (r->kind) {
-    case Kind::Int:
+    case PrefsValue::Kind::Int:
         return static_cast<float>(r->i);
-    case Kind::Float:
+    case PrefsValue::Kind::Float:
         return static_cast<float>(r->f);
-    case Kind::String:
+    case PrefsValue::Kind::String:
         return fallback;
     }
     return fallback;
@@ -118,18 +247,18 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
 
 std::string Prefs::getString(std::string_view key, std::string_view fallback) const {
     auto r = read(key);
-    if (!r || r->kind != Kind::String) return std::string(fallback);
+    if (!r || r->kind != PrefsValue::Kind::String) return std::string(fallback);
     return r->s;
 }
 
-void Prefs::setInt(std::string_view key, int value) {
-    write(key, Kind::Int, value, 0, "");
+PrefsWrite Prefs::setInt(std::string_view key, int value) {
+    return write(key, PrefsValue{PrefsValue::Kind::Int, value, 0, ""});
 }
-void Prefs::setFloat(std::string_view key, float value) {
-    write(key, Kind::Float, 0, value, "");
+PrefsWrite Prefs::setFloat(std::string_view key, float value) {
+    return write(key, PrefsValue{PrefsValue::Kind::Float, 0, value, ""});
 }
-void Prefs::setString(std::string_view key, std::string_view value) {
-    write(key, Kind::String, 0, 0, value);
+PrefsWrite Prefs::setString(std::string_view key, std::string_view value) {
+    return write(key, PrefsValue{PrefsValue::Kind::String, 0, 0, std::string(value)});
 }
 bool Prefs::hasKey(std::string_view key) const {
     return read(key).has_value();
@@ -144,14 +273,14 @@ float Prefs::GetFloat(std::string_view key, float fallback) {
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     return Runtime::current().prefs().getString(key, fallback);
 }
-void Prefs::SetInt(std::string_view key, int value) {
-    Runtime::current().prefs().setInt(key, value);
+PrefsWrite Prefs::SetInt(std::string_view key, int value) {
+    return Runtime::current().prefs().setInt(key, value);
 }
-void Prefs::SetFloat(std::string_view key, float value) {
-    Runtime::current().prefs().setFloat(key, value);
+PrefsWrite Prefs::SetFloat(std::string_view key, float value) {
+    return Runtime::current().prefs().setFloat(key, value);
 }
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    Runtime::current().prefs().setString(key, value);
+PrefsWrite Prefs::SetString(std::string_view key, std::string_view value) {
+    return Runtime::current().prefs().setString(key, value);
 }
 bool Prefs::HasKey(std::string_view key) {
     return Runtime::current().prefs().hasKey(key);

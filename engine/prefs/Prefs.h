@@ -2,19 +2,35 @@
 // The preference store: integers, floats and strings by key, kept in SQLite in the persistent data
 // folder. Every set is its own transaction, so a write either happened whole or not at all and a
 // killed process never leaves the file corrupt.
+//
+// Nothing is lost without a word: a set that does not reach the file is an error line and says so
+// to its caller; a store that cannot be read is moved aside (never deleted) and a fresh one made; a
+// store that cannot be written is read into memory and the game goes on with it there, said once;
+// a store file deleted while the game runs is made again, with every value, on the next set.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <sys/types.h>
 
 namespace engine {
 
+class PrefsDatabase;
+struct PrefsValue;
+
+// What became of a set: empty `error` when the value is in the file.
+struct PrefsWrite {
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
 class Prefs {
   public:
-    // Opens (or creates) the store in `dataDir`; an empty folder means the platform's preference path.
+    // Opens (or creates) the store in `dataDir`; an empty folder means a fresh temporary folder,
+    // removed with the store (tests and headless runs never touch the player's saved state).
     explicit Prefs(const std::string& dataDir);
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -23,42 +39,54 @@ class Prefs {
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
-    void setInt(std::string_view key, int value);
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
+    PrefsWrite setInt(std::string_view key, int value);
+    PrefsWrite setFloat(std::string_view key, float value);
+    PrefsWrite setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
 
     const std::string& file() const { return file_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The store lives in memory only (nothing is saved); `memoryReason` says why.
+    bool inMemory() const { return inMemory_; }
+    const std::string& memoryReason() const { return memoryReason_; }
+    // Set when the data folder could not be made or is not a folder: the game cannot start on it.
+    const std::string& folderError() const { return folderError_; }
 
     // Static access to the running game's store.
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0.0f);
     static std::string GetString(std::string_view key, std::string_view fallback = "");
-    static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
-    static void SetString(std::string_view key, std::string_view value);
+    static PrefsWrite SetInt(std::string_view key, int value);
+    static PrefsWrite SetFloat(std::string_view key, float value);
+    static PrefsWrite SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
 
   private:
-    enum class Kind { Int = 0, Float = 1, String = 2 };
-    struct Row {
-        Kind kind;
-        long long i;
-        double f;
-        std::string s;
-    };
-    std::optional<Row> read(std::string_view key) const;
-    void write(std::string_view key, Kind kind, long long i, double f, std::string_view s);
+    void open();
+    bool openFile();
+    std::string moveAside();
+    std::vector<std::pair<std::string, PrefsValue>> rescueValues() const;
+    void goInMemory(const std::string& reason, const std::string& fileOrFolder,
+                    const std::vector<std::pair<std::string, PrefsValue>>& values);
+    void rememberFile();
+    bool fileIsStillOurs() const;
+    void makeFileAgain();
+    std::optional<PrefsValue> read(std::string_view key) const;
+    PrefsWrite write(std::string_view key, const PrefsValue& value);
 
     std::string dataDir_;
     std::string file_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    bool temporary_ = false;
+    bool inMemory_ = false;
+    std::string memoryReason_;
+    std::string folderError_;
+    dev_t fileDevice_ = 0;
+    ino_t fileInode_ = 0;
+    std::unique_ptr<PrefsDatabase> db_;
 };
 
-// The folder where the game keeps its saved state (created if missing).
-std::string resolveDataDir(const std::string& requested);
+// The player's own folder for saved state (the platform's preference path), created if missing;
+// empty when the platform has none.
+std::string playerDataFolder();
 
 } // namespace engine

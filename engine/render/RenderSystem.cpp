@@ -292,6 +292,7 @@ void RenderSystem::render() {
     if (!w || !initDevice()) {
         if (screenshotDue) {
             Log::warning("No screenshot without a window: {}", o.screenshotFile);
+            screenshotProblem_ = "there is no window to take it from";
             rt_.requestQuit();
         }
         return;
@@ -311,7 +312,8 @@ void RenderSystem::render() {
         fn(rgba, cw, ch);
     }
     if (screenshotDue) {
-        writeScreenshot(o.screenshotFile);
+        screenshotWritten_ = writeScreenshot(o.screenshotFile);
+        if (!screenshotWritten_) screenshotProblem_ = "it could not be written (see the log)";
         rt_.requestQuit();
     }
     w->swap();

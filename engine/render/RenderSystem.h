@@ -28,6 +28,9 @@ class RenderSystem : public System {
     void captureNextFrame(Capture fn) { capture_ = std::move(fn); }
     // Draw calls of the last frame (world and interface).
     int drawCalls() const { return drawCalls_; }
+    // What became of the command line's --screenshot: written, or why not (empty while pending).
+    bool screenshotWritten() const { return screenshotWritten_; }
+    const std::string& screenshotProblem() const { return screenshotProblem_; }
 
   private:
     struct Gpu;
@@ -40,6 +43,8 @@ class RenderSystem : public System {
     bool deviceFailed_ = false;
     int drawCalls_ = 0;
     Capture capture_;
+    bool screenshotWritten_ = false;
+    std::string screenshotProblem_;
 };
 
 } // namespace engine
