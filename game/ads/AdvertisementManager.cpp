@@ -1,8 +1,59 @@
 #include "game/ads/AdvertisementManager.h"
 
+#include "game/ads/GameAnalyticsWithFirebase.h"
+#include "game/ads/RewardTargets.h"
+#include "game/ads/ShareLinks.h"
+#include "game/data/LinkSettings.h"
+#include "game/data/StaticKey.h"
+
+#include "packages/mediation/Mediation.h"
+#include "packages/shooter/FpsPlayer.h"
+
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/device/Device.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
 
 GSA_COMPONENT(AdvertisementManager);
+
+namespace {
+
+using engine::Log;
+using engine::Prefs;
+
+mediation::Mediation& ads() {
+    return mediation::Mediation::instance();
+}
+
+void logEvent(const std::string& name) {
+    if (GameAnalyticsWithFirebase::instance)
+        GameAnalyticsWithFirebase::instance->LogEvent(name);
+    else
+        Log::warning("Analytics logger missing; event {} not logged", name);
+}
+
+// The whole label as a decimal integer (surrounding spaces allowed).
+bool parseShownInteger(const std::string& text, int& value) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    const auto last = text.find_last_not_of(" \t\r\n");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+int addClamped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 void AdvertisementManager::awake() {
     engine::registerSingleton(instance, this);
@@ -12,17 +63,166 @@ void AdvertisementManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void AdvertisementManager::ShowBanner() {}
-void AdvertisementManager::HideBanner() {}
-void AdvertisementManager::ShowInterstitial() {}
-void AdvertisementManager::InterstitialClosed() {}
+void AdvertisementManager::start() {
+    if (!Prefs::HasKey(StaticKey::Rewarded_Video_AK47)) Prefs::SetInt(StaticKey::Rewarded_Video_AK47, 3);
+}
+
+void AdvertisementManager::update() {
+    RewardedVideoReady = ads().isRewardVideoAvailable();
+}
+
+void AdvertisementManager::ShowBanner() {
+    ads().showBanner(mediation::BannerPosition::Bottom, mediation::BannerSize::Adaptive);
+}
+
+void AdvertisementManager::HideBanner() {
+    ads().hideBanner();
+}
+
+void AdvertisementManager::ShowInterstitial() {
+    // The callback goes through the registered manager, so it never reaches a discarded one.
+    ads().showInterstitial([] {
+        if (instance) instance->InterstitialClosed();
+    });
+}
+
+void AdvertisementManager::InterstitialClosed() {
+    if (ads().debug()) Log::info("Interstitial closed -> Resume Game ");
+}
+
 void AdvertisementManager::ShowRewardedVideo(engine::GameObject* obj, RewardType rew) {
     rewardScreen = obj;
     currentRewardType = rew;
+    ads().showRewardedVideo([](bool completed) {
+        if (instance) instance->CompleteMethod(completed);
+    });
 }
-void AdvertisementManager::CompleteMethod(bool) {}
+
+void AdvertisementManager::showRewardedVideoOfType(int rew) {
+    ShowRewardedVideo(nullptr, static_cast<RewardType>(rew));
+}
+
+void AdvertisementManager::CompleteMethod(bool completed) {
+    if (completed) {
+        switch (currentRewardType) {
+        case RewardType::NoReward:
+            break;
+        case RewardType::DoubleReward:
+            payDoubleReward();
+            break;
+        case RewardType::FreeCash:
+            payFreeCash();
+            break;
+        case RewardType::HealthPack:
+            payHealthPack();
+            break;
+        case RewardType::AK47:
+            payAK47();
+            break;
+        case RewardType::Level:
+            payLevel();
+            break;
+        default:
+            Log::warning("Rewarded video completed with unknown reward type {}; nothing paid",
+                         static_cast<int>(currentRewardType));
+            break;
+        }
+    }
+    if (ads().debug()) Log::info("Completed {}", completed ? "True" : "False");
+}
+
+bool AdvertisementManager::DoubleRewardPaid() const {
+    engine::GameObject* mission = RewardTargets::MissionManagerObject();
+    return mission && doubledMission_.get() == mission;
+}
+
+void AdvertisementManager::payDoubleReward() {
+    engine::ui::Text* label = RewardTargets::TotalScoreLabel();
+    if (!label) {
+        Log::warning("Double reward not paid: no total-score label on \"GameManager\"");
+        return;
+    }
+    // A mission's payout is doubled once: a further video in the same mission pays nothing.
+    if (DoubleRewardPaid()) {
+        Log::info("Double reward already paid for this mission");
+        return;
+    }
+    int r = 0;
+    if (!parseShownInteger(label->text, r)) {
+        Log::warning("Double reward not paid: the total-score label reads \"{}\"", label->text);
+        return;
+    }
+    Log::info("reward_ {}", r);
+    const int c = Prefs::GetInt(StaticKey::GameCash, 0);
+    Log::info("tempCash_ {}", c);
+    const int cash = addClamped(c, r);
+    Prefs::SetInt(StaticKey::GameCash, cash);
+    Log::info("finalCash_ {}", cash);
+    const int shown = addClamped(r, r);
+    label->text = std::to_string(shown);
+    Log::info("finalRewarded_ {}", shown);
+    doubledMission_ = RewardTargets::MissionManagerObject();
+}
+
+void AdvertisementManager::payFreeCash() {
+    Prefs::SetInt(StaticKey::GameCash, addClamped(Prefs::GetInt(StaticKey::GameCash, 0), 100));
+    if (!RewardTargets::RefreshMenuCash()) Log::warning("Free cash paid, but no menu shows the cash");
+    logEvent("Rewarded_Free_Cash");
+    showRewardScreen();
+}
+
+void AdvertisementManager::payHealthPack() {
+    shooter::FpsPlayer* player = RewardTargets::ScenePlayer();
+    if (player)
+        player->healthRegeneration = true;
+    else
+        Log::warning("Health reward not paid: no player in the scene");
+    Log::info("Rewarded Ad Completed Handler For Health Up");
+    logEvent("Rewarded_Video_HealthPack");
+}
+
+void AdvertisementManager::payAK47() {
+    const int a = Prefs::GetInt(StaticKey::Rewarded_Video_AK47, 3);
+    Log::info("Rewarded Ak_47 {}", a);
+    if (a > 1) {
+        Prefs::SetInt(StaticKey::Rewarded_Video_AK47, a - 1);
+    } else {
+        Prefs::SetInt(StaticKey::AK47RewardedButton, 1);
+        Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::AK47), 1);
+        logEvent("Rewarded_Video_AK47");
+        showRewardScreen();
+    }
+    Log::info("Rewarded Ad Completed Handler For Ak_47");
+}
+
+void AdvertisementManager::payLevel() {
+    Log::info("Rewarded Ad Completed Handler For Level Complete");
+    const int a = Prefs::GetInt(StaticKey::LevelCompleteByUser, 0);
+    if (a <= 19) {
+        Prefs::SetInt(StaticKey::LevelCompleteByUser, a + 1);
+        showRewardScreen();
+        logEvent("Rewarded_Video_LevelUnlock");
+    }
+}
+
+void AdvertisementManager::showRewardScreen() {
+    if (engine::GameObject* screen = rewardScreen.get()) screen->setActive(true);
+}
+
 bool AdvertisementManager::CheckInternet() {
-    return false;
+    return engine::Device::reachability() != engine::NetworkReachability::NotReachable;
 }
-void AdvertisementManager::shareOnTwitter() {}
-void AdvertisementManager::shareOnFacebook() {}
+
+void AdvertisementManager::shareOnTwitter() {
+    if (!CheckInternet()) return;
+    engine::Device::openUrl(
+        ShareLinks::TweetAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
+    logEvent("B_Twitter_Share");
+}
+
+void AdvertisementManager::shareOnFacebook() {
+    if (!CheckInternet()) return;
+    engine::Device::openUrl(
+        ShareLinks::FeedDialogAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
+    logEvent("B_Facebook_Share");
+}

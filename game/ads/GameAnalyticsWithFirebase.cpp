@@ -12,4 +12,7 @@ void GameAnalyticsWithFirebase::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameAnalyticsWithFirebase::LogEvent(const std::string&) {}
+// Events are named at their call sites; none of them is kept or leaves the device.
+void GameAnalyticsWithFirebase::LogEvent(const std::string& eventName) {
+    if (observer) observer(eventName);
+}

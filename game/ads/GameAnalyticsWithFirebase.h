@@ -1,8 +1,10 @@
 #pragma once
-// The analytics logger: every Part logs its named events here; nothing is recorded or sent.
+// The analytics logger: the game logs its named events here; nothing is recorded and no analytics
+// service is contacted. One logger lives for the whole run (created in the splash scene).
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 
+#include <functional>
 #include <string>
 
 class GameAnalyticsWithFirebase : public engine::Component {
@@ -11,7 +13,12 @@ class GameAnalyticsWithFirebase : public engine::Component {
 
     void LogEvent(const std::string& eventName);
 
-    static void reflect(engine::Reflect<GameAnalyticsWithFirebase>&) {}
+    // Sees every event name passed to LogEvent; only tests set it, the game keeps nothing.
+    static inline std::function<void(const std::string&)> observer;
+
+    static void reflect(engine::Reflect<GameAnalyticsWithFirebase>& r) {
+        r.action("LogEvent", &GameAnalyticsWithFirebase::LogEvent);
+    }
 
   protected:
     void awake() override;
