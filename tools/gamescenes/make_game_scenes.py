@@ -383,7 +383,11 @@ def scene(night):
     records = catalogue()
     if len(records) != MISSIONS:
         sys.exit("the catalogue holds %d missions, the scenes %d" % (len(records), MISSIONS))
-    objects = [{"template": "GameData"}, game_manager(),
+    # The run's singletons come from the splash scene; copies here let a game scene also be played on
+    # its own, and discard themselves when the splash scene's exist.
+    singletons = [t for t in ("AudioController", "AdvertisementManager", "GameAnalyticsWithFirebase")
+                  if has_template(t)]
+    objects = [{"template": t} for t in singletons] + [{"template": "GameData"}, game_manager(),
                {"name": "HitAnalyser", "components": [{
                    "type": "HitAnalyser", "Obj": "GamePlayUI/HitPanel",
                    "hitPointName": "GamePlayUI/HitPanel/HitPointName",

@@ -3,6 +3,7 @@
 #include "game/mission/MissionFixture.h"
 
 #include "game/ads/AdvertisementManager.h"
+#include "game/frontend/AudioController.h"
 
 #include "engine/ui/Slider.h"
 
@@ -29,6 +30,25 @@ TEST_F(MissionTest, ObjectiveIsTypedAtOneCharacterPerTwentiethOfASecond) {
     seconds(1);
     EXPECT_EQ(typed(gm), "Hold the gate.");
     EXPECT_FALSE(gm.isRoutineRunning(gm.printTextCoroutine)) << "the routine ended after the last character";
+}
+
+// Each character clicks once: the audio controller starts a new click sound for it.
+TEST_F(MissionTest, EachTypedCharacterClicksOnce) {
+    records[0].levelDescription = "Go west!";
+    GameManager& gm = play("01");
+    ASSERT_NE(AudioController::instance, nullptr);
+    frames(1); // the controller's own start-up plays a silent click first
+    ASSERT_EQ(typed(gm), "G");
+    int clicks = 1; // the first character's, during set-up
+    int last = AudioController::instance->uiButtonSoundFileId;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        const int id = AudioController::instance->uiButtonSoundFileId;
+        clicks += id != last;
+        last = id;
+    }
+    EXPECT_EQ(typed(gm), "Go west!");
+    EXPECT_EQ(clicks, 8);
 }
 
 TEST_F(MissionTest, ShowObjectiveRestartsTheTypingAndContinueStopsIt) {
@@ -78,23 +98,33 @@ TEST_F(MissionTest, PauseFreezesTheGameUntilResumed) {
     EXPECT_FALSE(shown(gm.pauseScreen));
 }
 
-TEST_F(MissionTest, PausingAsksForAnUnrewardedVideoWhenAdvertsExist) {
+TEST_F(MissionTest, PausingAndTheVideoButtonsAskForTheirVideos) {
     GameManager& gm = play("01");
-    engine::LogCapture log;
-    gm.PauseGame(); // no advertising manager: skipped with a warning, and paused all the same
-    EXPECT_TRUE(logged(log, engine::LogLevel::Warning, "No advertising manager"));
-    EXPECT_TRUE(gm.pauseButtonClick);
-    gm.ResumeGame();
-
-    auto* ads = engine::GameObject::create("Adverts")->addComponent<AdvertisementManager>();
+    AdvertisementManager* ads = AdvertisementManager::instance;
+    ASSERT_NE(ads, nullptr) << "the scene carries the run's singletons when played on its own";
     ads->currentRewardType = AdvertisementManager::RewardType::Level;
     gm.PauseGame();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::NoReward);
+    EXPECT_EQ(ads->rewardScreen, nullptr) << "no reward panel";
     gm.ResumeGame();
     gm.HealthPackAds();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::HealthPack);
     gm.DoubleYourReward();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::DoubleReward);
+
+    // Without an advertising manager the calls are skipped with a warning, and pausing still pauses.
+    engine::destroy(&ads->gameObject());
+    frames(1);
+    ASSERT_EQ(AdvertisementManager::instance, nullptr);
+    engine::LogCapture log;
+    gm.PauseGame();
+    EXPECT_TRUE(logged(log, engine::LogLevel::Warning, "No advertising manager"));
+    EXPECT_TRUE(gm.pauseButtonClick);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    gm.ResumeGame();
+    gm.HealthPackAds();
+    gm.NextLevel();
+    EXPECT_TRUE(shown(gm.loadingScreen));
 }
 
 TEST_F(MissionTest, HudShowsTheWeaponInHandAndTheGrenades) {
@@ -114,7 +144,8 @@ TEST_F(MissionTest, HudShowsTheWeaponInHandAndTheGrenades) {
 // Below 80 hit points the health offer appears while a video is ready; above 90 regeneration stops.
 TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     GameManager& gm = play("01");
-    auto* ads = engine::GameObject::create("Adverts")->addComponent<AdvertisementManager>();
+    AdvertisementManager* ads = AdvertisementManager::instance;
+    ASSERT_NE(ads, nullptr);
     frames(1);
     struct Case {
         float hp;
