@@ -179,7 +179,7 @@ def main_menu():
     promo = button("CrossPromotion", rect((1, 0.5), (-16 - side_w / 2, -100), (side_w, 120)), "HOT NEW GAME",
                    [menu_call("ShowCrossPermotionAd")], "Secondary", 24)
     links = [("Twitter", "TWITTER", "shareOnTwitter"), ("Facebook", "FACEBOOK", "shareOnFacebook"),
-             ("RateUs", "RATE US", "RateUs"), ("MoreGame", "MORE GAMES", "MoreGame")]
+             ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
     bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 104), (160, 64)), c, [menu_call(m)], "Secondary", 22)
               for i, (n, c, m) in enumerate(links)]
     return obj("MainMenu", stretch(), image(WHITE, "pictures/backdrop.png"), children=[
@@ -349,7 +349,7 @@ def weapon_screen():
                      size=34)
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
-        obj("Stage", rect(pos=(0, 150), size=(560, 230)), image([0.05, 0.07, 0.08, 0.6], raycast=False)),
+        obj("Stage", rect(pos=(0, 150), size=(560, 230)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
         obj("Picture", rect(pos=(0, 150), size=(520, 203)), image(WHITE, "pictures/weapon_m4.png", False,
                                                                     preserveAspect=True)),
         button("Previous", rect(pos=(-320, 150), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),

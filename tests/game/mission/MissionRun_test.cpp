@@ -105,7 +105,7 @@ TEST_F(MissionTest, PausingAndTheVideoButtonsAskForTheirVideos) {
     ads->currentRewardType = AdvertisementManager::RewardType::Level;
     gm.PauseGame();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::NoReward);
-    EXPECT_EQ(ads->rewardScreen, nullptr) << "no reward panel";
+    EXPECT_FALSE(ads->rewardScreen) << "no reward panel";
     gm.ResumeGame();
     gm.HealthPackAds();
     EXPECT_EQ(ads->currentRewardType, AdvertisementManager::RewardType::HealthPack);
@@ -146,6 +146,7 @@ TEST_F(MissionTest, HealthOfferAndRegenerationFollowHitPoints) {
     GameManager& gm = play("01");
     AdvertisementManager* ads = AdvertisementManager::instance;
     ASSERT_NE(ads, nullptr);
+    ads->setEnabled(false); // its own frame step would read readiness from the ad networks
     frames(1);
     struct Case {
         float hp;

@@ -1,0 +1,388 @@
+#include "tools/picturegen/Pictures.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace picturegen {
+
+namespace {
+
+constexpr Rgba kGunmetal{0.15f, 0.16f, 0.17f, 1};
+constexpr Rgba kSteel{0.34f, 0.36f, 0.39f, 1};
+constexpr Rgba kWood{0.47f, 0.26f, 0.12f, 1};
+constexpr Rgba kGold{0.98f, 0.78f, 0.3f, 1};
+
+// Where and how a landscape is painted.
+struct Theme {
+    Rgba skyTop, skyBottom, far, mid, ground, light;
+    bool night;
+};
+
+Theme theme(int region, bool night) {
+    // Regions by groups of five missions: forest, desert, snow, ruined town.
+    static const Theme day[4] = {
+        {{0.33f, 0.55f, 0.8f},
+         {0.78f, 0.86f, 0.9f},
+         {0.46f, 0.58f, 0.55f},
+         {0.25f, 0.36f, 0.24f},
+         {0.14f, 0.2f, 0.12f},
+         {1, 0.93f, 0.7f},
+         false},
+        {{0.45f, 0.62f, 0.82f},
+         {0.95f, 0.86f, 0.68f},
+         {0.78f, 0.62f, 0.43f},
+         {0.58f, 0.43f, 0.27f},
+         {0.36f, 0.26f, 0.16f},
+         {1, 0.95f, 0.75f},
+         false},
+        {{0.52f, 0.64f, 0.78f},
+         {0.88f, 0.91f, 0.94f},
+         {0.78f, 0.82f, 0.88f},
+         {0.55f, 0.6f, 0.66f},
+         {0.85f, 0.88f, 0.92f},
+         {1, 1, 0.92f},
+         false},
+        {{0.5f, 0.52f, 0.55f},
+         {0.86f, 0.76f, 0.62f},
+         {0.5f, 0.48f, 0.47f},
+         {0.3f, 0.29f, 0.29f},
+         {0.18f, 0.17f, 0.17f},
+         {1, 0.82f, 0.55f},
+         false},
+    };
+    static const Theme dark[4] = {
+        {{0.02f, 0.04f, 0.1f},
+         {0.08f, 0.16f, 0.24f},
+         {0.08f, 0.13f, 0.17f},
+         {0.05f, 0.08f, 0.09f},
+         {0.03f, 0.05f, 0.05f},
+         {0.85f, 0.9f, 1},
+         true},
+        {{0.03f, 0.04f, 0.12f},
+         {0.16f, 0.15f, 0.26f},
+         {0.16f, 0.14f, 0.2f},
+         {0.09f, 0.08f, 0.11f},
+         {0.05f, 0.05f, 0.07f},
+         {0.95f, 0.92f, 0.8f},
+         true},
+        {{0.03f, 0.05f, 0.12f},
+         {0.15f, 0.2f, 0.3f},
+         {0.28f, 0.32f, 0.4f},
+         {0.16f, 0.19f, 0.25f},
+         {0.3f, 0.33f, 0.4f},
+         {0.9f, 0.95f, 1},
+         true},
+        {{0.04f, 0.03f, 0.06f},
+         {0.22f, 0.12f, 0.1f},
+         {0.12f, 0.1f, 0.11f},
+         {0.07f, 0.06f, 0.07f},
+         {0.04f, 0.04f, 0.04f},
+         {1, 0.6f, 0.3f},
+         true},
+    };
+    return night ? dark[region % 4] : day[region % 4];
+}
+
+// A ridge line across the canvas at about `base` (fraction of the height), painted down to the bottom.
+void ridge(Canvas& c, Dice& dice, float base, float roughness, Rgba colour) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    std::vector<Point> pts{{0, h}};
+    const int n = 9;
+    for (int i = 0; i <= n; ++i)
+        pts.push_back({w * static_cast<float>(i) / n, h * (base + dice.range(-roughness, roughness))});
+    pts.push_back({w, h});
+    c.polygon(pts, colour);
+}
+
+// A standing soldier with a rifle, `h` pixels tall, feet at (x, ground); facing right unless `left`.
+void soldier(Canvas& c, float x, float ground, float h, Rgba colour, bool left = false, float stride = 0.1f) {
+    const float s = left ? -1.0f : 1.0f;
+    auto P = [&](float dx, float dy) { return Point{x + s * dx * h, ground - dy * h}; };
+    c.polygon({P(-0.05f, 0), P(-0.01f - stride, 0), P(-0.07f, 0.47f), P(0.05f, 0.47f)}, colour); // back leg
+    c.polygon({P(0.06f + stride, 0), P(0.02f + stride, 0), P(-0.02f, 0.47f), P(0.08f, 0.47f)},
+              colour);                                                                         // front leg
+    c.polygon({P(-0.1f, 0.45f), P(0.1f, 0.45f), P(0.12f, 0.8f), P(-0.11f, 0.82f)}, colour);    // torso
+    c.polygon({P(-0.17f, 0.5f), P(-0.09f, 0.5f), P(-0.09f, 0.78f), P(-0.17f, 0.76f)}, colour); // pack
+    c.circle(P(0.01f, 0.88f).x, P(0, 0.88f).y, 0.065f * h, colour);                            // head
+    c.polygon({P(-0.08f, 0.9f), P(0.1f, 0.9f), P(0.07f, 0.97f), P(-0.05f, 0.97f)}, colour);    // helmet
+    c.line(P(-0.02f, 0.72f), P(0.42f, 0.76f), 0.04f * h, colour);                              // rifle
+    c.line(P(0.0f, 0.78f), P(0.18f, 0.7f), 0.05f * h, colour);                                 // arms
+    c.line(P(0.16f, 0.74f), P(0.16f, 0.64f), 0.035f * h, colour);                              // magazine
+}
+
+void structures(Canvas& c, Dice& dice, const Theme& t, float ground) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    const int count = 2 + static_cast<int>(dice.range(0, 3));
+    for (int i = 0; i < count; ++i) {
+        const float x = w * (0.08f + 0.84f * (static_cast<float>(i) + dice.range(0.1f, 0.7f)) /
+                                         static_cast<float>(count));
+        const int kind = static_cast<int>(dice.range(0, 4));
+        const Rgba col = mix(t.mid, t.ground, 0.5f);
+        if (kind == 0) { // watchtower
+            const float th = h * dice.range(0.3f, 0.42f), tw = h * 0.1f;
+            c.line({x - tw / 2, ground}, {x - tw / 3, ground - th}, h * 0.012f, col);
+            c.line({x + tw / 2, ground}, {x + tw / 3, ground - th}, h * 0.012f, col);
+            c.rect(x - tw * 0.6f, ground - th - h * 0.07f, tw * 1.2f, h * 0.07f, col);
+            c.polygon({{x - tw * 0.75f, ground - th - h * 0.07f},
+                       {x + tw * 0.75f, ground - th - h * 0.07f},
+                       {x, ground - th - h * 0.12f}},
+                      col);
+            if (t.night)
+                c.rect(x - tw * 0.35f, ground - th - h * 0.055f, tw * 0.7f, h * 0.025f,
+                       withAlpha(t.light, 0.9f));
+        } else if (kind == 1) { // bunker
+            const float bw = h * dice.range(0.25f, 0.4f), bh = h * 0.1f;
+            c.roundRect(x - bw / 2, ground - bh, bw, bh + 2, h * 0.03f, col);
+            c.rect(x - bw * 0.3f, ground - bh * 0.65f, bw * 0.6f, bh * 0.16f,
+                   t.night ? withAlpha(t.light, 0.8f) : Rgba{0.05f, 0.05f, 0.05f, 1});
+        } else if (kind == 2) { // tent
+            const float tw = h * dice.range(0.2f, 0.3f);
+            c.polygon({{x - tw / 2, ground}, {x + tw / 2, ground}, {x, ground - tw * 0.55f}}, col);
+        } else { // ruined house
+            const float bw = h * dice.range(0.2f, 0.32f), bh = h * dice.range(0.16f, 0.26f);
+            c.polygon({{x - bw / 2, ground},
+                       {x + bw / 2, ground},
+                       {x + bw / 2, ground - bh * 0.7f},
+                       {x + bw * 0.1f, ground - bh},
+                       {x - bw * 0.2f, ground - bh * 0.8f},
+                       {x - bw / 2, ground - bh * 0.95f}},
+                      col);
+            for (int k = 0; k < 2; ++k)
+                c.rect(x - bw * 0.35f + static_cast<float>(k) * bw * 0.42f, ground - bh * 0.6f, bw * 0.2f,
+                       bh * 0.2f, t.night ? withAlpha(t.light, 0.75f) : Rgba{0.08f, 0.08f, 0.08f, 1});
+        }
+    }
+}
+
+void landscape(Canvas& c, const Theme& t, uint32_t seed, int soldiers) {
+    Dice dice(seed);
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.verticalGradient(t.skyTop, t.skyBottom, 0, h * 0.7f);
+    if (t.night) {
+        for (int i = 0; i < 90; ++i)
+            c.circle(dice.range(0, w), dice.range(0, h * 0.55f), dice.range(0.4f, 1.3f) * h / 300,
+                     withAlpha({1, 1, 1}, dice.range(0.3f, 0.9f)));
+        const float mx = w * dice.range(0.6f, 0.85f), my = h * 0.2f, r = h * 0.07f;
+        c.circle(mx, my, r * 2.2f, withAlpha(t.light, 0.08f));
+        c.circle(mx, my, r, t.light);
+        c.circle(mx + r * 0.35f, my - r * 0.2f, r * 0.85f, t.skyTop); // crescent
+    } else {
+        const float sx = w * dice.range(0.15f, 0.8f), sy = h * dice.range(0.15f, 0.3f), r = h * 0.06f;
+        c.circle(sx, sy, r * 3, withAlpha(t.light, 0.12f));
+        c.circle(sx, sy, r * 1.7f, withAlpha(t.light, 0.25f));
+        c.circle(sx, sy, r, t.light);
+    }
+    ridge(c, dice, 0.55f, 0.08f, t.far);
+    ridge(c, dice, 0.68f, 0.05f, t.mid);
+    const float ground = h * 0.8f;
+    structures(c, dice, t, ground + h * 0.02f);
+    ridge(c, dice, 0.8f, 0.02f, t.ground);
+    const Rgba figure = t.night ? Rgba{0.01f, 0.01f, 0.02f, 1} : Rgba{0.07f, 0.08f, 0.07f, 1};
+    for (int i = 0; i < soldiers; ++i) {
+        const float x = w * (0.3f + 0.2f * static_cast<float>(i)) + dice.range(-w * 0.03f, w * 0.03f);
+        soldier(c, x, h * 0.93f, h * (0.42f - 0.05f * static_cast<float>(i % 2)), figure, i == 2,
+                dice.range(0.04f, 0.14f));
+    }
+    c.vignette(0.5f);
+    c.grain(0.02f, seed + 7);
+}
+
+void button(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.roundRect(0, 0, w, h, h * 0.22f, {0.55f, 0.55f, 0.55f, 1});
+    Canvas face(c.width(), c.height());
+    c.roundRect(3, 2, w - 6, h - 8, h * 0.2f, {0.92f, 0.92f, 0.92f, 1});
+    c.roundRect(3, 2, w - 6, h * 0.45f, h * 0.2f, {1, 1, 1, 1});
+    c.rect(8, h * 0.42f, w - 16, 3, {1, 1, 1, 0.5f});
+}
+
+void panel(Canvas& c) {
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.roundRect(0, 0, w, h, 18, {0.6f, 0.48f, 0.2f, 1});
+    c.roundRect(4, 4, w - 8, h - 8, 15, {0.08f, 0.1f, 0.11f, 0.96f});
+    c.roundRect(4, 4, w - 8, h * 0.25f, 15, {0.13f, 0.15f, 0.17f, 0.96f});
+    for (int i = 0; i < 6; ++i) // hazard stripes along the bottom edge
+        c.polygon({{40.0f + 30.0f * static_cast<float>(i), h - 14},
+                   {55.0f + 30.0f * static_cast<float>(i), h - 14},
+                   {47.0f + 30.0f * static_cast<float>(i), h - 6},
+                   {32.0f + 30.0f * static_cast<float>(i), h - 6}},
+                  withAlpha(kGold, 0.35f));
+}
+
+void coin(Canvas& c) {
+    const float r = static_cast<float>(c.width()) / 2;
+    c.circle(r, r, r - 1, {0.72f, 0.48f, 0.1f, 1});
+    c.circle(r, r - 1.5f, r - 4, kGold);
+    c.ring(r, r - 1.5f, r * 0.55f, r * 0.68f, {0.8f, 0.55f, 0.12f, 1});
+    c.rect(r - r * 0.12f, r * 0.62f, r * 0.24f, r * 0.72f, {0.8f, 0.55f, 0.12f, 1});
+}
+
+void lock(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    c.ring(w / 2, w * 0.38f, w * 0.16f, w * 0.26f, {0.85f, 0.87f, 0.9f, 1});
+    c.roundRect(w * 0.18f, w * 0.4f, w * 0.64f, w * 0.52f, w * 0.08f, {0.85f, 0.87f, 0.9f, 1});
+    c.circle(w / 2, w * 0.6f, w * 0.07f, {0.15f, 0.16f, 0.18f, 1});
+    c.rect(w * 0.47f, w * 0.62f, w * 0.06f, w * 0.16f, {0.15f, 0.16f, 0.18f, 1});
+}
+
+void backdrop(Canvas& c) {
+    // A dark field map: contour lines and a grid, so stretching to either orientation looks alike.
+    const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+    c.verticalGradient({0.12f, 0.16f, 0.13f}, {0.05f, 0.07f, 0.07f}, 0, h);
+    Dice dice(11);
+    for (int k = 0; k < 7; ++k) {
+        const float cx = dice.range(0, w), cy = dice.range(0, h);
+        for (int i = 1; i <= 7; ++i) {
+            const float r = static_cast<float>(i) * dice.range(28, 40);
+            c.ring(cx, cy, r, r + 2.5f, {0.35f, 0.45f, 0.32f, 0.18f});
+        }
+    }
+    for (float x = 0; x < w; x += w / 16)
+        c.rect(x, 0, 1.5f, h, {0.6f, 0.7f, 0.6f, 0.07f});
+    for (float y = 0; y < h; y += h / 16)
+        c.rect(0, y, w, 1.5f, {0.6f, 0.7f, 0.6f, 0.07f});
+    c.vignette(0.7f);
+    c.grain(0.025f, 5);
+}
+
+// Guns drawn side on, muzzle to the right, on a 512 x 200 canvas.
+void shadow(Canvas& c) {
+    for (int i = 0; i < 4; ++i)
+        c.polygon({{40, 178},
+                   {480, 178},
+                   {470, 186.0f - static_cast<float>(i)},
+                   {50, 186.0f - static_cast<float>(i)}},
+                  {0, 0, 0, 0.08f});
+}
+
+void highlight(Canvas& c, float x0, float x1, float y) {
+    c.rect(x0, y, x1 - x0, 3, withAlpha(kSteel, 0.9f));
+}
+
+void gunM4(Canvas& c) {
+    shadow(c);
+    c.polygon({{22, 84}, {110, 80}, {118, 96}, {110, 118}, {30, 128}, {22, 120}}, kGunmetal); // stock
+    c.rect(100, 86, 40, 14, kGunmetal);                                                       // buffer tube
+    c.polygon({{136, 74}, {300, 74}, {300, 108}, {240, 112}, {136, 108}}, kGunmetal);         // receiver
+    c.rect(150, 64, 140, 10, kSteel);                                                         // rail
+    c.polygon({{196, 108}, {222, 108}, {214, 156}, {192, 154}}, kGunmetal);                   // grip
+    c.polygon({{236, 110}, {266, 110}, {276, 168}, {246, 172}}, {0.2f, 0.21f, 0.22f, 1});     // magazine
+    c.polygon({{300, 76}, {402, 78}, {402, 104}, {300, 106}}, {0.22f, 0.23f, 0.22f, 1});      // handguard
+    for (int i = 0; i < 6; ++i)
+        c.rect(310.0f + 15.0f * static_cast<float>(i), 84, 8, 14, {0.1f, 0.1f, 0.1f, 1});
+    c.rect(402, 86, 78, 8, kGunmetal);                                  // barrel
+    c.rect(478, 83, 14, 14, kGunmetal);                                 // flash hider
+    c.polygon({{388, 78}, {396, 78}, {396, 56}, {388, 56}}, kGunmetal); // front sight
+    highlight(c, 140, 298, 76);
+}
+
+void gunMp5(Canvas& c) {
+    shadow(c);
+    c.line({40, 92}, {140, 88}, 6, kGunmetal); // collapsed stock
+    c.line({40, 118}, {140, 106}, 6, kGunmetal);
+    c.rect(30, 86, 14, 38, kGunmetal);
+    c.roundRect(136, 72, 230, 34, 10, kGunmetal);                                         // receiver
+    c.polygon({{206, 104}, {232, 104}, {224, 152}, {202, 150}}, kGunmetal);               // grip
+    c.polygon({{258, 104}, {282, 104}, {300, 160}, {278, 166}}, {0.2f, 0.21f, 0.22f, 1}); // curved magazine
+    c.roundRect(300, 98, 70, 20, 8, {0.22f, 0.23f, 0.22f, 1});                            // handguard
+    c.rect(366, 82, 70, 10, kGunmetal);                                                   // barrel
+    c.circle(360, 70, 8, kGunmetal);                                                      // sight drum
+    highlight(c, 146, 356, 74);
+}
+
+void gunShotgun(Canvas& c) {
+    shadow(c);
+    c.polygon({{22, 96}, {130, 82}, {140, 100}, {132, 112}, {34, 138}, {22, 130}}, kWood); // stock
+    c.polygon({{128, 78}, {212, 78}, {212, 108}, {150, 112}, {128, 104}}, kGunmetal);      // receiver
+    c.polygon({{150, 108}, {172, 108}, {160, 140}, {140, 136}}, kWood);                    // grip
+    c.rect(210, 80, 285, 11, kGunmetal);                                                   // barrel
+    c.rect(210, 93, 220, 9, {0.2f, 0.21f, 0.22f, 1});                                      // magazine tube
+    c.roundRect(300, 90, 90, 22, 6, kWood);                                                // pump
+    for (int i = 0; i < 5; ++i)
+        c.rect(308.0f + 16.0f * static_cast<float>(i), 93, 6, 16, {0.32f, 0.17f, 0.08f, 1});
+    c.circle(488, 78, 3, kSteel); // bead sight
+    highlight(c, 132, 490, 80);
+}
+
+void gunAk47(Canvas& c) {
+    shadow(c);
+    c.polygon({{22, 90}, {128, 82}, {136, 98}, {128, 110}, {34, 132}, {22, 124}}, kWood); // stock
+    c.polygon({{126, 76}, {300, 76}, {300, 106}, {126, 104}}, kGunmetal);                 // receiver
+    c.polygon({{190, 104}, {214, 104}, {206, 150}, {184, 148}}, kGunmetal);               // grip
+    c.polygon({{240, 104}, {272, 104}, {300, 140}, {298, 168}, {276, 172}, {274, 146}, {244, 112}},
+              {0.24f, 0.14f, 0.08f, 1});                                // banana magazine
+    c.polygon({{300, 80}, {382, 82}, {382, 104}, {300, 106}}, kWood);   // handguard
+    c.rect(300, 70, 110, 8, kGunmetal);                                 // gas tube
+    c.rect(380, 86, 106, 8, kGunmetal);                                 // barrel
+    c.polygon({{452, 86}, {462, 86}, {462, 66}, {452, 66}}, kGunmetal); // front sight
+    c.polygon({{226, 76}, {238, 76}, {238, 66}, {226, 66}}, kGunmetal); // rear sight
+    highlight(c, 130, 298, 78);
+}
+
+void gunSniper(Canvas& c) {
+    shadow(c);
+    c.polygon({{22, 88},
+               {150, 86},
+               {158, 104},
+               {120, 106},
+               {104, 122},
+               {150, 122},
+               {150, 130},
+               {30, 134},
+               {22, 126}},
+              {0.24f, 0.27f, 0.2f, 1});                                     // thumbhole stock
+    c.polygon({{148, 84}, {290, 84}, {290, 108}, {148, 112}}, kGunmetal);   // receiver
+    c.polygon({{176, 108}, {198, 108}, {190, 150}, {170, 148}}, kGunmetal); // grip
+    c.rect(206, 110, 26, 30, {0.2f, 0.21f, 0.22f, 1});                      // magazine
+    c.line({262, 92}, {278, 118}, 5, kSteel);                               // bolt handle
+    c.circle(278, 120, 6, kSteel);
+    c.roundRect(176, 46, 160, 24, 10, {0.1f, 0.11f, 0.12f, 1}); // scope
+    c.roundRect(168, 42, 26, 32, 6, {0.1f, 0.11f, 0.12f, 1});
+    c.roundRect(318, 40, 30, 36, 6, {0.1f, 0.11f, 0.12f, 1});
+    c.rect(204, 70, 10, 14, kGunmetal);
+    c.rect(298, 70, 10, 14, kGunmetal);
+    c.rect(340, 52, 8, 12, {0.3f, 0.5f, 0.7f, 0.8f}); // lens glint
+    c.rect(290, 90, 205, 8, kGunmetal);               // barrel
+    c.line({384, 100}, {360, 168}, 5, kGunmetal);     // bipod
+    c.line({392, 100}, {416, 168}, 5, kGunmetal);
+    highlight(c, 150, 288, 86);
+    highlight(c, 184, 330, 49);
+}
+
+std::string missionName(bool night, int mission) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "mission_%s_%02d", night ? "night" : "day", mission);
+    return buf;
+}
+
+} // namespace
+
+const std::vector<PictureRecipe>& pictureRecipes() {
+    static const std::vector<PictureRecipe> recipes = [] {
+        std::vector<PictureRecipe> r{
+            {"splash", 1280, 720, [](Canvas& c) { landscape(c, theme(3, false), 2024, 3); }},
+            {"backdrop", 1024, 1024, backdrop},
+            {"button", 256, 96, button},
+            {"panel", 256, 256, panel},
+            {"coin", 64, 64, coin},
+            {"lock", 96, 96, lock},
+            {"card_day", 400, 300, [](Canvas& c) { landscape(c, theme(0, false), 31, 2); }},
+            {"card_night", 400, 300, [](Canvas& c) { landscape(c, theme(0, true), 47, 2); }},
+            {"weapon_m4", 512, 200, gunM4},
+            {"weapon_mp5", 512, 200, gunMp5},
+            {"weapon_shotgun", 512, 200, gunShotgun},
+            {"weapon_ak47", 512, 200, gunAk47},
+            {"weapon_sniper", 512, 200, gunSniper},
+        };
+        for (int night = 0; night < 2; ++night)
+            for (int m = 1; m <= 20; ++m)
+                r.push_back({missionName(night != 0, m), 256, 256, [night, m](Canvas& c) {
+                                 landscape(c, theme((m - 1) / 5, night != 0),
+                                           static_cast<uint32_t>(m * 97 + night * 13), m % 3 == 0 ? 1 : 0);
+                             }});
+        return r;
+    }();
+    return recipes;
+}
+
+} // namespace picturegen

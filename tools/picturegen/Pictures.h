@@ -1,0 +1,21 @@
+#pragma once
+// The game's pictures, each painted by a recipe: the splash art and menu backdrop, interface pieces
+// (button, panel, coin, lock), the mission-set cards, a picture for each mission of both sets and
+// the weapon store's guns.
+#include "tools/picturegen/Painter.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace picturegen {
+
+struct PictureRecipe {
+    std::string name; // file name without ".png"
+    int width, height;
+    std::function<void(Canvas&)> paint;
+};
+
+const std::vector<PictureRecipe>& pictureRecipes();
+
+} // namespace picturegen
