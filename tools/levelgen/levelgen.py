@@ -509,6 +509,9 @@ class Level:
                 {"name": "Bulb", "position": vec(0, 4.15, 0.85), "scale": vec(0.35, 0.18, 0.35),
                  "components": [{"type": "MeshRenderer", "mesh": "Sphere",
                                  "material": {"color": "#ffe6a0" if self.night else "#d8d4c8", "unlit": self.night}}]}]
+        if self.night:
+            kids.append({"name": "Lamp Light", "position": vec(0, 3.9, 0.85), "components": [
+                {"type": "Light", "lightType": 1, "color": [1, 0.84, 0.58], "intensity": 1.5, "range": 15}]})
         self.geometry.append(self.group(self.name("Lamp"), (x, y, z), float(o.get("yaw", 0)), kids))
 
     def do_dish(self, p, o):
