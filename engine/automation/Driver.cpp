@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -257,7 +258,8 @@ json cmdLog(Runtime&, const json&) {
 }
 
 json cmdSeed(Runtime&, const json& r) {
-    Random::seed(requireMember(r, "value").get<uint64_t>());
+    requireMember(r, "value");
+    Random::seed(static_cast<uint64_t>(integerMember(r, "value", 0, 0, LLONG_MAX)));
     return {};
 }
 

@@ -7,11 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,10 +41,46 @@ class LoadContext {
 
 template <class T, class Enable = void> struct FieldIO; // no default: unknown field types fail to compile
 
+namespace detail {
+// A JSON number as a finite value of a floating-point type.
+template <class T> T finite(const Json& j) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        throw FieldError("expected a finite number");
+    return static_cast<T>(d);
+}
+} // namespace detail
+
+// Numbers must fit the field: a whole number within an integer field's range (3.0 counts as 3),
+// a finite number within a floating-point field's range. Anything else would convert with undefined
+// behaviour, so it is an error.
 template <class T> struct FieldIO<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& j, T& v, LoadContext&) {
         if (!j.is_number()) throw FieldError("expected a number");
-        v = j.get<T>();
+        if constexpr (std::is_integral_v<T>) {
+            using L = std::numeric_limits<T>;
+            const auto outOfRange = [] {
+                return FieldError("expected a whole number from " + std::to_string(L::min()) + " to " +
+                                  std::to_string(L::max()));
+            };
+            if (j.is_number_unsigned()) {
+                const auto u = j.get<std::uint64_t>();
+                if (u > static_cast<std::uint64_t>(L::max())) throw outOfRange();
+                v = static_cast<T>(u);
+            } else if (j.is_number_integer()) {
+                const auto i = j.get<std::int64_t>();
+                if (!std::in_range<T>(i)) throw outOfRange();
+                v = static_cast<T>(i);
+            } else {
+                const double d = j.get<double>();
+                const double upper = std::ldexp(1.0, L::digits); // max() + 1, exact as a double
+                const double lower = L::is_signed ? -upper : 0.0;
+                if (!(d == std::floor(d) && d >= lower && d < upper)) throw outOfRange();
+                v = static_cast<T>(d);
+            }
+        } else {
+            v = detail::finite<T>(j);
+        }
     }
     static Json write(const T& v) { return v; }
 };
@@ -72,7 +112,7 @@ template <> struct FieldIO<std::string> {
 namespace detail {
 inline float number(const Json& j) {
     if (!j.is_number()) throw FieldError("expected a number");
-    return j.get<float>();
+    return finite<float>(j);
 }
 template <int N> void readFloats(const Json& j, float* out) {
     if (!j.is_array() || j.size() != N)

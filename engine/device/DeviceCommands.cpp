@@ -14,13 +14,13 @@ json cmdUrls(Runtime&, const json&) {
 
 json cmdDevice(Runtime&, const json& r) {
     if (r.contains("platform")) {
-        auto p = Device::parsePlatform(r["platform"].get<std::string>());
+        auto p = Device::parsePlatform(stringMember(r, "platform"));
         if (!p) throw DriverError("platform must be android, ios or desktop");
         Device::setPlatform(*p);
     }
     if (r.contains("orientation")) {
         std::optional<ScreenOrientation> o;
-        if (!Device::parseOrientation(r["orientation"].get<std::string>(), o))
+        if (!Device::parseOrientation(stringMember(r, "orientation"), o))
             throw DriverError(
                 "orientation must be portrait, portraitUpsideDown, landscapeLeft, landscapeRight, "
                 "landscape or auto");
@@ -28,11 +28,11 @@ json cmdDevice(Runtime&, const json& r) {
     }
     if (r.contains("reachability")) {
         std::optional<NetworkReachability> n;
-        if (!Device::parseReachability(r["reachability"].get<std::string>(), n))
+        if (!Device::parseReachability(stringMember(r, "reachability"), n))
             throw DriverError("reachability must be none, carrier, wifi or auto");
         Device::setReachability(n);
     }
-    if (r.contains("appId")) Device::setApplicationIdentifier(r["appId"].get<std::string>());
+    if (r.contains("appId")) Device::setApplicationIdentifier(stringMember(r, "appId"));
     return {{"platform", Device::name(Device::platform())},
             {"orientation", Device::name(Device::orientation())},
             {"reachability", Device::name(Device::reachability())},

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string>
 
 namespace engine {
 
@@ -73,6 +74,42 @@ bool Texture::loadImage(std::span<const uint8_t> bytes) {
     SDL_FreeSurface(rgba);
     setPixels(w, h, std::move(out));
     return true;
+}
+
+namespace {
+// Collects what SDL_image writes into a growing string.
+struct PngSink {
+    static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+        auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+        out->append(static_cast<const char*>(data), size * count);
+        return count;
+    }
+    static int close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
+} // namespace
+
+std::string Texture::encodePng() const {
+    if (width_ <= 0 || height_ <= 0) return {};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                        32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return {};
+    std::string out;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(s);
+        return {};
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->write = &PngSink::write;
+    rw->close = &PngSink::close;
+    rw->hidden.unknown.data1 = &out;
+    const bool ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) return {};
+    return out;
 }
 
 std::shared_ptr<Texture> Texture::fromAsset(const std::string& relativePath) {

@@ -32,6 +32,9 @@ class Texture {
     bool loadImage(std::span<const uint8_t> bytes);
     bool loadImage(const std::vector<uint8_t>& bytes) { return loadImage(std::span<const uint8_t>(bytes)); }
 
+    // The pixels as PNG file bytes; empty when they cannot be encoded.
+    std::string encodePng() const;
+
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows from the top, 4 bytes a pixel (R, G, B, A).

@@ -300,11 +300,28 @@ void SceneBuilder::attach(Scene& scene, const std::vector<std::shared_ptr<GameOb
         r->refreshActive(true);
 }
 
+namespace {
+struct TemplateCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const TemplateData>> byFile;
+};
+TemplateCache& templateCache() {
+    static TemplateCache c;
+    return c;
+}
+} // namespace
+
+void forgetTemplates() {
+    auto& c = templateCache();
+    std::lock_guard lock(c.mutex);
+    c.byFile.clear();
+}
+
 ObjectTemplate findTemplate(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const TemplateData>> cache;
+    auto& tc = templateCache();
+    auto& cache = tc.byFile;
     const std::string file = templatePath(name);
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tc.mutex);
     if (auto it = cache.find(file); it != cache.end()) return ObjectTemplate(it->second);
     Json j;
     try {

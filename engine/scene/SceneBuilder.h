@@ -77,5 +77,8 @@ class SceneBuilder : public LoadContext {
 
 // Parsed templates by name, shared by every copy.
 ObjectTemplate findTemplate(std::string_view name);
+// Drops the parsed templates, so changed template files are read again; copies already made and
+// templates held in fields keep their data.
+void forgetTemplates();
 
 } // namespace engine

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -15,9 +17,14 @@ namespace {
 constexpr int kTapPointerId = 1000; // apart from the mouse (0) and fingers (from 1)
 
 nlohmann::json cmdTap(Runtime& rt, const nlohmann::json& r) {
-    const float x = requireMember(r, "x").get<float>(), y = requireMember(r, "y").get<float>();
-    const long long frames = r.value("frames", 1LL);
-    if (frames < 1) throw DriverError("frames must be at least 1");
+    requireMember(r, "x");
+    requireMember(r, "y");
+    const double xd = numberMember(r, "x", 0), yd = numberMember(r, "y", 0);
+    // Far off-screen positions are mistakes; they would also lose all precision as floats.
+    if (std::abs(xd) > 1e6 || std::abs(yd) > 1e6)
+        throw DriverError("\"x\" and \"y\" must be screen positions");
+    const float x = static_cast<float>(xd), y = static_cast<float>(yd);
+    const long long frames = integerMember(r, "frames", 1, 1, 1'000'000);
     pushPointerEvent({kTapPointerId, PointerEvent::Phase::Down, Vec2(x, y), false});
     pushPointerEvent({kTapPointerId, PointerEvent::Phase::Up, Vec2(x, y), false});
     std::string hit;

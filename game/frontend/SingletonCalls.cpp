@@ -3,6 +3,7 @@
 #include "game/ads/AdvertisementManager.h"
 #include "game/ads/GameAnalyticsWithFirebase.h"
 #include "game/frontend/AudioController.h"
+#include "game/promotion/CrossPromotion.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -30,18 +31,8 @@ AdvertisementManager* ads(std::string_view step) {
 }
 
 bool crossPromotion(std::string_view operation) {
-    // Looked up by registered type name: the promotion layer registers the component itself.
-    engine::Component* found = nullptr;
-    engine::forEachObject([&](engine::GameObject& o) {
-        if (!o.activeInHierarchy()) return true;
-        for (auto& c : o.components())
-            if (c->typeName() == "CrossPromotion" && c->isActiveAndEnabled()) {
-                found = c.get();
-                return false;
-            }
-        return true;
-    });
-    if (!found || !engine::invokeAction(*found, operation)) {
+    // The registered full-screen promotion, made at start-up.
+    if (!CrossPromotion::instance || !engine::invokeAction(*CrossPromotion::instance, operation)) {
         engine::Log::warning("CrossPromotion missing: {} skipped", operation);
         return false;
     }

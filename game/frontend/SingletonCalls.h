@@ -13,8 +13,8 @@ void clickSound();
 void logEvent(std::string_view eventName);
 // The advertising manager, or null after a warning naming the skipped step.
 AdvertisementManager* ads(std::string_view step);
-// Runs an operation of the full-screen cross-promotion (found by its component type); false after a
-// warning when there is none.
+// Runs an operation of the registered full-screen cross-promotion (CrossPromotion::instance); false
+// after a warning when there is none.
 bool crossPromotion(std::string_view operation);
 
 } // namespace frontend

@@ -50,6 +50,11 @@ void CrossPromotion::awake() {
     engine::registerSingleton(instance, this);
 }
 
+// --promotion-preview shows a promotion at once, so screenshots can catch it.
+void CrossPromotion::start() {
+    if (instance == this && !engine::Runtime::current().options().flag("promotion-preview").empty()) ShowAd();
+}
+
 void CrossPromotion::onDestroy() {
     if (instance == this) instance = nullptr;
 }

@@ -49,6 +49,7 @@ class CrossPromotion : public engine::Component {
 
   protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
   private:

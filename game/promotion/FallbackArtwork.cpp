@@ -1,9 +1,11 @@
 #include "game/promotion/FallbackArtwork.h"
 
+#include "engine/ui/Font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,20 +94,17 @@ class Canvas {
         disc(cx, cy, t * 0.9f, c);
     }
 
-    // Block capitals of a 5 x 7 pixel font, each font pixel `scale` pixels square, centred on cx.
-    void text(std::string_view s, float cx, float top, float scale, Rgb c) {
-        const float advance = 6 * scale;
-        const float width = advance * static_cast<float>(s.size()) - scale;
-        float x = cx - width / 2;
-        for (char ch : s) {
-            const auto& g = glyph(ch);
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (g[row] & (0x10 >> col))
-                        rect(x + col * scale, top + row * scale, x + (col + 1) * scale,
-                             top + (row + 1) * scale, c);
-            x += advance;
-        }
+    // A line of bold sans-serif text `pixelSize` pixels tall, centred on cx below `top`.
+    void text(const std::string& line, float cx, float top, int pixelSize, Rgb c) {
+        const int w = engine::ui::fonts::textWidth("Arial.ttf", true, pixelSize, line) + 4;
+        const int h = engine::ui::fonts::lineHeight("Arial.ttf", true, pixelSize) + 2;
+        std::vector<uint8_t> glyphs(static_cast<size_t>(w) * h * 4, 0);
+        engine::ui::fonts::raster({line}, "Arial.ttf", true, pixelSize, 1,
+                                  engine::ui::TextAnchor::MiddleCenter, w, h, glyphs);
+        const int x0 = static_cast<int>(cx) - w / 2, y0 = static_cast<int>(top);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                blend(x0 + x, y0 + y, c, glyphs[(static_cast<size_t>(y) * w + x) * 4 + 3] / 255.0f);
     }
 
     // Rounds the corners off (transparent outside), as launcher icons are.
@@ -137,34 +136,6 @@ class Canvas {
                 f(x, y, std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy));
     }
 
-    static const std::array<uint8_t, 7>& glyph(char c) {
-        static const std::map<char, std::array<uint8_t, 7>> font = {
-            {'A', {0x0e, 0x11, 0x11, 0x1f, 0x11, 0x11, 0x11}},
-            {'D', {0x1e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1e}},
-            {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
-            {'G', {0x0e, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0e}},
-            {'I', {0x0e, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
-            {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
-            {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}},
-            {'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
-            {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
-            {'P', {0x1e, 0x11, 0x11, 0x1e, 0x10, 0x10, 0x10}},
-            {'Q', {0x0e, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0d}},
-            {'R', {0x1e, 0x11, 0x11, 0x1e, 0x14, 0x12, 0x11}},
-            {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
-            {'T', {0x1f, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-            {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
-            {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0a}},
-            {'Y', {0x11, 0x11, 0x0a, 0x04, 0x04, 0x04, 0x04}},
-            {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
-            {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}},
-            {'3', {0x1e, 0x01, 0x01, 0x0e, 0x01, 0x01, 0x1e}},
-        };
-        static const std::array<uint8_t, 7> blank{};
-        auto it = font.find(c);
-        return it == font.end() ? blank : it->second;
-    }
-
     int w_, h_;
     std::vector<uint8_t> px_;
 };
@@ -178,21 +149,26 @@ const Rgb kSteel{0.62f, 0.67f, 0.72f};
 engine::SpriteRef featureGraphic(int w, int h, const char* name) {
     Canvas c(w, h);
     c.granite(kSlateTop, kSlateBottom);
-    const bool portrait = h > w;
-    const float shortSide = static_cast<float>(std::min(w, h));
-    // An orange band across, and a thin one beside it.
-    c.band(-0.45f, static_cast<float>(h) * 0.78f, shortSide * 0.16f, kOrange, 0.85f);
-    c.band(-0.45f, static_cast<float>(h) * 0.78f + shortSide * 0.16f, shortSide * 0.03f, kOrange, 0.6f);
-    const float cx = static_cast<float>(w) / 2;
-    const float titleScale = portrait ? shortSide / 44 : shortSide / 34;
-    const float emblemR = shortSide * (portrait ? 0.24f : 0.2f);
-    const float emblemY = static_cast<float>(h) * (portrait ? 0.3f : 0.3f);
-    c.disc(cx, emblemY, emblemR * 1.35f, {0, 0, 0}, 0.35f);
-    c.crosshair(cx, emblemY, emblemR, kWhite);
-    const float titleTop = emblemY + emblemR * 1.55f;
-    c.text("GRANITE", cx, titleTop, titleScale, kWhite);
-    c.text("SQUAD", cx, titleTop + 9 * titleScale, titleScale, kOrange);
-    c.text("MORE GAMES", cx, titleTop + 19 * titleScale, titleScale * 0.5f, kSteel);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (w > h) {
+        // Emblem on the left, the title on the right, an orange band behind both.
+        c.band(-0.35f, fh * 0.95f, fh * 0.22f, kOrange, 0.85f);
+        c.band(-0.35f, fh * 0.95f + fh * 0.2f, fh * 0.04f, kOrange, 0.6f);
+        c.disc(fw * 0.22f, fh * 0.5f, fh * 0.36f, {0, 0, 0}, 0.35f);
+        c.crosshair(fw * 0.22f, fh * 0.5f, fh * 0.26f, kWhite);
+        c.text("GRANITE", fw * 0.64f, fh * 0.14f, 110, kWhite);
+        c.text("SQUAD", fw * 0.64f, fh * 0.4f, 110, kOrange);
+        c.text("ASSAULT  \u00b7  PLAY MORE GAMES", fw * 0.64f, fh * 0.7f, 34, kSteel);
+    } else {
+        c.band(-1.2f, fh * 0.95f, fw * 0.3f, kOrange, 0.85f);
+        c.band(-1.2f, fh * 0.95f + fw * 0.3f, fw * 0.05f, kOrange, 0.6f);
+        c.disc(fw * 0.5f, fh * 0.26f, fw * 0.36f, {0, 0, 0}, 0.35f);
+        c.crosshair(fw * 0.5f, fh * 0.26f, fw * 0.26f, kWhite);
+        c.text("GRANITE", fw * 0.5f, fh * 0.5f, 96, kWhite);
+        c.text("SQUAD", fw * 0.5f, fh * 0.61f, 96, kOrange);
+        c.text("ASSAULT", fw * 0.5f, fh * 0.73f, 40, kSteel);
+        c.text("PLAY MORE GAMES", fw * 0.5f, fh * 0.86f, 34, kWhite);
+    }
     return std::move(c).sprite(name);
 }
 
@@ -201,11 +177,8 @@ engine::SpriteRef icon(int slot) {
     const Rgb accent = accents[(slot - 1) % 3];
     Canvas c(256, 256);
     c.granite(mix(kSlateTop, accent, 0.25f), kSlateBottom);
-    c.band(-1, 300, 70, accent, 0.8f);
-    c.crosshair(128, 104, 58, kWhite);
-    c.text("GSA", 128, 182, 7, kWhite);
-    const std::string_view number = slot == 1 ? "1" : slot == 2 ? "2" : "3";
-    c.text(number, 226, 14, 4, accent);
+    c.band(-1, 330, 80, accent, 0.8f);
+    c.crosshair(128, 112, 66, kWhite);
     c.roundCorners(40);
     static const char* names[] = {"promotion:icon_1", "promotion:icon_2", "promotion:icon_3"};
     return std::move(c).sprite(names[(slot - 1) % 3]);

@@ -19,3 +19,6 @@ GSA_FLAG(engine::Flag::text("promotion-server", "BASE", "promotionServerBase of 
                             "server of the promotion catalogue and its artwork: http or https, a host and "
                             "an optional port")
              .checkedBy(checkServerBase));
+GSA_FLAG(engine::Flag::toggle(
+    "promotion-preview",
+    "show the full-screen promotion on the first frame after start-up (for screenshots)"));

@@ -62,7 +62,10 @@ json cmdState(engine::Runtime& rt, const json&) {
 json cmdConfigure(engine::Runtime& rt, const json& r) {
     Mediation& m = mediationOf(rt);
     MediationSettings& s = m.settings();
-    const std::string network = r.value("network", std::string());
+    const std::string network = r.contains("network") ? engine::stringMember(r, "network") : std::string();
+    const bool debug = engine::boolMember(r, "debug", false);
+    const double videoSeconds = std::max(0.0, engine::numberMember(r, "videoSeconds", 0));
+    if (videoSeconds > 86400) throw engine::DriverError("\"videoSeconds\" must be at most 86400");
     if (!network.empty()) {
         bool known = false;
         for (auto& n : s.networks)
@@ -89,8 +92,8 @@ json cmdConfigure(engine::Runtime& rt, const json& r) {
         if (!o) throw engine::DriverError("\"outcome\" must be manual, complete, skip or close");
         s.outcome = *o;
     }
-    if (auto it = r.find("debug"); it != r.end()) m.setDebug(it->get<bool>());
-    if (auto it = r.find("videoSeconds"); it != r.end()) s.videoSeconds = std::max(0.0f, it->get<float>());
+    if (r.contains("debug")) m.setDebug(debug);
+    if (r.contains("videoSeconds")) s.videoSeconds = static_cast<float>(videoSeconds);
     return stateJson(m);
 }
 

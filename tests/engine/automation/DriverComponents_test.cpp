@@ -264,6 +264,14 @@ TEST_F(DriverComponents, AbsurdRequestsAreRefused) {
         {{{"cmd", "load"}, {"scene", 12}}, "scene"},
         {{{"cmd", "get"}, {"path", 12}}, "path"},
         {{{"cmd", "timescale"}, {"value", "fast"}}, "value"},
+        {{{"cmd", "tap"}, {"x", "left"}, {"y", 10}}, "x"},
+        {{{"cmd", "tap"}, {"x", 10}, {"y", 10}, {"frames", 0}}, "frames"},
+        {{{"cmd", "tap"}, {"x", 1e300}, {"y", 10}}, "x"},
+        {{{"cmd", "device"}, {"platform", 3}}, "platform"},
+        {{{"cmd", "seed"}, {"value", "x"}}, "value"},
+        {{{"cmd", "seed"}, {"value", -1}}, "value"},
+        {{{"cmd", "ads.configure"}, {"videoSeconds", 1e300}}, "videoSeconds"},
+        {{{"cmd", "ads.configure"}, {"fill", false}, {"debug", "yes"}}, "debug"},
     };
     for (const Case& c : cases) {
         json a = send(c.request);

@@ -27,7 +27,17 @@ std::string nested(int depth, const std::string& innermost = "{\"name\":\"Leaf\"
 class RefHolder : public Component {
   public:
     GameObject* target = nullptr;
-    static void reflect(Reflect<RefHolder>& r) { r.field("target", &RefHolder::target); }
+    int count = 0;
+    unsigned flags = 0;
+    float rate = 0;
+    Vec3 at{0, 0, 0};
+    static void reflect(Reflect<RefHolder>& r) {
+        r.field("target", &RefHolder::target)
+            .field("count", &RefHolder::count)
+            .field("flags", &RefHolder::flags)
+            .field("rate", &RefHolder::rate)
+            .field("at", &RefHolder::at);
+    }
 };
 
 } // namespace
@@ -145,4 +155,30 @@ TEST_F(BadSceneData, SameNamedSiblingsLoadAndReferencesPickThemByIndex) {
     EXPECT_EQ(second->findPath("Lid[1]")->tag(), "Second");
     EXPECT_EQ(second->child(1)->path(), "Crate[1]/Lid[1]");
     EXPECT_EQ(rt->activeScene().findRoot("RefHolder")->getComponent<RefHolder>()->target, second->child(1));
+}
+
+// Numbers that do not fit their field would convert with undefined behaviour; they are errors.
+TEST_F(BadSceneData, NumbersMustFitTheirField) {
+    struct Case {
+        const char* field;
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"count", "3000000000", false}, {"count", "-3000000000", false}, {"count", "1.5", false},
+        {"count", "1e300", false},      {"count", "-2147483648", true},  {"count", "7.0", true},
+        {"flags", "-1", false},         {"flags", "4294967295", true},   {"rate", "1e300", false},
+        {"rate", "-1e39", false},       {"rate", "1e38", true},          {"at", "[0, 1e300, 0]", false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = R"j({"objects":[{"name":"A","components":[{"type":"RefHolder",")j" +
+                                 std::string(c.field) + "\":" + c.value + "}]}]}";
+        scene("Numbers", text);
+        if (c.loads) {
+            EXPECT_TRUE(rt->sceneManager().load("Numbers")) << c.field << " " << c.value;
+            ASSERT_TRUE(rt->sceneManager().load("Good"));
+        } else {
+            EXPECT_THAT(failedLoad("Numbers"), HasSubstr(std::string("RefHolder.") + c.field)) << c.value;
+        }
+    }
 }

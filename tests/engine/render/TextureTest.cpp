@@ -31,6 +31,22 @@ std::vector<uint8_t> encode(int w, int h, bool png) {
     return buf;
 }
 
+TEST(Texture, PixelsEncodedAsPngDecodeBackUnchanged) {
+    auto t = Texture::create(5, 3);
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 5 * 3; ++i)
+        px.insert(px.end(), {uint8_t(i * 17), uint8_t(255 - i), uint8_t(i * 3), uint8_t(i % 2 ? 255 : 128)});
+    t->setPixels(5, 3, px);
+    const std::string png = t->encodePng();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto back = Texture::create(2, 2);
+    ASSERT_TRUE(back->loadImage(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size())));
+    EXPECT_EQ(back->width(), 5);
+    EXPECT_EQ(back->height(), 3);
+    EXPECT_EQ(back->pixels(), px);
+}
+
 TEST(Texture, DecodedImageGivesTheTextureItsSizeAndPixels) {
     for (bool png : {true, false}) {
         SCOPED_TRACE(png ? "png" : "jpeg");
