@@ -1,6 +1,13 @@
 # Strict warnings for the project's own targets; third-party headers come in as system includes.
+# The presets developers and CI use make warnings errors; a plain build (a player's, perhaps on a
+# newer compiler with new warnings) only shows them.
+option(GSA_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+
 function(gsa_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(GSA_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Links a library of self-registering components whole, so no registration is dropped by the linker.

@@ -29,6 +29,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Rigidbody::onEnable() {
     if (auto* w = physicsWorld()) w->rigidbodyChanged(*this, true);
 }
+void Rigidbody::onValidate() {
+    if (!isActiveAndEnabled()) return;
+    if (auto* w = physicsWorld()) w->rigidbodyChanged(*this, true);
+}
 void Rigidbody::onDisable() {
     if (auto* w = physicsWorld()) w->rigidbodyChanged(*this, false);
 }

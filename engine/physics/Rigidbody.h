@@ -39,6 +39,7 @@ class Rigidbody : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
+    void onValidate() override; // mass, gravity, kinematic and the rest rebuild the body now
 
   private:
     friend class PhysicsWorld;

@@ -6,7 +6,10 @@
 
 namespace engine {
 
+// The folder holding scenes/ and assets/: --assets-dir, else $GSA_ASSETS, else the game's data
+// folder beside its executable (share/granite-squad next to bin/, in the build tree as installed).
 std::string assetsRoot();
+std::string dataBesideProgram();
 std::string scenePath(std::string_view sceneName);
 std::string templatePath(std::string_view templateName);
 std::string assetPath(std::string_view relative);

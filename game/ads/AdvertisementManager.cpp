@@ -5,6 +5,7 @@
 #include "game/ads/ShareLinks.h"
 #include "game/data/LinkSettings.h"
 #include "game/data/StaticKey.h"
+#include "game/mission/GameManager.h"
 
 #include "packages/mediation/Mediation.h"
 #include "packages/shooter/FpsPlayer.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Objects.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -132,12 +134,13 @@ void AdvertisementManager::CompleteMethod(bool completed) {
 }
 
 bool AdvertisementManager::DoubleRewardPaid() const {
-    engine::GameObject* mission = RewardTargets::MissionManagerObject();
-    return mission && doubledMission_.get() == mission;
+    GameManager* mission = RewardTargets::MissionManager();
+    return mission && doubledMission_.get() == &mission->gameObject();
 }
 
 void AdvertisementManager::payDoubleReward() {
-    engine::ui::Text* label = RewardTargets::TotalScoreLabel();
+    GameManager* mission = RewardTargets::MissionManager();
+    engine::ui::Text* label = mission ? mission->totleScoreText : nullptr;
     if (!label) {
         Log::warning("Double reward not paid: no total-score label on \"GameManager\"");
         return;
@@ -161,7 +164,8 @@ void AdvertisementManager::payDoubleReward() {
     const int shown = addClamped(r, r);
     label->text = std::to_string(shown);
     Log::info("finalRewarded_ {}", shown);
-    doubledMission_ = RewardTargets::MissionManagerObject();
+    doubledMission_ = &mission->gameObject();
+    if (mission->doubleRewardButton) mission->doubleRewardButton->interactable = false;
 }
 
 void AdvertisementManager::payFreeCash() {

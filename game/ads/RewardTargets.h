@@ -1,14 +1,8 @@
 #pragma once
-// The scene objects that rewards change: the mission's total-score label, the menu's cash labels and
-// the player. Each is looked up when a reward is paid, since the scene may have changed meanwhile.
-#include <string>
-
-namespace engine {
-class GameObject;
-namespace ui {
-class Text;
-}
-} // namespace engine
+// The scene objects that rewards change: the mission manager (its total-score label and double-reward
+// button), the menu's cash labels and the player. Each is looked up when a reward is paid, since the
+// scene may have changed since the video was asked for.
+class GameManager;
 
 namespace shooter {
 class FpsPlayer;
@@ -16,11 +10,9 @@ class FpsPlayer;
 
 namespace RewardTargets {
 
-// The object "GameManager" of the current scene, or null.
-engine::GameObject* MissionManagerObject();
-// The total-score label (`totleScoreText`) of the mission manager, or null.
-engine::ui::Text* TotalScoreLabel();
-// Runs `UpdateCash` on the menu controller of the object "Menu"; false when there is none.
+// The `GameManager` component of the object "GameManager" in the current scene, or null.
+GameManager* MissionManager();
+// Runs `UpdateCash` on the `Menu` component of the object "Menu"; false when there is none.
 bool RefreshMenuCash();
 // The framework player of the current scene, or null.
 shooter::FpsPlayer* ScenePlayer();

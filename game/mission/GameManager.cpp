@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "packages/shooter/FpsPlayer.h"
@@ -120,6 +121,7 @@ void GameManager::reflect(engine::Reflect<GameManager>& r) {
         .field("enemyKillBounesText", &GameManager::enemyKillBounesText)
         .field("levelBounesText", &GameManager::levelBounesText)
         .field("totleScoreText", &GameManager::totleScoreText)
+        .field("doubleRewardButton", &GameManager::doubleRewardButton)
         .action("ObjectiveContinue", &GameManager::ObjectiveContinue)
         .action("ShowObjective", &GameManager::ShowObjective)
         .action("PauseGame", &GameManager::PauseGame)

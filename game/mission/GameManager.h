@@ -15,6 +15,7 @@
 namespace engine {
 class AsyncOperation;
 namespace ui {
+class Button;
 class Slider;
 class Text;
 } // namespace ui
@@ -79,6 +80,8 @@ class GameManager : public engine::Component {
     Text* enemyKillBounesText = nullptr;
     Text* levelBounesText = nullptr;
     Text* totleScoreText = nullptr;
+    // Greyed once the mission's payout has been doubled.
+    engine::ui::Button* doubleRewardButton = nullptr;
 
     // Interface buttons of the running mission.
     void ObjectiveContinue();

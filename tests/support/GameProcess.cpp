@@ -30,7 +30,8 @@ GameRun runGameBinary(const std::vector<std::string>& args, const GameRunOptions
     io.write("in", options.input);
     const std::string in = (io.path() / "in").string(), out = (io.path() / "out").string(),
                       err = (io.path() / "err").string();
-    std::vector<std::string> argv = {builtProgram("granite-squad")};
+    std::vector<std::string> argv = {options.program.empty() ? builtProgram("granite-squad")
+                                                             : options.program};
     argv.insert(argv.end(), args.begin(), args.end());
     GameRun run;
     const pid_t child = ::fork();
@@ -48,9 +49,6 @@ GameRun runGameBinary(const std::vector<std::string>& args, const GameRunOptions
                 ::unsetenv(name.c_str());
             else
                 ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        if (options.userId != 0 && ::geteuid() == 0) {
-            if (::setgid(options.userId) != 0 || ::setuid(options.userId) != 0) ::_exit(126);
         }
         std::vector<char*> raw;
         for (auto& a : argv)

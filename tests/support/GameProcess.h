@@ -16,7 +16,7 @@ struct GameRun {
 struct GameRunOptions {
     std::string input;                      // standard input
     std::map<std::string, std::string> env; // set (a value) or removed (empty) for the run
-    unsigned userId = 0;                    // non-zero: run as this user (when started as root)
+    std::string program;                    // empty: the game built next to the tests
 };
 
 GameRun runGameBinary(const std::vector<std::string>& args, const GameRunOptions& options = {});

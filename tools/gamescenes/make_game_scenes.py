@@ -376,6 +376,7 @@ def game_manager():
         "enemyKillBounesText": panels_path + "/CompletePanel/Card/Kills/Value",
         "levelBounesText": panels_path + "/CompletePanel/Card/Bonus/Value",
         "totleScoreText": panels_path + "/CompletePanel/Card/Total/Value",
+        "doubleRewardButton": panels_path + "/CompletePanel/Card/DoubleRewardButton",
     }]}
 
 

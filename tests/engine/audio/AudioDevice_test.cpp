@@ -97,10 +97,10 @@ TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
                              "footstep_1",      "footstep_4",  "enemy_alert",  "enemy_hurt", "enemy_death",
                              "enemy_shot",      "player_hurt", "player_death", "pickup",     "throw"}) {
         auto clip =
-            engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/" + name + ".wav");
+            engine::AudioClip::fromFile(std::string(GSA_ASSETS_ROOT) + "/assets/audio/" + name + ".wav");
         EXPECT_GT(device().clipLength(clip), 0.0) << name;
     }
-    auto music = engine::AudioClip::fromFile(std::string(GSA_SOURCE_ROOT) + "/assets/audio/menu_music.wav");
+    auto music = engine::AudioClip::fromFile(std::string(GSA_ASSETS_ROOT) + "/assets/audio/menu_music.wav");
     EXPECT_NEAR(device().clipLength(music), 8.0, 1e-3);
 }
 

@@ -237,6 +237,22 @@ TEST_F(DriverComponents, ColliderSizeTakesEffectAtOnce) {
     EXPECT_NEAR(hit->distance, 8.0f, 1e-3f);
 }
 
+TEST_F(DriverComponents, RigidbodySettingsTakeEffectAtOnce) {
+    scene("Drop", R"({"objects":[{"name":"Ball","position":[0,10,0],
+        "components":[{"type":"SphereCollider"},{"type":"Rigidbody"}]}]})");
+    ASSERT_TRUE(send({{"cmd", "load"}, {"scene", "Drop"}})["ok"]);
+    send({{"cmd", "step"}, {"frames", 10}});
+    ASSERT_TRUE(send({{"cmd", "set"},
+                      {"path", "Ball"},
+                      {"component", "Rigidbody"},
+                      {"field", "isKinematic"},
+                      {"value", true}})["ok"]);
+    const float held = send({{"cmd", "get"}, {"path", "Ball"}})["position"][1].get<float>();
+    EXPECT_LT(held, 10.0f);
+    send({{"cmd", "step"}, {"frames", 30}});
+    EXPECT_NEAR(send({{"cmd", "get"}, {"path", "Ball"}})["position"][1].get<float>(), held, 1e-4f);
+}
+
 // Requests that would hang the driver, poison the game's state or read files from elsewhere are
 // refused with an error naming the member, and change nothing.
 TEST_F(DriverComponents, AbsurdRequestsAreRefused) {

@@ -69,7 +69,7 @@ Vec2 screenOf(GameObject& o, Vec2 local) {
 TEST_F(WindowTest, SampleSceneScreenshotShowsTheInterfaceWhereTheLayoutSaysAndTheWorldBehind) {
     RuntimeOptions o;
     o.headless = false;
-    o.assetsDir = GSA_SOURCE_ROOT;
+    o.assetsDir = GSA_ASSETS_ROOT;
     o.screenshotFile = (dir_ / "sample.png").string();
     o.screenshotFrame = 3;
     Runtime rt(o);
@@ -138,7 +138,7 @@ float meanBrightness(const std::vector<uint8_t>& rgba, int w, int h) {
 TEST_F(WindowTest, NightSettingsDarkenTheWorldAndFogHidesTheDistance) {
     RuntimeOptions o;
     o.headless = false;
-    o.assetsDir = GSA_SOURCE_ROOT;
+    o.assetsDir = GSA_ASSETS_ROOT;
     Runtime rt(o);
     ASSERT_TRUE(rt.sceneManager().load("RenderSample"));
     rt.tick(1.0 / 60);

@@ -202,7 +202,7 @@ TEST(UiLayout, BestFitPicksTheLargestSizeThatFits) {
 
 TEST(UiLayout, SampleSceneLoadsInterfaceFieldsFromItsFile) {
     RuntimeOptions o;
-    o.assetsDir = GSA_SOURCE_ROOT;
+    o.assetsDir = GSA_ASSETS_ROOT;
     Runtime rt(o);
     ASSERT_TRUE(rt.sceneManager().load("RenderSample"));
     rt.tick(1.0 / 60);

@@ -66,7 +66,7 @@ class MissionTest : public ::testing::Test {
         const fs::path src(GSA_SOURCE_ROOT);
         fs::create_directories(assets.path() / "scenes");
         fs::create_symlink(src / "scenes" / "templates", assets.path() / "scenes" / "templates");
-        fs::create_symlink(src / "assets", assets.path() / "assets");
+        fs::create_symlink(fs::path(GSA_ASSETS_ROOT) / "assets", assets.path() / "assets");
         nlohmann::json scene = readJson(src / "scenes" / "GamePlay.json");
         const nlohmann::json levels =
             readJson(fs::path(GSA_TEST_SOURCE_DIR) / "data" / "mission" / "levels.json");

@@ -37,7 +37,7 @@ class Levels : public ::testing::TestWithParam<bool> {
   protected:
     static engine::RuntimeOptions options() {
         engine::RuntimeOptions o;
-        o.assetsDir = GSA_SOURCE_ROOT;
+        o.assetsDir = GSA_ASSETS_ROOT;
         o.seed = 5;
         return o;
     }

@@ -37,7 +37,7 @@ class SampleLevel : public ::testing::Test {
   protected:
     static RuntimeOptions options() {
         RuntimeOptions o;
-        o.assetsDir = GSA_SOURCE_ROOT;
+        o.assetsDir = GSA_ASSETS_ROOT;
         o.seed = 3;
         return o;
     }

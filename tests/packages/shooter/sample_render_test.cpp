@@ -30,7 +30,7 @@ class SampleRender : public ::testing::Test {
         ASSERT_TRUE(xvfb_.start(1280, 720));
         RuntimeOptions o;
         o.headless = false;
-        o.assetsDir = GSA_SOURCE_ROOT;
+        o.assetsDir = GSA_ASSETS_ROOT;
         o.seed = 3;
         rt_ = std::make_unique<Runtime>(o);
         ASSERT_NE(Window::current(), nullptr);

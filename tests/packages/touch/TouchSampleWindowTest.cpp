@@ -42,7 +42,7 @@ class TouchSampleWindowTest : public ::testing::Test {
     std::unique_ptr<Runtime> run(std::map<std::string, std::string> flags = {}) {
         RuntimeOptions o;
         o.headless = false;
-        o.assetsDir = GSA_SOURCE_ROOT;
+        o.assetsDir = GSA_ASSETS_ROOT;
         o.dataDir = (dir_ / "data").string();
         o.screenshotFile = (dir_ / "touch.png").string();
         o.screenshotFrame = 4;
