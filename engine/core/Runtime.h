@@ -22,7 +22,7 @@ class RoutineScheduler;
 class SceneManagerImpl;
 
 struct RuntimeOptions {
-    std::string dataDir;   // persistent data folder; empty: the platform's preference path
+    std::string dataDir;   // persistent data folder; empty: a temporary folder removed with the runtime
     std::string assetsDir; // folder holding scenes/ and assets/; empty: found next to the program
     bool headless = true;
     std::optional<uint64_t> seed;
