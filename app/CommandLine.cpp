@@ -21,6 +21,14 @@ namespace {
 
 using engine::Flag;
 
+// A scene is named, not found by path: letters, digits, _ and -.
+std::string plainSceneName(const std::string& v) {
+    const bool plain = !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-';
+    });
+    return plain ? "" : "\"" + v + "\" is not a scene name (letters, digits, _ and -)";
+}
+
 // The game's own flags, in the order --help lists them (the subsystems' flags follow by name).
 std::vector<Flag> gameFlags() {
     return {
@@ -32,7 +40,8 @@ std::vector<Flag> gameFlags() {
                    "the player's preference folder in a window; a temporary folder headless",
                    "folder for saved state"),
         Flag::text("assets-dir", "DIR", "found next to the program", "folder holding scenes/ and assets/"),
-        Flag::text("scene", "NAME", "Splash", "first scene"),
+        Flag::text("scene", "NAME", "Splash", "first scene (a file under scenes/, named without .json)")
+            .checkedBy(plainSceneName),
         Flag::integer("seed", "N", 0, std::numeric_limits<long long>::max(), "random",
                       "seed the random source"),
         Flag::number("frame-delta", "S", 1e-6, 1, "1/60", "fixed frame delta of headless runs, in seconds"),

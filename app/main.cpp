@@ -26,7 +26,11 @@ int cannotStart(const std::string& why) {
 
 // The frames of a run without a window: fixed frame delta, as fast as the machine goes.
 void playHeadless(engine::Runtime& rt, const app::CommandLine& cmd) {
-    const long long frames = cmd.frames > 0 ? cmd.frames : 60LL * 60 * 5; // at most five minutes of play
+    // At most five minutes of play; a game playing itself gets a quarter of an hour per mission.
+    long long frames = 60LL * 60 * 5;
+    if (cmd.options.flags.count("autoplay"))
+        frames = 60LL * 60 * 15 * std::stoll(cmd.options.flag("autoplay-missions", "3"));
+    if (cmd.frames > 0) frames = cmd.frames;
     for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
         rt.tick(cmd.options.frameDelta);
 }
@@ -77,10 +81,18 @@ int main(int argc, char** argv) {
         return cannotStart("the assets folder \"" + assets + "\" holds no scenes/ folder");
     // The player's saved state is used only by a game played in a window; a headless run without
     // --data-dir saves into a temporary folder, so scripts and tests never touch it.
-    if (!cmd.dataDirGiven && !options.headless) options.dataDir = engine::playerDataFolder();
+    if (!cmd.dataDirGiven && !options.headless) {
+        options.dataDir = engine::playerDataFolder();
+        if (options.dataDir.empty())
+            return cannotStart("the player's data folder cannot be found or made; give one with --data-dir");
+    }
 
     // The driver speaks on standard output, so the log goes only to the driver's "log" command.
     if (cmd.drive) engine::Log::setEcho(false);
+    // A game playing itself headless prints its report on standard output; the log goes beside it.
+    if (!cmd.drive && options.headless && options.flags.count("autoplay")) engine::Log::echoToStandardError();
+    // Game code that would print (a game playing itself) leaves standard output to the driver.
+    if (cmd.drive) options.flags.emplace("drive", std::string(1, '1'));
 
     engine::Runtime rt(options);
     if (const auto& why = rt.prefs().folderError(); !why.empty())

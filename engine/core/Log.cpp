@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -63,6 +64,10 @@ std::vector<LogLine> Log::drain() {
 
 void Log::setEcho(bool on) {
     echo() = on;
+}
+
+void Log::echoToStandardError() {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("granite-stderr"));
 }
 
 LogCapture::LogCapture() {

@@ -39,6 +39,9 @@ class Log {
     static std::vector<LogLine> drain();
     // Echo lines to the terminal (on by default for the game, off in tests).
     static void setEcho(bool echo);
+    // Echo to standard error instead of standard output, which then carries only what the program
+    // reports (a game playing itself prints its mission lines there).
+    static void echoToStandardError();
 };
 
 // Collects every log line written during its lifetime; for tests.
