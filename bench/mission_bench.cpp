@@ -58,16 +58,22 @@ static void BM_MissionFrame(benchmark::State& state) {
     gm->ObjectiveContinue();
     shooter::FpsPlayer* player = gm->fpsPlayer();
     player->maxHitPoints = player->hitPoints = 1e9f;
-    player->autoFire = false;     // the enemies live on
-    for (int i = 0; i < 120; ++i) // everyone started and on the move
+    player->autoFire = false; // the enemies live on
+    rt.tick(1.0 / 60);
+    // A shot heard across the level: every enemy comes for the player and the fight is on.
+    shooter::shooterSystem().noise(player->eyePosition(), 1000);
+    for (int i = 0; i < 300; ++i)
         rt.tick(1.0 / 60);
     for (auto _ : state) {
         rt.tick(1.0 / 60);
     }
-    int alive = 0;
-    for (auto* e : shooter::shooterSystem().enemies())
+    int alive = 0, shots = 0;
+    for (auto* e : shooter::shooterSystem().enemies()) {
         alive += e->alive;
+        shots += e->shotsFired();
+    }
     state.counters["enemies"] = alive;
+    state.counters["enemyShots"] = shots;
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);

@@ -296,6 +296,15 @@ void Menu::StartGame() {
     if (auto* ads = frontend::ads("ShowInterstitial")) ads->ShowInterstitial();
 }
 
+float Menu::LoadingBarValue(float progress) {
+    return std::clamp(progress / 0.9f, 0.0f, 1.0f);
+}
+
+std::string Menu::LoadingProgressText(float progress) {
+    const int i = static_cast<int>(LoadingBarValue(progress) * 100);
+    return std::to_string(i >= 1 ? i - 1 : 0) + " %";
+}
+
 engine::Routine Menu::LoadAsynchronously(std::string sceneName) {
     auto operation = engine::SceneManager::loadSceneAsync(sceneName);
     while (operation && !operation->isDone()) {
@@ -303,10 +312,8 @@ engine::Routine Menu::LoadAsynchronously(std::string sceneName) {
             engine::Log::error("Scene {} could not be loaded", sceneName);
             co_return;
         }
-        const float p = std::clamp(operation->progress() / 0.9f, 0.0f, 1.0f);
-        if (slider) slider->setValue(p);
-        const int i = static_cast<int>(p * 100);
-        setText(progressText, std::to_string(i >= 1 ? i - 1 : 0) + " %");
+        if (slider) slider->setValue(LoadingBarValue(operation->progress()));
+        setText(progressText, LoadingProgressText(operation->progress()));
         co_await engine::NextFrame{};
     }
 }

@@ -69,6 +69,11 @@ class Menu : public engine::Component {
     void LevelSelect();
     void StartGame();
 
+    // The loading label for a background load's progress: the bar is full at 0.9, and the label
+    // runs from "0 %" to "99 %", never "100 %".
+    static float LoadingBarValue(float progress);
+    static std::string LoadingProgressText(float progress);
+
     // The set chosen in this visit, which is also the game scene StartGame loads.
     const std::string& chosenMission() const { return mission; }
 

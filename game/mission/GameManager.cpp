@@ -11,6 +11,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -360,6 +361,16 @@ void GameManager::SpawnAt(const engine::ObjectTemplate& tmpl, GameObject* marker
 // Per frame: ammunition, grenades and the health offer.
 void GameManager::update() {
     RefreshHud();
+}
+
+// While a panel is open the mouse is free for its buttons; the player's click back into the game
+// takes it again once the panels are closed.
+void GameManager::lateUpdate() {
+    const bool panelOpen = (levelObjective && levelObjective->activeInHierarchy()) || pauseButtonClick ||
+                           (levelCompleteScreen && levelCompleteScreen->activeInHierarchy()) ||
+                           (levelFaildScreen && levelFaildScreen->activeInHierarchy()) ||
+                           (loadingScreen && loadingScreen->activeInHierarchy());
+    if (panelOpen && engine::Cursor::captured()) engine::Cursor::setCaptured(false);
 }
 
 void GameManager::RefreshHud() {

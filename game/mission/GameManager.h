@@ -121,6 +121,7 @@ class GameManager : public engine::Component {
   protected:
     void awake() override;
     void update() override;
+    void lateUpdate() override;
 
   private:
     // Set-up, in the order the mission is built.

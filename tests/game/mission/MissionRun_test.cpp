@@ -5,6 +5,7 @@
 #include "game/ads/AdvertisementManager.h"
 #include "game/frontend/AudioController.h"
 
+#include "engine/input/Cursor.h"
 #include "engine/ui/Slider.h"
 
 using namespace mission_testing;
@@ -206,4 +207,18 @@ TEST_F(MissionTest, GoToMainMenuShowsTheLoadingPanel) {
     EXPECT_TRUE(logged(log, engine::LogLevel::Error, "Scene \"Menu\" was not loaded"));
     EXPECT_EQ(text(gm.progressText), "99 %");
     EXPECT_FLOAT_EQ(gm.slider->value, 1);
+}
+
+// The mouse is free for the panels' buttons while one is open, and stays with the game otherwise.
+TEST_F(MissionTest, OpenPanelsFreeTheMouse) {
+    GameManager& gm = play("01");
+    frames(2);
+    EXPECT_FALSE(engine::Cursor::captured()) << "the objective is open";
+    gm.ObjectiveContinue();
+    engine::Cursor::setCaptured(true); // the player's click back into the game
+    frames(2);
+    EXPECT_TRUE(engine::Cursor::captured());
+    gm.PauseGame();
+    frames(1);
+    EXPECT_FALSE(engine::Cursor::captured());
 }

@@ -1,0 +1,81 @@
+// The settings screen's further choices: advertising consent, look sensitivity and the frame cap.
+#include "game/frontend/FrontEndFixture.h"
+
+#include "game/frontend/GameOptions.h"
+
+#include "engine/core/FrameRate.h"
+
+using namespace frontend_testing;
+using GameOptionsTest = FrontEndTest;
+
+TEST_F(GameOptionsTest, ConsentCanBeChangedLaterThroughTheAdPackage) {
+    toMenu("Personal");
+    menu("SettingScreen");
+    step(1);
+    const std::string personal = "Canvas/SettingScreen/Ads/Personal",
+                      standard = "Canvas/SettingScreen/Ads/Standard";
+    EXPECT_FALSE(get(personal)["interactable"].get<bool>());
+    press(standard);
+    EXPECT_EQ(drive({{"cmd", "ads.state"}})["consent"], false);
+    EXPECT_EQ(prefInt("MediationUserConsent", -1), 0);
+    EXPECT_TRUE(get(personal)["interactable"].get<bool>());
+    EXPECT_FALSE(get(standard)["interactable"].get<bool>());
+}
+
+TEST_F(GameOptionsTest, SensitivityIsStoredWithinItsRange) {
+    toMenu();
+    menu("SettingScreen");
+    step(1);
+    const std::string slider = "Canvas/SettingScreen/Look/Slider";
+    EXPECT_FLOAT_EQ(get(slider)["value"].get<float>(), 1.0f);
+    struct Case {
+        double set, stored;
+    } cases[] = {{2.5, 2.5}, {0.05, 0.2}, {9, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.set);
+        drive({{"cmd", "set"},
+               {"path", slider},
+               {"component", "Slider"},
+               {"field", "value"},
+               {"value", k.set}});
+        call("Canvas/SettingScreen", "GameOptions", "SensitivityChanged");
+        EXPECT_NEAR(GameOptions::lookSensitivity(), k.stored, 1e-5);
+    }
+    EXPECT_EQ(text("Canvas/SettingScreen/Look/Value"), "3.0");
+    drive({{"cmd", "prefs.set"}, {"key", "LookSensitivity"}, {"type", "float"}, {"value", 40}});
+    EXPECT_FLOAT_EQ(GameOptions::lookSensitivity(), 3.0f) << "a bad stored value reads within the range";
+}
+
+TEST_F(GameOptionsTest, FrameCapIsStoredAndAppliedAtOnceAndAtTheNextStart) {
+    toMenu();
+    EXPECT_EQ(engine::FrameRate::target(), 60);
+    menu("SettingScreen");
+    step(1);
+    press("Canvas/SettingScreen/Fps/Fps30");
+    EXPECT_EQ(engine::FrameRate::target(), 30);
+    EXPECT_EQ(prefInt("FrameRateCap"), 30);
+    EXPECT_FALSE(get("Canvas/SettingScreen/Fps/Fps30")["interactable"].get<bool>());
+
+    engine::FrameRate::setTarget(0);
+    start();
+    drive({{"cmd", "load"}, {"scene", "Splash"}});
+    step(1);
+    EXPECT_EQ(engine::FrameRate::target(), 30);
+    engine::FrameRate::setTarget(0);
+}
+
+TEST(FrameRate, WaitsOutWhatIsLeftOfTheFrame) {
+    const struct {
+        int fps;
+        double elapsed, wait;
+    } cases[] = {{30, 0.010, 1.0 / 30 - 0.010},
+                 {60, 0.005, 1.0 / 60 - 0.005},
+                 {60, 0.05, 0},
+                 {0, 0.001, 0},
+                 {-5, 0, 0}};
+    for (const auto& k : cases) {
+        engine::FrameRate::setTarget(k.fps);
+        EXPECT_NEAR(engine::FrameRate::waitAfter(k.elapsed), k.wait, 1e-9) << k.fps << " " << k.elapsed;
+    }
+    engine::FrameRate::setTarget(0);
+}

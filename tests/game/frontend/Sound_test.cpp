@@ -1,0 +1,98 @@
+// The audio controller and the sound switch: silent splash, menu music, clicks, and sound off
+// across a restart.
+#include "game/frontend/FrontEndFixture.h"
+
+using namespace frontend_testing;
+using SoundTest = FrontEndTest;
+
+namespace {
+std::vector<json> playing(const json& state, const std::string& type) {
+    std::vector<json> out;
+    for (const auto& a : state["playing"])
+        if (a["type"] == type && !a["stopping"].get<bool>()) out.push_back(a);
+    return out;
+}
+} // namespace
+
+TEST_F(SoundTest, SplashIsSilentAndEachMenuVisitRestartsOneCopyOfTheMusic) {
+    drive({{"cmd", "load"}, {"scene", "Splash"}});
+    step(1);
+    json s = sound();
+    for (const auto& a : s["playing"])
+        EXPECT_EQ(a["volume"], 0.0) << a.dump();
+    for (const char* kind : {"global", "music", "sounds", "uiSounds", "master"})
+        EXPECT_EQ(s[kind], 1.0) << kind;
+
+    toMenu();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        stepSeconds(1.1); // past the fade-in
+        const auto music = playing(sound(), "music");
+        ASSERT_EQ(music.size(), 1u);
+        EXPECT_EQ(music[0]["clip"], "menu_music");
+        EXPECT_NEAR(music[0]["volume"].get<double>(), 0.6, 1e-6);
+        EXPECT_NEAR(music[0]["fadeLevel"].get<double>(), 1.0, 1e-6);
+        EXPECT_TRUE(music[0]["loop"].get<bool>());
+        EXPECT_TRUE(music[0]["persist"].get<bool>());
+        drive({{"cmd", "load"}, {"scene", "Menu"}});
+    }
+}
+
+TEST_F(SoundTest, ASecondClickCutsTheFirst) {
+    toMenu();
+    menu("No");
+    menu("No");
+    const auto clicks = playing(sound(), "ui");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["clip"], "click");
+    EXPECT_EQ(clicks[0]["id"], clickId());
+}
+
+TEST_F(SoundTest, SoundOffSilencesEverythingAcrossARestart) {
+    toMenu();
+    menu("SettingScreen");
+    step(1);
+    const std::string on = "Canvas/SettingScreen/Sound/On", off = "Canvas/SettingScreen/Sound/Off";
+    EXPECT_FALSE(get(on)["interactable"].get<bool>()) << "the current state's button is greyed";
+    EXPECT_TRUE(get(off)["interactable"].get<bool>());
+
+    press(off);
+    EXPECT_EQ(sound()["master"], 0.0);
+    EXPECT_EQ(sound()["global"], 0.0);
+    EXPECT_TRUE(get(on)["interactable"].get<bool>());
+    EXPECT_FALSE(get(off)["interactable"].get<bool>());
+
+    start(); // the game again, on the same saved state
+    drive({{"cmd", "load"}, {"scene", "Splash"}});
+    step(1);
+    EXPECT_EQ(sound()["master"], 0.0) << "silent from the splash on";
+    stepSeconds(4.1);
+    ASSERT_EQ(scene(), "Menu");
+    EXPECT_EQ(playing(sound(), "music").size(), 1u) << "the music plays on, silently";
+    for (const auto& a : sound()["playing"])
+        EXPECT_EQ(a["output"], 0.0) << a.dump();
+
+    // Resuming the music restores its own volume, not the master output.
+    call("AudioController", "AudioController", "PauseAllMusic");
+    EXPECT_EQ(sound()["music"], 0.0);
+    call("AudioController", "AudioController", "ResumeAllMusic");
+    EXPECT_EQ(sound()["music"], 1.0);
+    EXPECT_EQ(sound()["master"], 0.0);
+
+    menu("SettingScreen");
+    step(1);
+    EXPECT_FALSE(get(off)["interactable"].get<bool>());
+    press(on);
+    EXPECT_EQ(sound()["master"], 1.0);
+    EXPECT_EQ(prefInt("SoundOnOffButton"), 1);
+    for (const char* key : {"GlobalSoundsVolume", "GlobalUISoundsVolume", "GlobalMusicVolume"})
+        EXPECT_FALSE(hasPref(key)) << key << " is never written";
+}
+
+TEST_F(SoundTest, ASecondControllerDestroysItsWholeObject) {
+    toMenu();
+    drive({{"cmd", "load"}, {"scene", "Splash"}}); // brings another controller
+    step(2);
+    const json found = drive({{"cmd", "find"}, {"component", "AudioController"}});
+    EXPECT_EQ(found["paths"].size(), 1u) << found.dump();
+}
