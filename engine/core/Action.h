@@ -1,6 +1,7 @@
 #pragma once
 // A button's action: operations bound in scene data by name, plus listeners added in code.
 //   "onClick": [{"target": "Menu", "component": "Menu", "method": "MissionSelect", "arg": 3}]
+#include "engine/core/Callback.h"
 #include "engine/core/Reflection.h"
 
 #include <functional>
@@ -21,14 +22,15 @@ class ActionList {
     // Runs the scene-bound calls in order, then the code listeners. A missing target or operation is
     // written to the log and skipped.
     void invoke() const;
-    void addListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    // A listener bound to a component ({this, fn}) is skipped once that component is destroyed.
+    void addListener(Callback<void()> fn) { listeners_.push_back(std::move(fn)); }
     void removeAllListeners() { listeners_.clear(); }
     bool empty() const { return calls.empty() && listeners_.empty(); }
 
     std::vector<ActionCall> calls;
 
   private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<Callback<void()>> listeners_;
 };
 
 template <> struct FieldIO<ActionList> {

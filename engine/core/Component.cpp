@@ -18,6 +18,15 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && !owner_->isDestroyed();
 }
 
+bool Component::isDestroyed() const {
+    return destroyed_ || !owner_ || owner_->isDestroyed();
+}
+
+std::weak_ptr<Component> Component::weak() const {
+    if (!self_) self_ = std::shared_ptr<Component>(const_cast<Component*>(this), [](Component*) {});
+    return self_;
+}
+
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
     return type_ ? type_->name : unknown;

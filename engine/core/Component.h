@@ -24,12 +24,15 @@ class Component {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
 
+    // True from the call that destroys it (or its object) on, before it is freed at the frame's end.
+    bool isDestroyed() const;
+    // A handle that expires when this component is freed; ComponentRef and Callback hold it.
+    std::weak_ptr<Component> weak() const;
+
     // A disabled component gets no per-frame, physics-step or trigger calls.
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    // Destroyed, or queued for destruction at the end of the frame.
-    bool isDestroyed() const { return destroyed_; }
 
     // The registered type (name, fields, operations), or null for unregistered components.
     const TypeInfo* typeInfo() const { return type_; }
@@ -60,6 +63,10 @@ class Component {
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
+    // The window lost (false) or regained (true) the input focus.
+    virtual void onApplicationFocus(bool /*hasFocus*/) {}
+    // The application went to the background or was minimised (true), or came back (false).
+    virtual void onApplicationPause(bool /*paused*/) {}
 
   private:
     friend class GameObject;
@@ -77,6 +84,7 @@ class Component {
     bool destroyed_ = false;
     int updateSlot_ = -1;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    mutable std::shared_ptr<Component> self_; // owns nothing: only its weak handles' liveness
 };
 
 // Lets the engine's own subsystems (physics, interface) call the protected entry points.

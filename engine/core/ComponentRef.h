@@ -1,51 +1,33 @@
 #pragma once
-// A reference to a component that reads as null once the component or its object is destroyed, so a
-// holder that outlives what it points at (a surviving object keeping parts of a scene's interface)
-// never touches freed memory. In scene files and driver answers: the path of the carrying object.
-#include "engine/core/FieldIO.h"
-#include "engine/core/GameObject.h"
+// A reference to a component that reads as null once the component (or its object) is destroyed,
+// as ObjectRef does for objects. Scene fields that refer to a component are of this type:
+//   engine::ComponentRef<engine::ui::Text> cashText;   // "cashText": "Canvas/HUD/Cash"
+//   if (cashText) cashText->text = "500";
+#include "engine/core/Component.h"
+
+#include <cstddef>
+#include <memory>
 
 namespace engine {
 
 template <class T> class ComponentRef {
   public:
     ComponentRef() = default;
-    ComponentRef(T* component)
-        : object_(component ? &component->gameObject() : nullptr), component_(component) {}
+    ComponentRef(std::nullptr_t) {}
+    ComponentRef(T* component) {
+        if (component) ptr_ = static_cast<const Component*>(component)->weak();
+    }
 
     T* get() const {
-        GameObject* o = object_.get();
-        if (!o || !component_) return nullptr;
-        for (T* c : o->getComponents<T>()) // compares addresses only: nothing freed is read
-            if (c == component_) return c;
-        return nullptr;
+        auto p = ptr_.lock();
+        return p && !p->isDestroyed() ? static_cast<T*>(p.get()) : nullptr;
     }
+    operator T*() const { return get(); }
     T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    T& operator*() const { return *get(); }
 
   private:
-    ObjectRef object_;
-    T* component_ = nullptr;
-};
-
-template <class T> struct FieldIO<ComponentRef<T>> {
-    static void read(const Json& j, ComponentRef<T>& v, LoadContext& ctx) {
-        v = {};
-        if (j.is_null()) return;
-        if (!j.is_string()) throw FieldError("expected an object path");
-        std::string path = j.get<std::string>();
-        ComponentRef<T>* target = &v;
-        ctx.defer([target, path, &ctx] {
-            GameObject* o = ctx.resolveObject(path);
-            T* c = o->getComponent<T>();
-            if (!c) throw FieldError("object \"" + path + "\" has no such component");
-            *target = ComponentRef<T>(c);
-        });
-    }
-    static Json write(const ComponentRef<T>& v) {
-        T* c = v.get();
-        return c ? Json(c->gameObject().path()) : Json(nullptr);
-    }
+    std::weak_ptr<Component> ptr_;
 };
 
 } // namespace engine

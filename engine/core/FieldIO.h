@@ -1,6 +1,7 @@
 #pragma once
 // How each kind of field is read from scene data and written back as JSON. Add a specialization of
 // FieldIO<T> next to a new field type (a sprite, an audio clip) to make it usable in scene files.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
@@ -202,21 +203,35 @@ template <> struct FieldIO<ObjectRef> {
     static Json write(const ObjectRef& v) { return v ? Json(v.get()->path()) : Json(nullptr); }
 };
 
-// Component references: the path of the object that carries the component.
-template <class T> struct FieldIO<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void read(const Json& j, T*& v, LoadContext& ctx) {
+// Component references: the path of the object that carries the component. They read as null once
+// the component is destroyed.
+template <class T> struct FieldIO<ComponentRef<T>> {
+    static void read(const Json& j, ComponentRef<T>& v, LoadContext& ctx) {
         v = nullptr;
         if (j.is_null()) return;
         if (!j.is_string()) throw FieldError("expected an object path");
         std::string path = j.get<std::string>();
-        T** target = &v;
+        ComponentRef<T>* target = &v;
         ctx.defer([target, path, &ctx] {
             GameObject* o = ctx.resolveObject(path);
-            *target = o->getComponent<T>();
-            if (!*target) throw FieldError("object \"" + path + "\" has no such component");
+            T* c = o->getComponent<T>();
+            if (!c) throw FieldError("object \"" + path + "\" has no such component");
+            *target = c;
         });
     }
-    static Json write(T* const& v) { return v ? Json(v->gameObject().path()) : Json(nullptr); }
+    static Json write(const ComponentRef<T>& v) {
+        T* c = v.get();
+        return c ? Json(c->gameObject().path()) : Json(nullptr);
+    }
+};
+
+// A plain pointer to a component would dangle once the component is destroyed.
+template <class T> struct FieldIO<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static_assert(!std::is_base_of_v<Component, T>,
+                  "declare a component field as engine::ComponentRef<T>, which reads as null once the "
+                  "component is destroyed");
+    static void read(const Json&, T*&, LoadContext&) {}
+    static Json write(T* const&) { return nullptr; }
 };
 
 // A running routine's handle: shown as its number (null when none). A scene file can only clear it.

@@ -3,9 +3,10 @@
 //
 //   engine::Routine Blink() {
 //       while (true) {
-//           co_await engine::WaitForSeconds{0.5f}; // game time: holds while the time scale is 0
-//           co_await engine::NextFrame{};          // runs also at time scale 0
-//           co_await engine::WaitUntil{[this] { return download.done(); }};
+//           co_await engine::WaitForSeconds{0.5f};         // game time: holds at time scale 0
+//           co_await engine::WaitForSecondsRealtime{0.5f}; // real time: runs at time scale 0
+//           co_await engine::NextFrame{};                  // runs also at time scale 0
+//           co_await engine::WaitUntil{[&] { return download->done() || timedOut; }};
 //       }
 //   }
 //   handle = startRoutine(Blink());
@@ -15,12 +16,14 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 namespace engine {
 
 class Component;
 
-enum class WaitKind { None, Seconds, NextFrame, Until };
+enum class WaitKind { None, Seconds, RealSeconds, NextFrame, Until };
 
 class Routine {
   public:
@@ -91,19 +94,52 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the first later frame on which the condition holds.
-// g++ 12 destroys a co_await operand's temporaries twice when they own resources, so a condition
-// written in place must capture only by reference or `this`; keep owned state (a shared download)
-// in a local or a member and capture that by reference.
-struct WaitUntil {
-    std::function<bool()> condition;
+// Waits this many seconds of real time, whatever the time scale (a pause panel animating while the
+// game is frozen); a wait of 0 resumes on the next frame.
+struct WaitForSecondsRealtime {
+    float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept {
-        h.promise().wait = WaitKind::Until;
-        h.promise().until = std::move(condition);
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = WaitKind::RealSeconds;
+        h.promise().remaining = seconds;
         h.promise().suspendedFrame = currentFrameForRoutines();
     }
     void await_resume() const noexcept {}
+};
+
+// A condition that can be written in place in a co_await: g++ 12 copies the temporaries of a
+// co_await operand bitwise and destroys both copies, so a condition made in place must be trivially
+// copyable (captures by reference, pointers, `this`, numbers). One that owns state (a captured
+// shared download, a string) is fine as a named variable: `auto ready = [req] {...};
+// co_await WaitUntil{ready};`.
+template <class F>
+concept AwaitableCondition = std::is_invocable_r_v < bool,
+        std::remove_cvref_t<F>
+& > &&(std::is_lvalue_reference_v<F> || (std::is_trivially_copyable_v<std::remove_cvref_t<F>> &&
+                                         std::is_trivially_destructible_v<std::remove_cvref_t<F>>));
+
+// Resumes on the first later frame on which the condition holds. The condition is copied to the
+// heap at once, so the awaiter itself owns nothing the compiler could destroy twice.
+class WaitUntil {
+  public:
+    template <class F>
+    requires AwaitableCondition<F>
+    WaitUntil(F&& condition) // implicit, so WaitUntil{[&] {...}} reads naturally
+        : condition_(std::make_unique<std::function<bool()>>(std::forward<F>(condition))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::Until;
+        h.promise().until = std::move(*condition_);
+        condition_.reset();
+        h.promise().suspendedFrame = currentFrameForRoutines();
+    }
+    void await_resume() const noexcept {}
+
+  private:
+    std::unique_ptr<std::function<bool()>> condition_;
 };
 
 // Identifies one started routine of a component; a default handle refers to none.

@@ -35,13 +35,16 @@ void RoutineScheduler::resume(RoutineSlot& slot) {
 }
 
 namespace {
-bool readyToResume(Routine::promise_type& p, double gameDelta, long long frame) {
+bool readyToResume(Routine::promise_type& p, double gameDelta, double realDelta, long long frame) {
     if (p.suspendedFrame >= frame) return false; // never in the frame it started waiting
     switch (p.wait) {
     case WaitKind::NextFrame:
         return true;
     case WaitKind::Seconds:
         p.remaining -= gameDelta;
+        return p.remaining <= 1e-7;
+    case WaitKind::RealSeconds:
+        p.remaining -= realDelta;
         return p.remaining <= 1e-7;
     case WaitKind::Until:
         return !p.until || p.until();
@@ -52,7 +55,8 @@ bool readyToResume(Routine::promise_type& p, double gameDelta, long long frame) 
 }
 } // namespace
 
-void RoutineScheduler::tick(const std::vector<Component*>& components, double gameDelta, long long frame) {
+void RoutineScheduler::tick(const std::vector<Component*>& components, double gameDelta, double realDelta,
+                            long long frame) {
     const size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
@@ -61,7 +65,7 @@ void RoutineScheduler::tick(const std::vector<Component*>& components, double ga
         for (size_t s = 0; s < slots.size(); ++s) {
             RoutineSlot& slot = *slots[s];
             if (!slot.routine.valid() || slot.stopRequested || slot.running) continue;
-            if (!readyToResume(slot.routine.handle().promise(), gameDelta, frame)) continue;
+            if (!readyToResume(slot.routine.handle().promise(), gameDelta, realDelta, frame)) continue;
             resume(slot);
         }
         std::erase_if(

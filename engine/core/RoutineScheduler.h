@@ -13,7 +13,8 @@ class RoutineScheduler {
   public:
     uint64_t nextId() { return ++lastId_; }
     // Resumes each waiting routine of the given components whose wait is over.
-    void tick(const std::vector<Component*>& components, double gameDelta, long long frame);
+    // Game-time waits count down by gameDelta, real-time waits by realDelta.
+    void tick(const std::vector<Component*>& components, double gameDelta, double realDelta, long long frame);
     // Runs one slot until its next wait; tidies it up when it finished or was stopped meanwhile.
     static void resume(RoutineSlot& slot);
 

@@ -118,7 +118,7 @@ void Runtime::tick(double dt) {
         s->frameBegin();
     fixedSteps();
     runStartsAndUpdates();
-    routines_->tick(components_, time_.delta, time_.frame);
+    routines_->tick(components_, time_.delta, time_.unscaledDelta, time_.frame);
     runLateUpdates();
     for (auto& s : systems_)
         s->afterUpdate();
@@ -180,6 +180,26 @@ void Runtime::runLateUpdates() {
         Component* c = components_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
     }
+}
+
+void Runtime::setApplicationFocus(bool hasFocus) {
+    if (hasFocus == hasFocus_) return;
+    hasFocus_ = hasFocus;
+    Log::info("Application {} focus", hasFocus ? "regained" : "lost");
+    const size_t n = components_.size(); // components added by a handler hear the next change
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->awoken_ && c->isActiveAndEnabled())
+            c->onApplicationFocus(hasFocus);
+}
+
+void Runtime::setApplicationPaused(bool paused) {
+    if (paused == appPaused_) return;
+    appPaused_ = paused;
+    Log::info("Application {}", paused ? "paused (in the background)" : "resumed");
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && c->awoken_ && c->isActiveAndEnabled())
+            c->onApplicationPause(paused);
 }
 
 void Runtime::queueDestroy(GameObject& o) {

@@ -71,6 +71,14 @@ class Runtime {
         return nullptr;
     }
 
+    // The application's focus and background state, as the window reports it (or the driver
+    // emulates it). A change reaches every active and enabled component at once through
+    // onApplicationFocus / onApplicationPause; repeating the current state does nothing.
+    void setApplicationFocus(bool hasFocus);
+    void setApplicationPaused(bool paused);
+    bool applicationHasFocus() const { return hasFocus_; }
+    bool applicationPaused() const { return appPaused_; }
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -113,6 +121,8 @@ class Runtime {
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool quit_ = false;
+    bool hasFocus_ = true;
+    bool appPaused_ = false;
     bool startupHooksRan_ = false;
     Runtime* previous_ = nullptr;
 };

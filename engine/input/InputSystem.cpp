@@ -26,6 +26,13 @@ class InputSystem : public System {
                 w->refreshSize();
             if (sdl_.handle(e, input(), pointerEvents())) rt_.requestQuit();
         }
+        for (const auto& a : sdl_.appEvents) {
+            if (a.kind == SdlInput::AppEvent::Kind::Focus)
+                rt_.setApplicationFocus(a.value);
+            else
+                rt_.setApplicationPaused(a.value);
+        }
+        sdl_.appEvents.clear();
         if (sdl_.fullscreenRequested) {
             sdl_.fullscreenRequested = false;
             w->toggleFullscreen();

@@ -16,6 +16,32 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
     switch (e.type) {
     case SDL_QUIT:
         return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            appEvents.push_back({AppEvent::Kind::Focus, false});
+            keys_[MouseFire] = keys_[MouseAim] = false; // a button let go elsewhere never comes back up
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            appEvents.push_back({AppEvent::Kind::Focus, true});
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            appEvents.push_back({AppEvent::Kind::Pause, true});
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            appEvents.push_back({AppEvent::Kind::Pause, false});
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        appEvents.push_back({AppEvent::Kind::Pause, true});
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        appEvents.push_back({AppEvent::Kind::Pause, false});
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;

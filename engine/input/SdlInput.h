@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,14 @@ class SdlInput {
 
     bool captured = false;
     bool fullscreenRequested = false; // F11 or Alt+Enter: the window system toggles it
+
+    // The window's focus and the application's background state, in the order they changed this
+    // frame; the input system hands them to the runtime.
+    struct AppEvent {
+        enum class Kind { Focus, Pause } kind;
+        bool value; // has focus / paused
+    };
+    std::vector<AppEvent> appEvents;
     Settings settings;
 
   private:

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -98,13 +99,28 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebDownloads::pump() {
-    if (transfers_.empty()) return;
-    auto* multi = static_cast<CURLM*>(multi_);
-    int stillRunning = 0;
-    curl_multi_perform(multi, &stillRunning);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
-        if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+    if (!transfers_.empty()) {
+        auto* multi = static_cast<CURLM*>(multi_);
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+            if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+    }
+    if (callbacksDue_.empty()) return;
+    // A callback may start another download or ask for another callback: those wait for the next pump.
+    auto due = std::move(callbacksDue_);
+    callbacksDue_.clear();
+    for (auto& req : due) {
+        auto done = std::move(req->onDone_);
+        req->onDone_ = nullptr;
+        done(*req); // skipped when its owner is gone
+    }
+}
+
+void WebDownloads::callBack(const std::shared_ptr<WebRequest>& request) {
+    if (std::find(callbacksDue_.begin(), callbacksDue_.end(), request) == callbacksDue_.end())
+        callbacksDue_.push_back(request);
 }
 
 void WebDownloads::finish(void* handle, int result) {
@@ -126,9 +142,17 @@ void WebDownloads::finish(void* handle, int result) {
         req.error_ = fmt::format("The server answered with status {}", status);
     }
     req.done_ = true;
+    if (req.onDone_) callBack(it->second->request);
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
     curl_easy_cleanup(easy);
     transfers_.erase(it);
+}
+
+void WebRequest::whenDone(Callback<void(const WebRequest&)> done) {
+    onDone_ = std::move(done);
+    if (!done_ || !onDone_) return;
+    WebDownloads* system = Runtime::exists() ? Runtime::current().system<WebDownloads>() : nullptr;
+    if (system) system->callBack(shared_from_this());
 }
 
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -17,8 +18,11 @@ class WebDownloads : public System {
 
     // Starts a download; the request is done at once when it cannot be started.
     void start(const std::shared_ptr<WebRequest>& request);
-    // Advances every transfer as far as it goes without waiting.
+    // Advances every transfer as far as it goes without waiting, then runs the callbacks of the
+    // requests that are done.
     void pump();
+    // Runs a done request's callback in the next pump.
+    void callBack(const std::shared_ptr<WebRequest>& request);
     size_t running() const { return transfers_.size(); }
 
     // Limits of new downloads ("--web-ca-file PEM" trusts those authorities instead of the system's).
@@ -33,6 +37,7 @@ class WebDownloads : public System {
     struct Transfer;
     void* multi_ = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> transfers_; // by curl easy handle
+    std::vector<std::shared_ptr<WebRequest>> callbacksDue_;
     WebOptions defaults_;
 };
 

@@ -6,8 +6,15 @@
 //   co_await engine::WaitUntil{[&] { return req->done(); }};
 //   if (req->error().empty()) use(req->text());
 //
+// Or a callback runs on the frame the transfer ends; one bound to a component is dropped if that
+// component is destroyed first:
+//
+//   req->whenDone({this, [this](const engine::WebRequest& r) { show(r.text()); }});
+//
 // The request is shared: the download system holds it until the transfer ends, so a routine (or
 // its object) may go away meanwhile and nothing dangles.
+#include "engine/core/Callback.h"
+
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -28,7 +35,7 @@ struct WebOptions {
     std::string caFile;
 };
 
-class WebRequest {
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
   public:
     // Starts a download through the running game's download system. Without one (no runtime) the
     // request is done at once with an error.
@@ -48,6 +55,10 @@ class WebRequest {
         return {reinterpret_cast<const unsigned char*>(body_.data()), body_.size()};
     }
 
+    // Runs `done` in the download system's step of the frame the transfer ends (of the next frame when
+    // it has ended already), never inside this call. Replaces an earlier callback.
+    void whenDone(Callback<void(const WebRequest&)> done);
+
     WebRequest(std::string url, WebOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
   private:
@@ -59,6 +70,7 @@ class WebRequest {
     long status_ = 0;
     std::string error_;
     std::string body_;
+    Callback<void(const WebRequest&)> onDone_;
 };
 
 } // namespace engine

@@ -8,8 +8,8 @@ namespace engine::ui {
 
 class ScrollRect : public Component {
   public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;
+    ComponentRef<RectTransform> content;
+    ComponentRef<RectTransform> viewport;
     bool horizontal = true;
     bool vertical = true;
     // Keeps the content from being dragged past its edges.

@@ -14,8 +14,8 @@ class Slider : public Component {
     float maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
-    RectTransform* fillRect = nullptr;
-    RectTransform* handleRect = nullptr;
+    ComponentRef<RectTransform> fillRect;
+    ComponentRef<RectTransform> handleRect;
     ActionList onValueChanged;
 
     // Sets the value, kept within the range (and whole when asked); listeners run on a change.

@@ -18,8 +18,8 @@ class GameOptions : public engine::Component {
 
     engine::GameObject* personalAdsButton = nullptr;
     engine::GameObject* standardAdsButton = nullptr;
-    engine::ui::Slider* sensitivitySlider = nullptr;
-    engine::ui::Text* sensitivityText = nullptr;
+    engine::ComponentRef<engine::ui::Slider> sensitivitySlider;
+    engine::ComponentRef<engine::ui::Text> sensitivityText;
     engine::GameObject* fps30Button = nullptr;
     engine::GameObject* fps60Button = nullptr;
 

@@ -9,7 +9,7 @@
 
 class LevelSprites : public engine::Component {
   public:
-    std::vector<engine::ui::Image*> Level_Images;
+    std::vector<engine::ComponentRef<engine::ui::Image>> Level_Images;
     std::vector<engine::SpriteRef> GamePlay;
     std::vector<engine::SpriteRef> GamePlayNight;
 

@@ -12,8 +12,8 @@
 class Loading : public engine::Component {
   public:
     float waitForSecond = 2;
-    engine::ui::RectTransform* rectComponent = nullptr;
-    engine::ui::Image* imageComp = nullptr;
+    engine::ComponentRef<engine::ui::RectTransform> rectComponent;
+    engine::ComponentRef<engine::ui::Image> imageComp;
     float rotateSpeed = 200;
     float openSpeed = 0.005f;
     float closeSpeed = 0.01f;

@@ -13,8 +13,8 @@
 
 class Menu : public engine::Component {
   public:
-    engine::ui::Text* cashText1 = nullptr;
-    engine::ui::Text* cashText2 = nullptr;
+    engine::ComponentRef<engine::ui::Text> cashText1;
+    engine::ComponentRef<engine::ui::Text> cashText2;
     engine::GameObject* menuScreen = nullptr;
     engine::GameObject* exitScreen = nullptr;
     engine::GameObject* settingScreen = nullptr;
@@ -22,17 +22,17 @@ class Menu : public engine::Component {
     engine::GameObject* levelScreen = nullptr;
     engine::GameObject* weaponScreen = nullptr;
     engine::GameObject* levelScreenContent = nullptr;
-    engine::ui::Text* levelDescriptionText = nullptr;
+    engine::ComponentRef<engine::ui::Text> levelDescriptionText;
     engine::GameObject* loadingScreen = nullptr;
     engine::GameObject* rewardScreen = nullptr;
     engine::GameObject* rewardFreeCashScreen = nullptr;
     engine::GameObject* rewardLevelScreen = nullptr;
     engine::GameObject* moreCashScreen = nullptr;
-    engine::ui::Slider* slider = nullptr;
-    engine::ui::Text* progressText = nullptr;
-    ScrollRectFocus* scrollRectFocus = nullptr;
+    engine::ComponentRef<engine::ui::Slider> slider;
+    engine::ComponentRef<engine::ui::Text> progressText;
+    engine::ComponentRef<ScrollRectFocus> scrollRectFocus;
     engine::GameObject* aK47Button = nullptr;
-    engine::ui::Text* rewardedVideoText = nullptr;
+    engine::ComponentRef<engine::ui::Text> rewardedVideoText;
 
     void UpdateCash();
 

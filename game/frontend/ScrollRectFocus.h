@@ -8,8 +8,8 @@
 
 class ScrollRectFocus : public engine::Component {
   public:
-    engine::ui::ScrollRect* scrollRect = nullptr;
-    engine::ui::RectTransform* contentPanel = nullptr;
+    engine::ComponentRef<engine::ui::ScrollRect> scrollRect;
+    engine::ComponentRef<engine::ui::RectTransform> contentPanel;
 
     void SnapTo(engine::ui::RectTransform& target);
 

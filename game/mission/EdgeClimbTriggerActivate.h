@@ -6,7 +6,7 @@
 
 class EdgeClimbTriggerActivate : public engine::Component {
   public:
-    engine::BoxCollider* triggerToActivate = nullptr;
+    engine::ComponentRef<engine::BoxCollider> triggerToActivate;
 
     static void reflect(engine::Reflect<EdgeClimbTriggerActivate>& r) {
         r.field("triggerToActivate", &EdgeClimbTriggerActivate::triggerToActivate);

@@ -45,14 +45,14 @@ class GameManager : public engine::Component {
     Object grenade = nullptr;
     Object gameUi = nullptr;
     Object gunSwitchButton = nullptr;
-    Text* grenadeText = nullptr;
+    engine::ComponentRef<Text> grenadeText;
     Object levelObjective = nullptr;
     Object levelCompleteScreen = nullptr;
     Object levelFaildScreen = nullptr;
     Object pauseScreen = nullptr;
     Object loadingScreen = nullptr;
-    engine::ui::Slider* slider = nullptr;
-    Text* progressText = nullptr;
+    engine::ComponentRef<engine::ui::Slider> slider;
+    engine::ComponentRef<Text> progressText;
     Object allLevels = nullptr;
     std::vector<engine::ObjectTemplate> enemyRefrance;
     engine::ObjectTemplate healthRefrance;
@@ -62,13 +62,13 @@ class GameManager : public engine::Component {
     engine::ObjectTemplate minefrance;
     engine::ObjectTemplate explosiveBarrelRefrance;
     engine::ObjectTemplate destinationPointRefrance;
-    Text* levelEnemyCountText = nullptr;
-    Text* bulletsAmmoCountText = nullptr;
-    Text* bulletsLeftCountText = nullptr;
+    engine::ComponentRef<Text> levelEnemyCountText;
+    engine::ComponentRef<Text> bulletsAmmoCountText;
+    engine::ComponentRef<Text> bulletsLeftCountText;
     std::string levelNo;
     int32_t levelEnemyCount = 0;
     std::vector<engine::ObjectRef> levelResources;
-    Text* levelDescriptionText = nullptr;
+    engine::ComponentRef<Text> levelDescriptionText;
     engine::RoutineHandle printTextCoroutine;
     Object joystick = nullptr;
     Object fireButton = nullptr;
@@ -77,11 +77,11 @@ class GameManager : public engine::Component {
     Object healthPackButton = nullptr;
     bool pauseButtonClick = false;
     int32_t enemyKill = 0;
-    Text* enemyKillBounesText = nullptr;
-    Text* levelBounesText = nullptr;
-    Text* totleScoreText = nullptr;
+    engine::ComponentRef<Text> enemyKillBounesText;
+    engine::ComponentRef<Text> levelBounesText;
+    engine::ComponentRef<Text> totleScoreText;
     // Greyed once the mission's payout has been doubled.
-    engine::ui::Button* doubleRewardButton = nullptr;
+    engine::ComponentRef<engine::ui::Button> doubleRewardButton;
 
     // Interface buttons of the running mission.
     void ObjectiveContinue();

@@ -10,8 +10,8 @@ class GrenadText : public engine::Component {
 
     int grenadGui = 0;
     bool showMags = true;
-    int oldAmmo = kNothingShown;                 // the last value handled
-    engine::ui::Text* uiTextComponent = nullptr; // the label on this object, taken when enabled
+    int oldAmmo = kNothingShown;                            // the last value handled
+    engine::ComponentRef<engine::ui::Text> uiTextComponent; // the label on this object, taken when enabled
 
     static void reflect(engine::Reflect<GrenadText>& r) {
         r.field("grenadGui", &GrenadText::grenadGui)

@@ -12,8 +12,8 @@ class Text;
 class HitAnalyser : public engine::Component {
   public:
     engine::GameObject* Obj = nullptr;
-    engine::ui::Text* hitPointName = nullptr;
-    engine::ui::Text* scoreValue = nullptr;
+    engine::ComponentRef<engine::ui::Text> hitPointName;
+    engine::ComponentRef<engine::ui::Text> scoreValue;
 
     void OnSetHit(const std::string& HitPoint, int score);
     void DeactiveObj();
@@ -32,7 +32,7 @@ class HitAnalyser : public engine::Component {
 // On the feedback panel: hides it through its display.
 class HitControler : public engine::Component {
   public:
-    HitAnalyser* hitAna = nullptr;
+    engine::ComponentRef<HitAnalyser> hitAna;
 
     void DeactiveObj();
 

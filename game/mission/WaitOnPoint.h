@@ -7,7 +7,7 @@
 
 class WaitOnPoint : public engine::Component {
   public:
-    shooter::Enemy* npcAi = nullptr;
+    engine::ComponentRef<shooter::Enemy> npcAi;
 
     static void reflect(engine::Reflect<WaitOnPoint>& r) { r.field("npcAi", &WaitOnPoint::npcAi); }
 

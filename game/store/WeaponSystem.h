@@ -12,10 +12,10 @@
 
 class WeaponSystem : public engine::Component {
   public:
-    engine::ui::Text* name = nullptr;
-    engine::ui::Text* weaponDetail = nullptr;
-    engine::ui::Image* sprite = nullptr;
-    engine::ui::Text* price = nullptr;
+    engine::ComponentRef<engine::ui::Text> name;
+    engine::ComponentRef<engine::ui::Text> weaponDetail;
+    engine::ComponentRef<engine::ui::Image> sprite;
+    engine::ComponentRef<engine::ui::Text> price;
     engine::GameObject* buyButton = nullptr;
     engine::GameObject* upgradeButton = nullptr;
     engine::GameObject* gunLevel = nullptr;

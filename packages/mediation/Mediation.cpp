@@ -89,7 +89,7 @@ std::string Mediation::bannerNetwork() const {
     return n ? n->name : std::string();
 }
 
-void Mediation::showInterstitial(std::function<void()> closed) {
+void Mediation::showInterstitial(engine::Callback<void()> closed) {
     if (shown_) {
         if (shown_->format == AdFormat::Interstitial)
             closed_ = std::move(closed);
@@ -110,7 +110,7 @@ void Mediation::showInterstitial(std::function<void()> closed) {
     note("showing an interstitial from " + n->name);
 }
 
-void Mediation::showRewardedVideo(std::function<void(bool)> completed) {
+void Mediation::showRewardedVideo(engine::Callback<void(bool)> completed) {
     if (shown_) {
         if (shown_->format == AdFormat::RewardedVideo)
             completed_ = std::move(completed);
@@ -131,6 +131,13 @@ void Mediation::showRewardedVideo(std::function<void(bool)> completed) {
     note("showing a rewarded video from " + n->name);
 }
 
+int Mediation::pendingCallbacks() const {
+    int n = 0;
+    for (auto& p : pending_)
+        if (p.run) ++n;
+    return n;
+}
+
 bool Mediation::canSkip() const {
     return shown_ && shown_->format == AdFormat::RewardedVideo && !shown_->watchedToEnd();
 }
@@ -147,13 +154,13 @@ bool Mediation::finish(AdOutcome outcome) {
     const long long due = rt_.timeState().frame + 1;
     if (ad.format == AdFormat::Interstitial) {
         note("interstitial closed");
-        if (auto cb = std::move(closed_)) pending_.push_back({due, std::move(cb)});
+        if (closed_) pending_.push_back({due, std::move(closed_)});
     } else {
         const bool watched =
             outcome == AdOutcome::Complete || (outcome == AdOutcome::Close && ad.watchedToEnd());
         note(std::string("rewarded video ") + outcomeName(outcome) +
              (watched ? ", watched to the end" : ", no reward"));
-        if (auto cb = std::move(completed_)) pending_.push_back({due, [cb, watched] { cb(watched); }});
+        if (completed_) pending_.push_back({due, completed_.withArgs(watched)});
     }
     closed_ = nullptr;
     completed_ = nullptr;
@@ -174,7 +181,7 @@ void Mediation::frameBegin() {
             }
         }
         for (auto& p : due)
-            p.run();
+            if (!p.run()) note("a callback was dropped: the component it belongs to is gone");
     }
     if (!shown_) return;
     if (frame > shownFrame_) shown_->elapsed += rt_.timeState().unscaledDelta;

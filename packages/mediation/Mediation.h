@@ -8,8 +8,10 @@
 //   if (!ads.userConsentWasSet()) ...ask...; ads.setUserConsent(true);
 //   ads.initialize();                       // nothing is shown before this
 //   ads.showBanner(BannerPosition::Bottom, BannerSize::Adaptive);
-//   ads.showRewardedVideo([](bool watched) { if (watched) pay(); });
+//   ads.showRewardedVideo({this, [this](bool watched) { if (watched) pay(); }});
 //
+// A callback bound to a component (engine::Callback) is dropped, never run, once that component is
+// destroyed: a menu that asked for a video and went with its scene is not called back.
 // When no network has the advert, nothing is shown and no callback runs. One full-screen advert
 // shows at a time; asking again for the same format while it shows hands it the newer callback
 // (the callback of the most recent request is the one that runs); asking for the other format then
@@ -20,6 +22,7 @@
 #include "packages/mediation/AdTypes.h"
 #include "packages/mediation/MediationSettings.h"
 
+#include "engine/core/Callback.h"
 #include "engine/core/System.h"
 
 #include <functional>
@@ -74,8 +77,8 @@ class Mediation : public engine::System {
     AdRect bannerRect() const; // on the current screen; empty while not shown
     std::string bannerNetwork() const;
 
-    void showInterstitial(std::function<void()> closed);
-    void showRewardedVideo(std::function<void(bool watchedToEnd)> completed);
+    void showInterstitial(engine::Callback<void()> closed);
+    void showRewardedVideo(engine::Callback<void(bool watchedToEnd)> completed);
 
     // The full-screen advert on screen, if any.
     const std::optional<ShownAd>& shownAd() const { return shown_; }
@@ -86,8 +89,8 @@ class Mediation : public engine::System {
     // Ends the shown advert; its callback runs on the next frame. A rewarded video reports true for
     // Complete, and for Close once its countdown is over. False when no advert is shown.
     bool finish(AdOutcome outcome);
-    // Callbacks waiting for their frame.
-    int pendingCallbacks() const { return static_cast<int>(pending_.size()); }
+    // Callbacks waiting for their frame (not those whose owner is gone).
+    int pendingCallbacks() const;
 
     bool debug() const { return settings_.debug; }
     void setDebug(bool on) { settings_.debug = on; }
@@ -112,11 +115,11 @@ class Mediation : public engine::System {
     BannerSize bannerSize_ = BannerSize::Adaptive;
     std::optional<ShownAd> shown_;
     long long shownFrame_ = 0;
-    std::function<void()> closed_;
-    std::function<void(bool)> completed_;
+    engine::Callback<void()> closed_;
+    engine::Callback<void(bool)> completed_;
     struct Pending {
         long long dueFrame;
-        std::function<void()> run;
+        engine::Callback<void()> run;
     };
     std::vector<Pending> pending_;
     AdCanvas canvas_;

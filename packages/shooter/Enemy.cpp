@@ -41,13 +41,9 @@ void Enemy::awake() {
     corpse_ = o.getComponent<CorpseRemoval>();
     controller_ = o.getComponent<CharacterController>();
     if (damage_) {
-        std::weak_ptr<Enemy*> self = self_;
-        damage_->onDeath.push_back([self] {
-            if (auto e = self.lock()) (*e)->handleDeath();
-        });
-        damage_->onDamaged.push_back([self](const Damage&) {
-            if (auto e = self.lock()) (*e)->handleDamage();
-        });
+        // Bound to this enemy: they are dropped if it goes before its damage component.
+        damage_->onDeath.push_back({this, [this] { handleDeath(); }});
+        damage_->onDamaged.push_back({this, [this](const Damage&) { handleDamage(); }});
     }
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
@@ -57,9 +53,6 @@ void Enemy::onEnable() {
 }
 void Enemy::onDisable() {
     shooterSystem().removeEnemy(*this);
-}
-void Enemy::onDestroy() {
-    self_.reset();
 }
 
 void Enemy::start() {

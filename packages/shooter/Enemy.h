@@ -111,7 +111,6 @@ class Enemy : public engine::Component {
     void awake() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     void start() override;
     void update() override;
 
@@ -133,8 +132,6 @@ class Enemy : public engine::Component {
     void handleDamage();
     void handleDeath();
 
-    // The damage component's listeners reach this enemy only while it exists.
-    std::shared_ptr<Enemy*> self_ = std::make_shared<Enemy*>(this);
     EnemyDamage* damage_ = nullptr;
     AnimationParameters* animator_ = nullptr;
     CorpseRemoval* corpse_ = nullptr;

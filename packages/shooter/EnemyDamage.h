@@ -2,6 +2,7 @@
 // An enemy's hit points. Every damage carries a body-part name ("" unless it came through a
 // body-part zone); the name is kept as the enemy's last body part before the damage is applied.
 // Damage once the hit points are at 0 or below is ignored, so the death event is raised once.
+#include "engine/core/Callback.h"
 #include "engine/core/Reflection.h"
 #include "packages/shooter/Damage.h"
 
@@ -19,9 +20,10 @@ class EnemyDamage : public engine::Component, public Damageable {
     float maxHitPoints = 100;
     std::string lastBodyPart;
 
-    // The death event and a notice of every damage taken while alive.
-    std::vector<std::function<void()>> onDeath;
-    std::vector<std::function<void(const Damage&)>> onDamaged;
+    // The death event and a notice of every damage taken while alive. A listener bound to a
+    // component ({this, fn}) is skipped once that component is destroyed.
+    std::vector<engine::Callback<void()>> onDeath;
+    std::vector<engine::Callback<void(const Damage&)>> onDamaged;
 
     void ApplyDamage(float amount, const std::string& bodyPart);
     void ApplyDamage(const Damage& damage, const std::string& bodyPart);
@@ -44,7 +46,7 @@ class EnemyDamage : public engine::Component, public Damageable {
 class BodyPartZone : public engine::Component, public Damageable {
   public:
     float multiplier = 1;
-    EnemyDamage* target = nullptr; // when unset: the nearest on an ancestor
+    engine::ComponentRef<EnemyDamage> target; // when unset: the nearest on an ancestor
 
     void takeDamage(const Damage& damage) override;
     EnemyDamage* receiver();

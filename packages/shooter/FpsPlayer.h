@@ -4,6 +4,7 @@
 // and the HUD health bar found at start-up ("GamePlayUI"/"PlayerHealth"). While it is alive and
 // takes input the mouse is captured for looking; death, switched-off input or Escape free it, and a
 // click in the game view takes it again.
+#include "engine/core/Callback.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "packages/shooter/Damage.h"
@@ -43,13 +44,13 @@ class FpsPlayer : public engine::Component, public Damageable {
     float lookSensitivity = 1;
     float jumpSpeed = 5;
     float gravity = 20;
-    float climbSpeed = 2.5f;           // up or down a climb zone, units per second
-    WeaponSwitcher* weapons = nullptr; // when unset: the sibling "FPS Weapons"
+    float climbSpeed = 2.5f;                      // up or down a climb zone, units per second
+    engine::ComponentRef<WeaponSwitcher> weapons; // when unset: the sibling "FPS Weapons"
     bool inputEnabled = true;
 
     // Found at start-up.
     engine::ObjectRef gameManager;
-    engine::ui::Slider* healthBar = nullptr;
+    engine::ComponentRef<engine::ui::Slider> healthBar;
 
     void ApplyDamage(float amount);
     // A hit with a known origin turns the damage indicator towards it.
@@ -72,8 +73,9 @@ class FpsPlayer : public engine::Component, public Damageable {
     bool climbing() const;
     void setSlowMotion(bool on);
 
-    // Listeners run after the death handler's own effects.
-    std::vector<std::function<void()>> onDeath;
+    // Listeners run after the death handler's own effects; one bound to a component ({this, fn})
+    // is skipped once that component is destroyed.
+    std::vector<engine::Callback<void()>> onDeath;
 
     static void reflect(engine::Reflect<FpsPlayer>& r);
 

@@ -44,11 +44,11 @@ void ShooterSounds::play(const std::string& sound, const Vec3& at) {
 }
 
 void ShooterSounds::onEnable() {
-    hooks().playSound = Binding{this};
+    hooks().playSound = {this, Binding{this}};
 }
 
 void ShooterSounds::onDisable() {
-    if (auto* b = hooks().playSound.target<Binding>(); b && b->sounds == this) hooks().playSound = nullptr;
+    if (hooks().playSound.ownedBy(this)) hooks().playSound = nullptr;
 }
 
 } // namespace shooter

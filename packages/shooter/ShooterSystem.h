@@ -1,6 +1,7 @@
 #pragma once
 // What the shooter framework shares across one running game: the hooks a game installs, the
 // current player, the live enemies (for hearing and aiming) and the sound hook.
+#include "engine/core/Callback.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 
@@ -18,20 +19,21 @@ namespace shooter {
 class Enemy;
 class FpsPlayer;
 
-// Hook points. The framework knows nothing of the game; a game binds these once and they stay for
-// the whole run (every scene). Unbound hooks are skipped.
+// Hook points. The framework knows nothing of the game; a game binds these and they stay across
+// scenes. A hook bound to a component ({this, fn}) is dropped once that component is destroyed, so a
+// mission manager's hooks end with its scene. Unbound and dropped hooks are skipped.
 struct Hooks {
     // Runs once when the player dies, before the framework's own death effects.
-    std::function<void(FpsPlayer&)> playerDeath;
+    engine::Callback<void(FpsPlayer&)> playerDeath;
     // Runs once per enemy, bound to its damage component's death event. When unbound, the enemy
     // plays the framework's own death (Enemy::playDefaultDeath).
-    std::function<void(Enemy&)> enemyDeath;
+    engine::Callback<void(Enemy&)> enemyDeath;
     // Run at the end of the player's and each enemy's start-up, after the name lookups.
-    std::function<void(FpsPlayer&)> playerStart;
-    std::function<void(Enemy&)> enemyStart;
+    engine::Callback<void(FpsPlayer&)> playerStart;
+    engine::Callback<void(Enemy&)> enemyStart;
     // Sound events by name ("Fire", "Reload", "Empty", "Explosion", "PlayerHurt", "PlayerDeath",
     // "EnemyDeath", "Pickup", "Throw") at a world position.
-    std::function<void(const std::string& sound, const engine::Vec3& at)> playSound;
+    engine::Callback<void(const std::string& sound, const engine::Vec3& at)> playSound;
 };
 
 class ShooterSystem : public engine::System {

@@ -20,8 +20,11 @@ void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
 void WeaponSwitcher::collect() {
     if (collected_) return;
     collected_ = true;
-    if (weapons.empty()) weapons = gameObject().getComponentsInChildren<Weapon>();
-    std::erase(weapons, nullptr);
+    if (weapons.empty()) {
+        const auto found = gameObject().getComponentsInChildren<Weapon>();
+        weapons.assign(found.begin(), found.end());
+    }
+    std::erase_if(weapons, [](const ComponentRef<Weapon>& w) { return !w; });
     if (!player && gameObject().parent())
         if (GameObject* p = gameObject().parent()->findChild("FPS Player"))
             player = p->getComponent<FpsPlayer>();
@@ -33,7 +36,7 @@ void WeaponSwitcher::awake() {
 
 Weapon* WeaponSwitcher::weaponInSlot(int slot) const {
     for (Weapon* w : weapons)
-        if (w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w)) return w;
+        if (w && w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w)) return w;
     return nullptr;
 }
 
@@ -51,7 +54,7 @@ bool WeaponSwitcher::selectWeapon(int slot) {
     }
     current_ = next;
     for (Weapon* w : weapons)
-        if (!dynamic_cast<GrenadeWeapon*>(w) && &w->gameObject() != &gameObject())
+        if (w && !dynamic_cast<GrenadeWeapon*>(w) && &w->gameObject() != &gameObject())
             w->gameObject().setActive(w == current_);
     return true;
 }
@@ -59,7 +62,7 @@ bool WeaponSwitcher::selectWeapon(int slot) {
 void WeaponSwitcher::nextWeapon() {
     std::vector<int> slots;
     for (Weapon* w : weapons)
-        if (w->owned && !dynamic_cast<GrenadeWeapon*>(w)) slots.push_back(w->slot);
+        if (w && w->owned && !dynamic_cast<GrenadeWeapon*>(w)) slots.push_back(w->slot);
     if (slots.empty()) return;
     std::sort(slots.begin(), slots.end());
     const int cur = current_ ? current_->slot : 0;

@@ -3,6 +3,7 @@
 // owned weapons can be taken in hand; the one in the first weapon slot is in hand at start-up.
 // Weapons not in hand are hidden. The grenade weapon is used beside the gun in hand.
 #include "engine/core/Reflection.h"
+#include "packages/shooter/Weapon.h"
 
 #include <vector>
 
@@ -15,8 +16,8 @@ class Weapon;
 class WeaponSwitcher : public engine::Component {
   public:
     int firstWeapon = 0;
-    std::vector<Weapon*> weapons; // when empty: every weapon under this object
-    FpsPlayer* player = nullptr;  // when unset: the sibling "FPS Player"
+    std::vector<engine::ComponentRef<Weapon>> weapons; // when empty: every weapon under this object
+    engine::ComponentRef<FpsPlayer> player;            // when unset: the sibling "FPS Player"
 
     Weapon* currentWeapon() const { return current_; }
     Weapon* weaponInSlot(int slot) const;

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 
+#include <memory>
+#include <string>
+
 using namespace engine;
 
 namespace {
@@ -56,7 +59,31 @@ class Runner : public Component {
         co_await WaitUntil{[flag] { return *flag; }};
         finished = true;
     }
+    Routine realSeconds(float s) {
+        co_await WaitForSecondsRealtime{s};
+        finished = true;
+    }
+    // Conditions as game code writes them: several references and a copied deadline in place, and
+    // one that owns its state as a named variable.
+    Routine manyCaptures(std::shared_ptr<int> request, const bool* gate) {
+        bool a = true, b = true;
+        const double deadline = 10;
+        int polls = 0;
+        co_await WaitUntil{
+            [&, deadline] { return ++polls > 0 && a && b && *request > 0 && *gate && deadline > 0; }};
+        ++steps;
+        auto ready = [request, label = std::string(64, 'x')] { return *request > 1 && label.size() == 64; };
+        co_await WaitUntil{ready};
+        finished = true;
+    }
 };
+
+// Conditions made in place must not own state (the compiler would release it twice); owned state
+// goes through a named condition.
+using OwningCondition = decltype([p = std::make_shared<int>()] { return *p > 0; });
+static_assert(!std::is_constructible_v<WaitUntil, OwningCondition>);
+static_assert(std::is_constructible_v<WaitUntil, OwningCondition&>);
+static_assert(std::is_constructible_v<WaitUntil, decltype([] { return true; })>);
 
 } // namespace
 
@@ -113,6 +140,54 @@ TEST_F(Routines, WaitUntilResumesOnceTheConditionHolds) {
     flag = true;
     frames(1);
     EXPECT_TRUE(r->finished);
+}
+
+// Under the asan preset this catches a condition released twice, which aborted on g++ 12.
+TEST_F(Routines, WaitUntilConditionsWithSeveralCapturesAreReleasedOnce) {
+    auto request = std::make_shared<int>(1);
+    bool gate = false;
+    auto* r = runner();
+    r->startRoutine(r->manyCaptures(request, &gate));
+    frames(2);
+    EXPECT_EQ(r->steps, 0);
+    gate = true;
+    frames(1);
+    EXPECT_EQ(r->steps, 1);
+    *request = 2;
+    frames(1);
+    EXPECT_TRUE(r->finished);
+    EXPECT_EQ(request.use_count(), 1);
+
+    // A routine ended while it waits releases its condition's state with it.
+    auto* gone = runner("Gone");
+    *request = 0;
+    gone->startRoutine(gone->manyCaptures(request, &gate));
+    frames(1);
+    EXPECT_GT(request.use_count(), 1);
+    destroy(&gone->gameObject());
+    frames(1);
+    EXPECT_EQ(request.use_count(), 1);
+}
+
+TEST_F(Routines, RealTimeWaitRunsWhileTheGameIsFrozen) {
+    Time::setTimeScale(0);
+    auto* real = runner("Real");
+    auto* game = runner("Game");
+    real->startRoutine(real->realSeconds(0.05f));
+    game->startRoutine(game->waitSeconds(0.05f));
+    frames(2);
+    EXPECT_FALSE(real->finished);
+    frames(1);
+    EXPECT_TRUE(real->finished);
+    EXPECT_FALSE(game->finished);
+
+    // Slowed time: the real-time wait counts the frame's real delta, not the scaled one.
+    Time::setTimeScale(0.1f);
+    auto* slow = runner("Slow");
+    slow->startRoutine(slow->realSeconds(0.05f));
+    frames(3);
+    EXPECT_TRUE(slow->finished);
+    EXPECT_FALSE(game->finished);
 }
 
 TEST_F(Routines, StopByHandleLeavesTheOthersRunning) {

@@ -46,7 +46,7 @@ class Everything : public Component {
     Color tint;
     Vec3 offset{0};
     GameObject* other = nullptr;
-    Target* target = nullptr;
+    ComponentRef<Target> target;
     ObjectTemplate spawn;
     std::vector<ObjectTemplate> spawns;
     std::vector<Entry> entries;
@@ -114,6 +114,34 @@ TEST_F(SceneFiles, FillsEveryKindOfField) {
     EXPECT_EQ(world->tag(), "Metal");
     EXPECT_EQ(world->layer(), 13);
     EXPECT_NEAR(world->transform().forward().x, 1.0f, 1e-5f);
+}
+
+// A field that refers to a component reads as empty as soon as the component goes, whichever way it
+// goes, and the driver then reads it as null.
+TEST_F(SceneFiles, ComponentFieldsReadEmptyOnceTheirComponentIsDestroyed) {
+    scene("Level", R"({"objects":[{"name":"Holder","components":[{"type":"Everything","target":"World"}]},
+      {"name":"World","components":[{"type":"Target"}]}]})");
+    scene("Next", R"({"objects":[]})");
+    enum class Way { Component, Object, SceneChange };
+    for (Way way : {Way::Component, Way::Object, Way::SceneChange}) {
+        ASSERT_TRUE(rt->sceneManager().load("Level"));
+        GameObject* holder = rt->activeScene().findRoot("Holder");
+        GameObject* world = rt->activeScene().findRoot("World");
+        auto* e = holder->getComponent<Everything>();
+        ASSERT_TRUE(e->target);
+        if (way == Way::Component) destroy(world->getComponent<Target>());
+        if (way == Way::Object) destroy(world);
+        if (way == Way::SceneChange) {
+            dontDestroyOnLoad(holder);
+            ASSERT_TRUE(rt->sceneManager().load("Next"));
+        }
+        EXPECT_EQ(e->target.get(), nullptr) << static_cast<int>(way);
+        frames(1);
+        EXPECT_EQ(e->target.get(), nullptr) << static_cast<int>(way);
+        EXPECT_TRUE(writeFields(*e)["target"].is_null()) << static_cast<int>(way);
+        if (way == Way::SceneChange) destroy(holder);
+        frames(1);
+    }
 }
 
 TEST_F(SceneFiles, ButtonsCallOperationsByNameWithOptionalArguments) {

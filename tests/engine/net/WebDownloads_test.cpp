@@ -316,6 +316,34 @@ TEST_F(WebDownloadsTest, ADownloadOutlivesItsSceneAndOnlyASurvivingOwnerResumes)
     EXPECT_EQ(keeper->body, "kept");
 }
 
+// A finished download calls back in a later frame's download step, and never reaches a component
+// that was destroyed while it ran.
+TEST_F(WebDownloadsTest, CallbacksRunWhenDoneAndOnlyWhileTheirOwnerLives) {
+    auto* kept = GameObject::create("Kept")->addComponent<Fetcher>();
+    auto* gone = GameObject::create("Gone")->addComponent<Fetcher>();
+    auto keptReq = WebRequest::get(server->http("/delay?ms=200&body=kept"));
+    auto goneReq = WebRequest::get(server->http("/delay?ms=200&body=gone"));
+    keptReq->whenDone({kept, [kept](const WebRequest& r) { kept->body = r.text(); }});
+    int goneCalls = 0;
+    goneReq->whenDone({gone, [&goneCalls](const WebRequest&) { ++goneCalls; }});
+    // An unowned callback set after the end runs in the next frame, not inside the call.
+    auto early = WebRequest::get("ftp://example.invalid/x");
+    ASSERT_TRUE(runUntilDone({early}));
+    int earlyCalls = 0;
+    early->whenDone([&](const WebRequest&) { ++earlyCalls; });
+    EXPECT_EQ(earlyCalls, 0);
+    frames(1);
+    EXPECT_EQ(earlyCalls, 1);
+
+    destroy(&gone->gameObject());
+    ASSERT_TRUE(runUntilDone({keptReq, goneReq}));
+    frames(1);
+    EXPECT_EQ(kept->body, "kept");
+    EXPECT_EQ(goneReq->text(), "gone");
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(earlyCalls, 1);
+}
+
 TEST_F(WebDownloadsTest, DownloadsInFlightWhenTheGameEndsAreCancelled) {
     auto req = WebRequest::get(server->http("/delay?ms=5000&body=x"), trusted());
     frames(2);

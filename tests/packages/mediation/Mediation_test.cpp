@@ -4,6 +4,7 @@
 #include "engine/automation/Driver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/input/Pointer.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
@@ -43,6 +44,8 @@ struct Calls {
     }
     std::vector<int> tags;
 };
+
+class MenuStandIn : public engine::Component {};
 
 class MediationTest : public testing_support::RuntimeFixture {
   protected:
@@ -184,6 +187,39 @@ TEST_F(MediationTest, TheMostRecentRequestsCallbackIsTheOneThatRuns) {
     frames(2);
     EXPECT_EQ(c.tags, (std::vector<int>{2, 3}));
     EXPECT_EQ(c.closed, 0);
+}
+
+// A menu asks for an advert, then its scene goes: its callback must never run on the dead menu.
+TEST_F(MediationTest, CallbacksOfADestroyedComponentAreDropped) {
+    ads().initialize();
+    enum class Gone { Never, WhileShown, BeforeTheCallbackFrame };
+    for (bool rewarded : {true, false}) {
+        for (Gone gone : {Gone::Never, Gone::WhileShown, Gone::BeforeTheCallbackFrame}) {
+            SCOPED_TRACE(std::string(rewarded ? "rewarded " : "interstitial ") +
+                         std::to_string(static_cast<int>(gone)));
+            engine::GameObject* menu = engine::GameObject::create("Menu");
+            engine::Component* owner = menu->addComponent<MenuStandIn>();
+            int calls = 0;
+            if (rewarded)
+                ads().showRewardedVideo(
+                    {owner, [&calls, owner](bool) { calls += owner->enabled() ? 1 : 0; }});
+            else
+                ads().showInterstitial({owner, [&calls, owner] { calls += owner->enabled() ? 1 : 0; }});
+            ASSERT_TRUE(ads().shownAd());
+            if (gone == Gone::WhileShown) engine::destroy(menu);
+            ads().finish(AdOutcome::Complete);
+            if (gone == Gone::BeforeTheCallbackFrame) {
+                EXPECT_EQ(ads().pendingCallbacks(), 1);
+                engine::destroy(menu);
+            }
+            EXPECT_EQ(ads().pendingCallbacks(), gone == Gone::Never ? 1 : 0);
+            frames(2);
+            EXPECT_EQ(calls, gone == Gone::Never ? 1 : 0);
+            EXPECT_EQ(ads().pendingCallbacks(), 0);
+            if (gone == Gone::Never) engine::destroy(menu);
+            frames(1);
+        }
+    }
 }
 
 TEST_F(MediationTest, InterstitialCallsBackWhenClosedOnALaterFrame) {

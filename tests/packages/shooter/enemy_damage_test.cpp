@@ -1,5 +1,6 @@
 #include "ShooterFixture.h"
 
+#include "engine/core/Objects.h"
 #include "packages/shooter/Explosion.h"
 #include "packages/shooter/Props.h"
 
@@ -151,6 +152,27 @@ TEST_F(EnemyDeath, DamageToADeadEnemyChangesNothing) {
     EXPECT_EQ(soldier.damage->hitPoints, hp);
     EXPECT_EQ(soldier.enemy->points, points);
     EXPECT_EQ(deaths.size(), 1u);
+}
+
+// A mission manager binds the hooks and listeners, then goes with its scene while the framework's
+// player and enemies live on: nothing may reach the manager any more, and enemies die their own way.
+TEST_F(EnemyDeath, HooksAndListenersOfADestroyedComponentAreSkipped) {
+    class Manager : public engine::Component {};
+    GameObject* gm = GameObject::create("GameManager");
+    auto* manager = gm->addComponent<Manager>();
+    int calls = 0;
+    hooks().enemyDeath = {manager, [&calls](Enemy&) { ++calls; }};
+    hooks().playerDeath = {manager, [&calls](FpsPlayer&) { ++calls; }};
+    soldier.damage->onDeath.push_back({manager, [&calls] { ++calls; }});
+    rig.player->onDeath.push_back({manager, [&calls] { ++calls; }});
+    engine::destroy(gm);
+    EXPECT_FALSE(hooks().enemyDeath);
+    soldier.damage->ApplyDamage(500, "");
+    EXPECT_FALSE(soldier.enemy->alive) << "the framework's own death ran instead";
+    rig.player->ApplyDamage(500);
+    EXPECT_TRUE(rig.player->isDead());
+    run(0.1);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(EnemyDeath, DefaultDeathFallsAndRemovesTheCorpse) {
