@@ -1,6 +1,7 @@
 #pragma once
 // Where a hit came from: a red wedge on a ring around the crosshair, turned towards the attacker,
 // that fades out within a fraction of a second. It sits on the player's pain overlay.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
@@ -13,10 +14,10 @@ float damageBearing(const engine::Vec3& player, float playerYawDegrees, const en
 
 class DamageIndicator : public engine::Component {
   public:
-    engine::GameObject* pivot = nullptr;  // turned about the screen's centre
-    engine::ui::Graphic* wedge = nullptr; // faded
-    float duration = 0.6f;                // seconds of game time
-    float strength = 0.85f;               // the wedge's opacity right after the hit
+    engine::GameObject* pivot = nullptr;             // turned about the screen's centre
+    engine::ComponentRef<engine::ui::Graphic> wedge; // faded
+    float duration = 0.6f;                           // seconds of game time
+    float strength = 0.85f;                          // the wedge's opacity right after the hit
 
     // A hit from that bearing; bearing unknown (an explosion at the feet) shows it below.
     void show(float bearingDegrees);
