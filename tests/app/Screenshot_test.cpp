@@ -32,7 +32,7 @@ TEST(Screenshot, ARunThatWritesNoFileFailsAndSaysWhy) {
          "no screenshot written to " + late + ": the game ended at frame "},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"--audio", "off"};
+        std::vector<std::string> args = {"--audio", "off", "--data-dir", (out.path() / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = testing_support::runGameBinary(args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args[3] << "\n" << run.err;

@@ -44,6 +44,9 @@ GameRun runGameBinary(const std::vector<std::string>& args, const GameRunOptions
         ::dup2(i, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        // Whatever a run writes into a home folder lands in this run's own folder, never the player's.
+        ::setenv("HOME", io.str().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", io.str().c_str(), 1);
         for (const auto& [name, value] : options.env) {
             if (value.empty())
                 ::unsetenv(name.c_str());
