@@ -28,6 +28,45 @@ void ActionList::invoke() const {
         l();
 }
 
+namespace {
+const char* argKind(ActionInfo::Arg a) {
+    switch (a) {
+    case ActionInfo::Arg::None:
+        return "no argument";
+    case ActionInfo::Arg::Int:
+        return "an integer argument";
+    case ActionInfo::Arg::String:
+        return "a string argument";
+    }
+    return "no argument";
+}
+
+ActionInfo::Arg kindOf(const ActionArg& a) {
+    if (std::holds_alternative<int>(a)) return ActionInfo::Arg::Int;
+    if (std::holds_alternative<std::string>(a)) return ActionInfo::Arg::String;
+    return ActionInfo::Arg::None;
+}
+} // namespace
+
+// A binding is checked when its scene loads, so a misspelt operation fails the load instead of a
+// click doing nothing.
+std::optional<std::string> checkBinding(const GameObject& target, const ActionCall& call) {
+    const Component* carrier = nullptr;
+    for (auto& c : target.components())
+        if (c->typeName() == call.component && c->typeInfo()) {
+            carrier = c.get();
+            break;
+        }
+    if (!carrier) return "the object has no component " + call.component;
+    const auto& actions = carrier->typeInfo()->actions;
+    const auto it = actions.find(call.method);
+    if (it == actions.end()) return call.component + " has no operation \"" + call.method + "\"";
+    if (it->second.arg != kindOf(call.arg))
+        return std::string("the operation takes ") + argKind(it->second.arg) + ", the binding gives " +
+               argKind(kindOf(call.arg));
+    return std::nullopt;
+}
+
 void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
     v.calls.clear();
     if (j.is_null()) return;
@@ -50,7 +89,13 @@ void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
         }
         std::string path = c.at("target").get<std::string>();
         ActionCall* target = &call;
-        ctx.defer([target, path, &ctx] { target->target = ObjectRef(ctx.resolveObject(path)); });
+        ctx.defer([target, path, i, &ctx] {
+            GameObject* o = ctx.resolveObject(path);
+            if (auto problem = checkBinding(*o, *target))
+                throw FieldError("[" + std::to_string(i) + "] " + target->component + "." + target->method +
+                                 " on \"" + path + "\": " + *problem);
+            target->target = ObjectRef(o);
+        });
     }
 }
 

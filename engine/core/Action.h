@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class ActionList {
   private:
     std::vector<Callback<void()>> listeners_;
 };
+
+// What is wrong with a call bound to `target` (no such component, no such operation, the wrong kind
+// of argument), or nothing.
+std::optional<std::string> checkBinding(const GameObject& target, const ActionCall& call);
 
 template <> struct FieldIO<ActionList> {
     static void read(const Json& j, ActionList& v, LoadContext& ctx);

@@ -100,7 +100,10 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         in.controllerActive = false;
         if (captured) {
-            if (e.button.button == SDL_BUTTON_LEFT) keys_[MouseFire] = down;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                keys_[MouseFire] = down;
+                if (down) in.firePressed = true; // also a click that ends before the frame does
+            }
             if (e.button.button == SDL_BUTTON_RIGHT) keys_[MouseAim] = down;
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             out.push_back({0, down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,

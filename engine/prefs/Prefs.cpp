@@ -33,8 +33,12 @@ namespace {
 
 std::string makeTemporaryFolder(std::string& error) {
     std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "granite-squad-XXXXXX").string();
-    if (ec) pattern = "/tmp/granite-squad-XXXXXX";
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+        error = "there is no temporary folder: " + ec.message();
+        return "";
+    }
+    std::string pattern = (base / "granite-squad-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         error = "no temporary folder could be made: " + std::string(std::strerror(errno));
         return "";

@@ -613,7 +613,10 @@ void RenderSystem::drawInterface(int width, int height) {
             if (img->sprite) {
                 tex = img->sprite->texture().get();
                 uv = img->sprite->uvRect();
-                if (img->preserveAspect && img->sprite->rect().height > 0 && r.height > 0) {
+                if (img->envelopeAspect && img->sprite->rect().height > 0 && r.height > 0)
+                    uv = ui::Image::envelopeUv(uv, img->sprite->rect().width / img->sprite->rect().height,
+                                               r.width / r.height);
+                else if (img->preserveAspect && img->sprite->rect().height > 0 && r.height > 0) {
                     const float sa = img->sprite->rect().width / img->sprite->rect().height;
                     if (r.width / r.height > sa) {
                         const float nw = r.height * sa;

@@ -8,7 +8,18 @@
 namespace engine {
 
 SceneManagerImpl::~SceneManagerImpl() {
-    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    if (async_) retired_.push_back(std::move(async_));
+    for (auto& op : retired_)
+        if (op->worker_.joinable()) op->worker_.join();
+}
+
+void SceneManagerImpl::cancelAsync(const std::string& by) {
+    if (!async_) return;
+    auto op = std::move(async_);
+    Log::info("Background load of scene \"{}\" cancelled: \"{}\" was asked for later", op->scene_, by);
+    op->cancelled_ = true;
+    op->done_ = true;
+    retired_.push_back(std::move(op)); // its reader may still run; joined once it ends
 }
 
 const std::string& SceneManagerImpl::activeName() const {
@@ -16,6 +27,7 @@ const std::string& SceneManagerImpl::activeName() const {
 }
 
 bool SceneManagerImpl::load(const std::string& name) {
+    cancelAsync(name);
     if (rt_.inFrame()) {
         pending_ = name;
         return true;
@@ -41,7 +53,11 @@ bool SceneManagerImpl::loadNow(const std::string& name, const nlohmann::json* pa
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& name) {
-    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    cancelAsync(name);
+    if (!pending_.empty()) {
+        Log::info("Load of scene \"{}\" cancelled: \"{}\" was asked for later", pending_, name);
+        pending_.clear();
+    }
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     const std::string file = scenePath(name);
@@ -61,6 +77,11 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& n
 }
 
 void SceneManagerImpl::processPending() {
+    std::erase_if(retired_, [](const std::shared_ptr<AsyncOperation>& op) {
+        if (!op->parsed_) return false;
+        if (op->worker_.joinable()) op->worker_.join();
+        return true;
+    });
     if (!pending_.empty()) {
         std::string name;
         name.swap(pending_);

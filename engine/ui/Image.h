@@ -19,8 +19,23 @@ class Image : public Graphic {
     float fillAmount = 1;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Covers the whole rectangle keeping the sprite's shape: what sticks out is cut off equally on
+    // both sides (a backdrop that suits landscape and portrait alike).
+    bool envelopeAspect = false;
 
     // The share of the rectangle drawn: 1 unless the image is filled.
+    // The part of a sprite's texture rectangle `uv` (u0, v0, u1, v1) an enveloping image shows in a
+    // rectangle of `rectAspect` (width / height) when the sprite's own is `spriteAspect`.
+    static Vec4 envelopeUv(Vec4 uv, float spriteAspect, float rectAspect) {
+        if (spriteAspect <= 0 || rectAspect <= 0) return uv;
+        if (rectAspect > spriteAspect) { // wider than the sprite: cut the top and bottom
+            const float keep = spriteAspect / rectAspect, cut = (uv.w - uv.y) * (1 - keep) / 2;
+            return {uv.x, uv.y + cut, uv.z, uv.w - cut};
+        }
+        const float keep = rectAspect / spriteAspect, cut = (uv.z - uv.x) * (1 - keep) / 2;
+        return {uv.x + cut, uv.y, uv.z - cut, uv.w};
+    }
+
     float shownFill() const { return type == ImageType::Filled ? glm::clamp(fillAmount, 0.0f, 1.0f) : 1.0f; }
 
     static void reflect(Reflect<Image>& r) {
@@ -31,7 +46,8 @@ class Image : public Graphic {
             .field("fillOrigin", &Image::fillOrigin)
             .field("fillAmount", &Image::fillAmount)
             .field("fillClockwise", &Image::fillClockwise)
-            .field("preserveAspect", &Image::preserveAspect);
+            .field("preserveAspect", &Image::preserveAspect)
+            .field("envelopeAspect", &Image::envelopeAspect);
     }
 };
 

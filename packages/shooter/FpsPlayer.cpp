@@ -231,7 +231,8 @@ void FpsPlayer::shoot() {
         if (GrenadeWeapon* g = weapons->grenade()) g->tryFire(aim);
     if (!w) return;
     if (in.reloadPressed) w->reloadIfNeeded();
-    const bool fire = in.fireHeld || (autoFire && autoFireTargetInSight());
+    // A press counts on its own: a tap that went down and up within one frame fires one shot.
+    const bool fire = in.fireHeld || in.firePressed || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
     if (r.hitEnemy) showFor(hitMarker, markerUntil_, 0.12);

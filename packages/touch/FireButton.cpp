@@ -15,12 +15,12 @@ void FireButton::fingerUp() {
 }
 
 void FireButton::apply(engine::InputState& input) {
-    if (held()) {
+    // A tap that went down and up within this frame still presses once.
+    if (pressed_) input.firePressed = true;
+    if (held())
         input.fireHeld = true;
-        if (pressed_) input.firePressed = true;
-    } else if (released_) {
+    else if (released_)
         input.fireHeld = false;
-    }
     pressed_ = released_ = false;
 }
 

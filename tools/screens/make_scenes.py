@@ -140,8 +140,11 @@ def splash_scene():
     ], size=(700, 520))
     gdpr["overrides"].append({"path": "Window/Body", **rect((0, 0), (0, 40), (-70, -250), anchor_max=(1, 1))})
 
-    splash = obj("Splash", stretch(), image(WHITE, "pictures/splash.png"))
-    background = obj("Background", stretch(), image(WHITE, "pictures/backdrop.png"), active=False, children=[
+    splash = obj("Splash", stretch(), image(WHITE, "pictures/splash.png", envelopeAspect=True), children=[
+        label("Title", rect((0.5, 1), (0, -120), (700, 96)), "GRANITE SQUAD", 80, GOLD),
+        label("Subtitle", rect((0.5, 1), (0, -196), (700, 48)), "A S S A U L T", 40, WHITE),
+    ])
+    background = obj("Background", stretch(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), active=False, children=[
         label("Title", rect((0.5, 1), (0, -110), (700, 120)), "GRANITE SQUAD ASSAULT", 56, GOLD),
         obj("Ring", rect((0.5, 0), (0, 150), (120, 120)),
             image(GOLD, "builtin:ring", False, imageType=3, fillMethod=4, fillAmount=0)),
@@ -180,9 +183,9 @@ def main_menu():
                    [menu_call("ShowCrossPermotionAd")], "Secondary", 24)
     links = [("Twitter", "TWITTER", "shareOnTwitter"), ("Facebook", "FACEBOOK", "shareOnFacebook"),
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
-    bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 104), (160, 64)), c, [menu_call(m)], "Secondary", 22)
+    bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
               for i, (n, c, m) in enumerate(links)]
-    return obj("MainMenu", stretch(), image(WHITE, "pictures/backdrop.png"), children=[
+    return obj("MainMenu", stretch(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), children=[
         obj("TopBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), image([0.04, 0.05, 0.06, 0.55], raycast=False),
             children=[cash_panel("Cash", "CashText"),
                       button("Settings", rect((1, 1), (-236, -48), (170, 64)), "SETTINGS",
@@ -365,7 +368,7 @@ def weapon_screen():
 
 
 def loading_screen():
-    return obj("LoadingScreen", stretch(), image(WHITE, "pictures/splash.png"), active=False, children=[
+    return obj("LoadingScreen", stretch(), image(WHITE, "pictures/splash.png", envelopeAspect=True), active=False, children=[
         obj("Band", rect((0, 0), (0, 110), (0, 220), anchor_max=(1, 0)), image([0.03, 0.04, 0.05, 0.8], raycast=False)),
         label("Caption", rect((0.5, 0), (0, 170), (600, 50)), "DEPLOYING...", 36, GOLD),
         obj("Bar", rect((0.5, 0), (0, 110), (600, 30)),

@@ -162,6 +162,38 @@ TEST_F(SceneFiles, ButtonsCallOperationsByNameWithOptionalArguments) {
     EXPECT_EQ(t->hits, 11);
 }
 
+// A binding is checked when the scene loads: a misspelt operation, a target without the component,
+// a missing target or an argument of the wrong kind fails the load, naming file, object and binding.
+TEST_F(SceneFiles, ButtonBindingsAreCheckedWhenTheSceneLoads) {
+    scene("Good", R"({"objects":[]})");
+    ASSERT_TRUE(rt->sceneManager().load("Good"));
+    struct Case {
+        const char* call;
+        const char* expected;
+    } cases[] = {
+        {R"({"target":"T","component":"Target","method":"Hitt"})", R"(Target has no operation "Hitt")"},
+        {R"({"target":"T","component":"Menu","method":"Hit"})", "has no component Menu"},
+        {R"({"target":"Nobody","component":"Target","method":"Hit"})", R"(no object "Nobody")"},
+        {R"({"target":"T","component":"Target","method":"HitBy"})",
+         "takes an integer argument, the binding gives no argument"},
+        {R"({"target":"T","component":"Target","method":"Hit","arg":3})",
+         "takes no argument, the binding gives an integer"},
+        {R"({"target":"T","component":"Target","method":"Say","arg":3})", "takes a string argument"},
+    };
+    for (const Case& c : cases) {
+        scene("Bad", std::string(R"({"objects":[{"name":"T","components":[{"type":"Target"}]},
+          {"name":"Canvas","children":[{"name":"Play","components":[{"type":"Button","onClick":[)") +
+                         c.call + "]}]}]}]}");
+        LogCapture log;
+        EXPECT_FALSE(rt->sceneManager().load("Bad")) << c.call;
+        ASSERT_FALSE(log.lines().empty());
+        const std::string line = log.lines().back().text;
+        for (const char* part : {"Bad.json", "Canvas/Play", "Button.onClick", c.expected})
+            EXPECT_THAT(line, ::testing::HasSubstr(part)) << line;
+        EXPECT_EQ(rt->activeScene().name(), "Good");
+    }
+}
+
 TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
     struct Case {
         const char* json;
@@ -214,6 +246,71 @@ TEST_F(SceneFiles, BackgroundLoadReportsProgressThenSwaps) {
     EXPECT_EQ(rt->activeScene().name(), "Second");
     EXPECT_NE(find("New"), nullptr);
     EXPECT_EQ(find("Old"), nullptr);
+}
+
+// Requests made one after the other, between frames and inside one: the latest wins, and every
+// background load ends, done or cancelled, never stuck at 0.9.
+TEST_F(SceneFiles, TheLatestLoadRequestWinsAndEveryBackgroundLoadEnds) {
+    scene("Start", R"({"objects":[]})");
+    for (const char* n : {"A", "B", "C"})
+        scene(n, std::string("{\"objects\":[{\"name\":\"In") + n + "\"}]}");
+    // What a component asks for in its first frame (inside the frame), by scene name; a leading '~'
+    // asks for a background load.
+    class Requester : public Component {
+      public:
+        std::vector<std::string> asks;
+        std::vector<std::shared_ptr<AsyncOperation>>* ops = nullptr;
+        void update() override {
+            for (auto& a : std::exchange(asks, {}))
+                if (a[0] == '~')
+                    ops->push_back(SceneManager::loadSceneAsync(a.substr(1)));
+                else
+                    SceneManager::loadScene(a);
+        }
+    };
+    struct Case {
+        std::vector<std::string> between; // asked between frames, in order
+        std::vector<std::string> inFrame; // then asked inside the next frame, in order
+        const char* winner;
+    } cases[] = {
+        {{"~A", "~B"}, {}, "B"},       // a second background load replaces the first
+        {{"~A", "B"}, {}, "B"},        // a plain load after a background one
+        {{}, {"~A", "B"}, "B"},        // the same inside a frame
+        {{}, {"B", "~A"}, "A"},        // a background load after a plain one in the same frame
+        {{"~A"}, {"~B", "C"}, "C"},    // three requests across the frame boundary
+        {{"~Missing", "~A"}, {}, "A"}, // a failing load cancelled before it fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.winner);
+        ASSERT_TRUE(rt->sceneManager().load("Start"));
+        std::vector<std::shared_ptr<AsyncOperation>> ops;
+        for (auto& a : c.between)
+            if (a[0] == '~')
+                ops.push_back(SceneManager::loadSceneAsync(a.substr(1)));
+            else
+                EXPECT_TRUE(rt->sceneManager().load(a));
+        if (!c.inFrame.empty()) {
+            auto* r = GameObject::create("Requester")->addComponent<Requester>();
+            r->asks = c.inFrame;
+            r->ops = &ops;
+        }
+        for (int i = 0; i < 5000; ++i) {
+            rt->tick(1.0 / 60);
+            if (std::all_of(ops.begin(), ops.end(), [](auto& op) { return op->isDone(); }) && i > 2) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        frames(3);
+        EXPECT_EQ(rt->activeScene().name(), c.winner);
+        for (auto& op : ops) {
+            EXPECT_TRUE(op->isDone()) << op->sceneName();
+            const bool won = op == ops.back() && op->sceneName() == c.winner;
+            EXPECT_EQ(op->cancelled(), !won) << op->sceneName();
+            if (won) {
+                EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+                EXPECT_FALSE(op->failed());
+            }
+        }
+    }
 }
 
 TEST_F(SceneFiles, LoadingDuringAFrameSwitchesAtItsEnd) {

@@ -119,6 +119,15 @@ TEST_F(SdlInputTest, MouseIsAPointerUntilCapturedThenLooksAndFires) {
     sdl.finishFrame(in, 1.0f / 60);
     EXPECT_TRUE(in.fireHeld);
     EXPECT_FALSE(in.firePressed); // only in the frame it went down
+    send(mouseButton(false, SDL_BUTTON_LEFT, 0, 0));
+    sdl.finishFrame(in, 1.0f / 60);
+    in.endFrame();
+    // A click that goes down and up before the frame reads it still presses once.
+    send(mouseButton(true, SDL_BUTTON_LEFT, 0, 0));
+    send(mouseButton(false, SDL_BUTTON_LEFT, 0, 0));
+    sdl.finishFrame(in, 1.0f / 60);
+    EXPECT_TRUE(in.firePressed);
+    EXPECT_FALSE(in.fireHeld);
     send(key(SDLK_ESCAPE, true));
     EXPECT_FALSE(sdl.captured);
 }

@@ -79,3 +79,16 @@ TEST(FrameRate, WaitsOutWhatIsLeftOfTheFrame) {
     }
     engine::FrameRate::setTarget(0);
 }
+
+TEST_F(GameOptionsTest, TheNextMissionsPlayerLooksWithTheStoredSensitivity) {
+    toMenu();
+    for (float stored : {2.5f, 0.4f}) {
+        SCOPED_TRACE(stored);
+        drive({{"cmd", "prefs.set"}, {"key", "LookSensitivity"}, {"type", "float"}, {"value", stored}});
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        step(2);
+        const json players = drive({{"cmd", "find"}, {"component", "FpsPlayer"}})["paths"];
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_FLOAT_EQ(field(players[0], "FpsPlayer", "lookSensitivity").get<float>(), stored);
+    }
+}

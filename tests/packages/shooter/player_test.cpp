@@ -43,6 +43,16 @@ TEST_F(ShooterTest, DamageBelowOneHitPointIsIgnored) {
     EXPECT_EQ(deaths, 0);
 }
 
+// A press without a held button (a tap shorter than a frame) fires exactly one shot.
+TEST_F(ShooterTest, AFirePressAloneFiresOneShot) {
+    floor();
+    PlayerRig rig = player();
+    frame();
+    engine::input().firePressed = true;
+    run(0.5);
+    EXPECT_EQ(rig.gun(6)->shotsFired(), 1);
+}
+
 TEST_F(ShooterTest, DeadPlayerNoLongerMovesOrShoots) {
     floor();
     PlayerRig rig = player();

@@ -163,6 +163,17 @@ TEST_F(TouchControlsTest, FireWhileHeld) {
     EXPECT_FALSE(witness->last().fireHeld);
 }
 
+TEST_F(TouchControlsTest, AQuickTapWithinOneFramePressesFireOnce) {
+    const Vec2 f = px(fire->center);
+    touchEvent(3, Phase::Down, f);
+    touchEvent(3, Phase::Up, f);
+    frame();
+    EXPECT_TRUE(witness->last().firePressed);
+    EXPECT_FALSE(witness->last().fireHeld);
+    frame();
+    EXPECT_FALSE(witness->last().firePressed);
+}
+
 TEST_F(TouchControlsTest, MoveAndLookWithTwoFingersAtOnce) {
     look->sensitivity = 0.2f;
     const Vec2 thumb = px({0.2f, 0.7f}), other = px({0.7f, 0.4f});
