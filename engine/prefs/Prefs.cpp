@@ -92,8 +92,8 @@ void Prefs::open() {
     openFile();
 }
 
-// Opens the file, moving an unreadable one aside first; on a store that cannot be written, the game
-// goes on in memory with what the file holds.
+// Opens the file. A file that cannot be opened or read is moved aside and a fresh store made; on a
+// store that reads but cannot be written, the game goes on in memory with what the file holds.
 bool Prefs::openFile() {
     SqlFailure failure;
     db_ = PrefsDatabase::open(file_, failure);
@@ -101,27 +101,28 @@ bool Prefs::openFile() {
         rememberFile();
         return true;
     }
-    if (failure.unreadable()) {
-        const std::string aside = moveAside();
-        if (aside.empty()) {
-            goInMemory("it cannot be read (" + failure.text + ") and cannot be moved aside",
-                       "the preference store " + file_, {});
+    if (!failure.unreadable()) {
+        if (auto values = rescueValues()) {
+            goInMemory(failure.text, "the preference store " + file_, *values);
             return false;
         }
-        SqlFailure again;
-        db_ = PrefsDatabase::open(file_, again);
-        if (!db_) {
-            goInMemory("a fresh store cannot be made (" + again.text + ")", "the preference store " + file_,
-                       {});
-            return false;
-        }
-        rememberFile();
-        Log::error("Preference store {} could not be read ({}): moved it to {} and started a fresh one",
-                   file_, failure.text, aside);
-        return true;
     }
-    goInMemory(failure.text, "the preference store " + file_, rescueValues());
-    return false;
+    const std::string aside = moveAside();
+    if (aside.empty()) {
+        goInMemory("it cannot be read (" + failure.text + ") and cannot be moved aside",
+                   "the preference store " + file_, {});
+        return false;
+    }
+    SqlFailure again;
+    db_ = PrefsDatabase::open(file_, again);
+    if (!db_) {
+        goInMemory("a fresh store cannot be made (" + again.text + ")", "the preference store " + file_, {});
+        return false;
+    }
+    rememberFile();
+    Log::error("Preference store {} could not be read ({}): moved it to {} and started a fresh one", file_,
+               failure.text, aside);
+    return true;
 }
 
 // Renames the store (and its journal) beside itself; answers the new name, or empty on failure.
@@ -137,13 +138,17 @@ std::string Prefs::moveAside() {
     return aside;
 }
 
-// What a store that cannot be written still holds, read without writing anything beside it.
-std::vector<std::pair<std::string, PrefsValue>> Prefs::rescueValues() const {
-    SqlFailure ignored;
+// What a store that cannot be written still holds, read without writing anything beside it: none
+// when there is no file, nothing when the file cannot be read at all.
+std::optional<std::vector<std::pair<std::string, PrefsValue>>> Prefs::rescueValues() const {
     std::error_code ec;
-    if (file_.empty() || !fs::exists(file_, ec)) return {};
-    auto reader = PrefsDatabase::openForReading(file_, ignored);
-    return reader ? reader->all(ignored) : std::vector<std::pair<std::string, PrefsValue>>{};
+    if (file_.empty() || !fs::exists(file_, ec)) return std::vector<std::pair<std::string, PrefsValue>>{};
+    SqlFailure failure;
+    auto reader = PrefsDatabase::openForReading(file_, failure);
+    if (!reader) return std::nullopt;
+    auto values = reader->all(failure);
+    if (failure) return std::nullopt;
+    return values;
 }
 
 // Carries on in memory with the values given, and says so once, loudly.

@@ -65,7 +65,7 @@ class Prefs {
     void open();
     bool openFile();
     std::string moveAside();
-    std::vector<std::pair<std::string, PrefsValue>> rescueValues() const;
+    std::optional<std::vector<std::pair<std::string, PrefsValue>>> rescueValues() const;
     void goInMemory(const std::string& reason, const std::string& fileOrFolder,
                     const std::vector<std::pair<std::string, PrefsValue>>& values);
     void rememberFile();

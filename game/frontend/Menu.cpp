@@ -85,6 +85,24 @@ void Menu::update() {
     setText(rewardedVideoText, std::to_string(Prefs::GetInt(StaticKey::Rewarded_Video_AK47, 0)));
 }
 
+void Menu::onApplicationFocus(bool hasFocus) {
+    hasFocus_ = hasFocus;
+    followAway();
+}
+
+void Menu::onApplicationPause(bool paused) {
+    paused_ = paused;
+    followAway();
+}
+
+void Menu::followAway() {
+    if (!AudioController::instance) return;
+    if (!hasFocus_ || paused_)
+        AudioController::instance->PauseAllMusic();
+    else
+        AudioController::instance->ResumeAllMusic();
+}
+
 void Menu::hideAk47ButtonWhenEarned() {
     if (Prefs::GetInt(StaticKey::AK47RewardedButton, 0) != 0 && aK47Button && aK47Button->activeSelf())
         hide(aK47Button);

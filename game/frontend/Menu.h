@@ -130,6 +130,10 @@ class Menu : public engine::Component {
   protected:
     void start() override;
     void update() override;
+    // The menu music pauses while the game is away (focus lost, or in the background) and resumes
+    // on its return.
+    void onApplicationFocus(bool hasFocus) override;
+    void onApplicationPause(bool paused) override;
 
   private:
     void UnlockLevelInLevelMenu();
@@ -137,6 +141,10 @@ class Menu : public engine::Component {
     engine::Routine LoadAsynchronously(std::string sceneName);
     void hideAk47ButtonWhenEarned();
 
+    void followAway();
+
     engine::RoutineHandle typing;
     std::string mission;
+    bool hasFocus_ = true;
+    bool paused_ = false;
 };

@@ -51,6 +51,11 @@ class Unprivileged {
         }
     }
 
+    // Gives a folder to the user the test runs as, so it may write there.
+    static void hand(const fs::path& folder) {
+        if (::geteuid() == 0) (void)::chown(folder.c_str(), 65534, 65534);
+    }
+
   private:
     bool dropped_ = false;
 };
@@ -84,25 +89,39 @@ class PrefsFaults : public testing::Test {
 
 } // namespace
 
-TEST_F(PrefsFaults, AnUnreadableStoreIsMovedAsideAndAFreshOneMade) {
-    const std::string garbage(9000, '\x5a');
-    dir.write("prefs.sqlite", garbage);
-    LogCapture log;
-    {
-        Prefs p(dir.str());
-        EXPECT_FALSE(p.inMemory());
-        EXPECT_EQ(errorLines(log, "could not be read"), 1u);
-        EXPECT_TRUE(p.setInt("GameCash", 250).ok());
+TEST(PrefsUnreadable, AStoreThatCannotBeOpenedOrReadIsMovedAsideAndAFreshOneMade) {
+    engine::Log::setEcho(false);
+    struct Case {
+        const char* what;
+        bool lockedAway; // no permission to read it at all
+    };
+    for (const Case c : {Case{"not a database", false}, Case{"not readable", true}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::string garbage(9000, '\x5a');
+        dir.write("prefs.sqlite", garbage);
+        if (c.lockedAway) fs::permissions(dir.path() / "prefs.sqlite", fs::perms::none);
+        Unprivileged::hand(dir.path());
+        LogCapture log;
+        {
+            Unprivileged asPlayer;
+            Prefs p(dir.str());
+            EXPECT_FALSE(p.inMemory());
+            EXPECT_EQ(errorLines(log, "could not be read"), 1u);
+            EXPECT_TRUE(p.setInt("GameCash", 250).ok());
+        }
+        // The old bytes are kept beside the new store, never deleted.
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with("prefs.sqlite.unreadable-"))
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        fs::permissions(aside[0], fs::perms::owner_read);
+        EXPECT_EQ(readFile(aside[0]), garbage);
+        EXPECT_THAT(log.lines().front().text, HasSubstr(aside[0].string()));
+        Prefs again(dir.str());
+        EXPECT_EQ(again.getInt("GameCash"), 250);
     }
-    // The old bytes are kept beside the new store, never deleted.
-    std::vector<fs::path> aside;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        if (e.path().filename().string().starts_with("prefs.sqlite.unreadable-")) aside.push_back(e.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readFile(aside[0]), garbage);
-    EXPECT_THAT(log.lines().front().text, HasSubstr(aside[0].string()));
-    Prefs again(dir.str());
-    EXPECT_EQ(again.getInt("GameCash"), 250);
 }
 
 TEST_F(PrefsFaults, AStoreThatCannotBeWrittenGoesOnInMemoryAndSaysSoOnce) {

@@ -96,3 +96,31 @@ TEST_F(SoundTest, ASecondControllerDestroysItsWholeObject) {
     const json found = drive({{"cmd", "find"}, {"component", "AudioController"}});
     EXPECT_EQ(found["paths"].size(), 1u) << found.dump();
 }
+
+// Away from the game (focus lost or in the background) the menu music pauses; it resumes on return,
+// and with sound switched off it stays silent.
+TEST_F(SoundTest, MenuMusicPausesWhileTheGameIsAway) {
+    toMenu();
+    const struct {
+        json app;
+        double music;
+    } steps[] = {{{{"focus", false}}, 0},
+                 {{{"paused", true}}, 0},
+                 {{{"focus", true}}, 0}, // still in the background
+                 {{{"paused", false}}, 1},
+                 {{{"focus", false}, {"paused", true}}, 0},
+                 {{{"focus", true}, {"paused", false}}, 1}};
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.app.dump());
+        json r = k.app;
+        r["cmd"] = "app";
+        drive(r);
+        EXPECT_EQ(sound()["music"], k.music);
+    }
+    menu("SettingScreen");
+    press("Canvas/SettingScreen/Sound/Off");
+    drive({{"cmd", "app"}, {"focus", false}});
+    drive({{"cmd", "app"}, {"focus", true}});
+    EXPECT_EQ(sound()["music"], 1.0);
+    EXPECT_EQ(sound()["master"], 0.0) << "nothing heard with sound off";
+}
