@@ -36,6 +36,7 @@ std::vector<Flag> gameFlags() {
         Flag::toggle("version", "print the version and quit"),
         Flag::toggle("headless", "run without a window (also when there is no display)"),
         Flag::toggle("drive", "read automation commands from standard input (implies --headless)"),
+        Flag::toggle("window", "with --drive: draw in a window too, so the driver can take screenshots"),
         Flag::text("data-dir", "DIR",
                    "the player's preference folder in a window; a temporary folder headless",
                    "folder for saved state"),
@@ -142,6 +143,8 @@ void applyGiven(CommandLine& cmd, const std::map<std::string, std::string>& give
             o.headless = true;
         else if (name == "drive")
             cmd.drive = true;
+        else if (name == "window")
+            cmd.window = true;
         else if (name == "portrait")
             o.portrait = true;
         else if (name == "data-dir") {
@@ -240,7 +243,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     applyGiven(cmd, given);
     auto& o = cmd.options;
     o.screenshotFrame = static_cast<int>(cmd.frames);
-    if (cmd.drive) o.headless = true;
+    if (cmd.drive && !cmd.window) o.headless = true;
     return cmd;
 }
 

@@ -9,6 +9,7 @@ namespace app {
 struct CommandLine {
     engine::RuntimeOptions options;
     bool drive = false;
+    bool window = false; // --window: a driven game that draws (where there is a display)
     bool help = false;
     bool version = false;
     bool sceneGiven = false;   // --scene was passed

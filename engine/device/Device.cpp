@@ -33,6 +33,7 @@ struct DeviceState {
     DevicePlatform platform = Device::parsePlatform(GSA_PLATFORM).value_or(DevicePlatform::Android);
     std::optional<ScreenOrientation> orientation;
     std::optional<NetworkReachability> reachability;
+    SafeAreaInsets insets;
     std::string opener;
     std::vector<std::string> opened;
     std::vector<pid_t> children; // started openers not yet reaped
@@ -116,6 +117,12 @@ class DeviceServices : public System {
                 Log::warning("Unknown reachability \"{}\" (none, carrier, wifi or auto)", t);
         }
         s.opener = o.flag("url-opener");
+        if (auto t = o.flag("safe-area"); !t.empty()) {
+            if (auto insets = Device::parseSafeArea(t))
+                s.insets = *insets;
+            else
+                Log::warning("Bad safe area \"{}\" (L,T,R,B in pixels)", t);
+        }
     }
     void frameBegin() override {
         if (!state().children.empty()) reapChildren();
@@ -157,6 +164,24 @@ void Device::setReachability(std::optional<NetworkReachability> forced) {
     state().reachability = forced;
 }
 
+SafeAreaInsets Device::safeAreaInsets() {
+    return state().insets;
+}
+void Device::setSafeAreaInsets(SafeAreaInsets insets) {
+    state().insets = insets;
+}
+
+SafeArea Device::safeArea() {
+    const int w = Screen::width(), h = Screen::height();
+    const SafeAreaInsets& i = state().insets;
+    SafeArea a;
+    a.x = std::clamp(i.left, 0, std::max(0, w - 1));
+    a.width = std::max(1, w - a.x - std::clamp(i.right, 0, w));
+    a.y = std::clamp(i.bottom, 0, std::max(0, h - 1));
+    a.height = std::max(1, h - a.y - std::clamp(i.top, 0, h));
+    return a;
+}
+
 bool Device::openUrl(std::string_view url) {
     DeviceState& s = state();
     s.opened.emplace_back(url);
@@ -188,6 +213,21 @@ void Device::setUrlOpener(std::string program) {
 void Device::quit() {
     Log::info("Application quit requested");
     if (Runtime::exists()) Runtime::current().requestQuit();
+}
+
+std::optional<SafeAreaInsets> Device::parseSafeArea(std::string_view text) {
+    int v[4];
+    for (int k = 0; k < 4; ++k) {
+        const size_t comma = text.find(',');
+        if ((k < 3) != (comma != std::string_view::npos)) return std::nullopt;
+        const std::string_view part = text.substr(0, comma);
+        if (part.empty() || part.size() > 6 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        v[k] = std::stoi(std::string(part));
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+    }
+    return SafeAreaInsets{v[0], v[1], v[2], v[3]};
 }
 
 std::optional<DevicePlatform> Device::parsePlatform(std::string_view text) {

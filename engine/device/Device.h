@@ -9,6 +9,8 @@
 //                                       (landscape: landscapeLeft; auto: from the screen's shape)
 //   --reachability none|carrier|wifi|auto   (auto: from the machine's network interfaces)
 //   --url-opener PROGRAM                opens web addresses with PROGRAM, also when headless
+//   --safe-area L,T,R,B                 pixels of the left, top, right and bottom screen edges that a
+//                                       notch or rounded corners cover (default none)
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,18 @@ namespace engine {
 
 enum class DevicePlatform { Android, IPhonePlayer, Desktop };
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+// Pixels of each edge of the screen, as it is shown, that a notch or rounded corners cover.
+struct SafeAreaInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
+// The part of the screen that shows everything: pixels, origin at the bottom left (like interface
+// positions).
+struct SafeArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 class Device {
@@ -36,6 +50,12 @@ class Device {
     static NetworkReachability reachability();
     static void setReachability(std::optional<NetworkReachability> forced);
 
+    // The insets, as chosen; and the safe area on the current screen (the insets cut to the screen,
+    // so at least one pixel each way remains).
+    static SafeAreaInsets safeAreaInsets();
+    static void setSafeAreaInsets(SafeAreaInsets insets);
+    static SafeArea safeArea();
+
     // Hands an http or https address to the desktop's handler (xdg-open, started without a shell,
     // with the address as its one argument). Anything else is refused with a warning. Headless, the
     // address is only recorded, unless an opener program was chosen. True when accepted.
@@ -53,6 +73,8 @@ class Device {
     // False for an unknown name; "auto" gives an empty choice (nothing forced).
     static bool parseOrientation(std::string_view text, std::optional<ScreenOrientation>& choice);
     static bool parseReachability(std::string_view text, std::optional<NetworkReachability>& choice);
+    // "L,T,R,B": four whole numbers of pixels, none negative.
+    static std::optional<SafeAreaInsets> parseSafeArea(std::string_view text);
     static const char* name(DevicePlatform platform);
     static const char* name(ScreenOrientation orientation);
     static const char* name(NetworkReachability reachability);

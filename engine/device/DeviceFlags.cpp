@@ -27,6 +27,10 @@ std::string checkReachability(const std::string& v) {
                                                    : "\"" + v + "\" is not one of none, carrier, wifi, auto";
 }
 
+std::string checkSafeArea(const std::string& v) {
+    return engine::Device::parseSafeArea(v) ? "" : "\"" + v + "\" is not L,T,R,B in whole pixels";
+}
+
 } // namespace
 
 GSA_FLAG(engine::Flag::text("app-id", "ID", GSA_APP_IDENTIFIER, "application identifier the game reports"));
@@ -42,3 +46,7 @@ GSA_FLAG(engine::Flag::text("reachability", "none|carrier|wifi|auto", "auto, fro
 GSA_FLAG(
     engine::Flag::text("url-opener", "PROGRAM", "xdg-open; headless runs only record addresses",
                        "program that opens web addresses, started with the address as its one argument"));
+GSA_FLAG(engine::Flag::text("safe-area", "L,T,R,B", "0,0,0,0",
+                            "pixels of the left, top, right and bottom screen edges a notch covers; "
+                            "interfaces keep their content inside the rest")
+             .checkedBy(checkSafeArea));

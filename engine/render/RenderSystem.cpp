@@ -714,7 +714,13 @@ bool RenderSystem::writeScreenshot(const std::string& file) {
         Log::warning("No screenshot without a window: {}", file);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    return writePng(rgba, w, h, file);
+}
+
+bool RenderSystem::writePng(const std::vector<uint8_t>& rgba, int w, int h, const std::string& file) {
+    // SDL takes the pixels without copying and never writes them.
+    auto* pixels = const_cast<uint8_t*>(rgba.data());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
     if (s) SDL_FreeSurface(s);
     if (ok)

@@ -26,6 +26,8 @@ class RenderSystem : public System {
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     // Writes the frame just drawn as a PNG file; false (with a log line) when it cannot.
     bool writeScreenshot(const std::string& file);
+    // Writes RGBA rows from the top as a PNG file; false (with a log line) when it cannot.
+    static bool writePng(const std::vector<uint8_t>& rgba, int width, int height, const std::string& file);
     // Hands the next drawn frame (RGBA rows from the top) to `fn`, before it is shown.
     using Capture = std::function<void(const std::vector<uint8_t>& rgba, int width, int height)>;
     void captureNextFrame(Capture fn) { capture_ = std::move(fn); }

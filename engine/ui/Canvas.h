@@ -10,13 +10,18 @@ namespace engine::ui {
 class Canvas : public Component {
   public:
     int sortingOrder = 0;
+    // Lays the canvas out in the screen's safe area (Device::safeArea) instead of the whole screen,
+    // so nothing it holds sits under a notch; its scaler then fits the safe area.
+    bool keepInSafeArea = true;
 
     // Screen pixels per reference unit, as of the last layout.
     float scaleFactor() const { return scale_; }
     // Lays out every canvas now, so rectangles and positions are current.
     static void forceUpdateCanvases();
 
-    static void reflect(Reflect<Canvas>& r) { r.field("sortingOrder", &Canvas::sortingOrder); }
+    static void reflect(Reflect<Canvas>& r) {
+        r.field("sortingOrder", &Canvas::sortingOrder).field("keepInSafeArea", &Canvas::keepInSafeArea);
+    }
 
   protected:
     void onEnable() override;

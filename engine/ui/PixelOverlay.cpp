@@ -17,6 +17,9 @@ GameObject* PixelOverlay::ensureCanvas() {
     scaler->uiScaleMode = ScaleMode::ConstantPixelSize;
     scaler->scaleFactor = 1;
     c->getComponent<Canvas>()->sortingOrder = sortingOrder_;
+    // Overlays place their nodes in whole-screen pixels themselves (a full-screen advert covers the
+    // notch too).
+    c->getComponent<Canvas>()->keepInSafeArea = false;
     dontDestroyOnLoad(c);
     canvas_ = ObjectRef(c);
     return c;

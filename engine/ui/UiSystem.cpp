@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/Scene.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -131,7 +132,16 @@ void UiSystem::layout() {
 
 void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     GameObject& o = canvas.gameObject();
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    // The canvas covers the screen, or only its safe area: then every rectangle in it, full-screen
+    // backdrops included, stays clear of the notch.
+    float x0 = 0, y0 = 0, w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (canvas.keepInSafeArea) {
+        const SafeArea a = Device::safeArea();
+        x0 = static_cast<float>(a.x);
+        y0 = static_cast<float>(a.y);
+        w = static_cast<float>(a.width);
+        h = static_cast<float>(a.height);
+    }
     auto* scaler = o.getComponent<CanvasScaler>();
     const float s = scaler ? scaler->scaleFor(w, h) : 1.0f;
     canvas.scale_ = s;
@@ -140,7 +150,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     rt.sizeDelta = rt.size_ = {w / s, h / s};
     rt.laidOut_ = true;
     Transform& t = o.transform();
-    t.setPosition({w / 2, h / 2, 0});
+    t.setPosition({x0 + w / 2, y0 + h / 2, 0});
     t.setRotation(Quat(1, 0, 0, 0));
     const Vec3 parentScale = o.parent() ? o.parent()->transform().lossyScale() : Vec3(1);
     t.setLocalScale({s / parentScale.x, s / parentScale.y, 1});

@@ -172,7 +172,14 @@ bool AutoPilot::throwGrenade(FpsPlayer& player, const Vec3& at) {
     const float curYaw = toEulerDegrees(player.transform().rotation()).y;
     player.setLook(yaw, bestPitch);
     if (std::abs(std::remainder(yaw - curYaw, 360.0f)) > 8) return true; // turning: throw next frame
-    input().grenadePressed = true;
+    // Presses are cleared at the end of the frame, possibly before the player reads them, so the
+    // throw goes to the grenade weapon as the player's own press would.
+    Aim aim;
+    aim.origin = player.eyePosition();
+    aim.direction = player.aimDirection();
+    aim.ignore = &player.gameObject();
+    aim.shooter = &player.gameObject();
+    g->tryFire(aim);
     lastThrow_ = Time::time();
     return true;
 }
@@ -241,7 +248,7 @@ void AutoPilot::update() {
     // Keep the clip filled: at once when it is empty, between fights when it is half empty.
     if (w && w->ammo > 0 && !w->isReloading() &&
         (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2)))
-        in.reloadPressed = true;
+        w->reloadIfNeeded(); // as the reload button would (a press may be cleared before it is read)
 
     // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry.
     Pickup* need = nullptr;

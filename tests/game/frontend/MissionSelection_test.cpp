@@ -10,7 +10,9 @@
 #include "engine/ui/RectTransform.h"
 
 #include <array>
+#include <chrono>
 #include <set>
+#include <thread>
 
 using namespace frontend_testing;
 using MissionSelectionTest = FrontEndTest;
@@ -132,8 +134,12 @@ TEST_F(MissionList, StartingDuringTypingStopsItShowsTheLoadingScreenAndAsksForAn
     step(1);
     EXPECT_EQ(text("Canvas/LevelScreen/Objective/Text"), stopped) << "the text stops where it was";
     drive({{"cmd", "ads.finish"}, {"outcome", "close"}});
-    for (int i = 0; i < 600 && scene() == "Menu"; ++i)
+    // The scene file is read on another thread: wait for it by the clock, not by a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (scene() == "Menu" && std::chrono::steady_clock::now() < deadline) {
         step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(scene(), "GamePlayNight") << "the chosen set's game scene replaces the menu";
 }
 

@@ -8,6 +8,9 @@
 #include "engine/input/Cursor.h"
 #include "engine/ui/Slider.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace mission_testing;
 
 namespace {
@@ -199,9 +202,12 @@ TEST_F(MissionTest, GoToMainMenuShowsTheLoadingPanel) {
     ASSERT_TRUE(gm.loading());
     EXPECT_EQ(gm.loading()->sceneName(), "Menu");
     engine::LogCapture log;
-    for (int i = 0; i < 300 && !gm.loading()->isDone(); ++i) {
+    // The scene file is looked for on another thread: wait for it by the clock, not by frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!gm.loading()->isDone() && std::chrono::steady_clock::now() < deadline) {
         frames(1);
         if (!engine::find("GameManager")) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // This test's assets hold no menu scene: the load fails with its error and the mission stays.
     EXPECT_TRUE(logged(log, engine::LogLevel::Error, "Scene \"Menu\" was not loaded"));

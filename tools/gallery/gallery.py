@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Screenshot gallery: drives the game in a window through the automation driver and writes a PNG of
+every screen (splash, consent, the menu and each of its screens, store, mission list, loading, a
+mission's start, the HUD in a fight, pause, complete, failed, the full-screen promotion, the
+more-games panel and each advert) into a folder, in landscape or portrait.
+
+    tools/gallery/gallery.py OUT_DIR [--portrait] [--binary build/bin/granite-squad]
+
+Needs a display (scripts/screens starts Xvfb when there is none).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+class Game:
+    def __init__(self, binary, data, portrait):
+        cmd = [binary, "--drive", "--window", "--seed", "1", "--data-dir", data, "--audio", "off",
+               "--ad-outcome", "manual"]
+        if portrait:
+            cmd.append("--portrait")
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.problems = []
+
+    def send(self, **cmd):
+        self.proc.stdin.write(json.dumps(cmd) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise RuntimeError("the game ended")
+        answer = json.loads(line)
+        if not answer.get("ok"):
+            self.problems.append(f"{cmd}: {answer.get('error')}")
+        return answer
+
+    def path(self, component):
+        paths = self.send(cmd="find", component=component).get("paths") or []
+        return paths[0] if paths else None
+
+    def call(self, component, op, arg=None):
+        path = self.path(component)
+        if path is None:
+            self.problems.append(f"no shown {component} for {op}")
+            return
+        cmd = {"cmd": "call", "path": path, "component": component, "op": op}
+        if arg is not None:
+            cmd["arg"] = arg
+        self.send(**cmd)
+
+    def wait(self, seconds):
+        self.send(cmd="step", frames=max(1, int(seconds * 60)))
+
+    def close(self):
+        try:
+            self.send(cmd="quit")
+        except Exception:
+            pass
+        self.proc.wait(timeout=20)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("out")
+    ap.add_argument("--portrait", action="store_true")
+    ap.add_argument("--binary", default=os.path.join(ROOT, "build", "bin", "granite-squad"))
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    suffix = "portrait" if args.portrait else "landscape"
+    shots = []
+
+    with tempfile.TemporaryDirectory() as data:
+        g = Game(args.binary, data, args.portrait)
+
+        def shot(name):
+            f = os.path.join(args.out, f"{name}-{suffix}.png")
+            if g.send(cmd="screenshot", file=f).get("ok"):
+                shots.append(f)
+
+        def advert(name):
+            # The stand-in advert on screen, then closed as a player would.
+            g.wait(0.2)
+            shot(name)
+            g.send(cmd="ads.finish", outcome="complete")
+            g.wait(0.2)
+
+        try:
+            g.send(cmd="load", scene="Splash")
+            g.wait(0.5)
+            shot("01-splash")
+            g.send(cmd="timescale")
+            for _ in range(40):  # the prompt opens after the splash's first wait
+                g.wait(0.25)
+                gdpr = g.path("Loading")
+                if gdpr and g.send(cmd="timescale").get("value") == 0:
+                    break
+            shot("02-consent")
+            g.call("Loading", "Random")
+            for _ in range(60):
+                g.wait(0.25)
+                if g.path("Menu"):
+                    break
+            g.wait(1.0)
+            shot("03-menu")
+            g.call("Menu", "SettingScreen")
+            g.wait(0.3)
+            shot("04-settings")
+            g.call("Menu", "Back")
+            g.call("Menu", "WeaponScreen")
+            g.wait(0.3)
+            shot("05-store")
+            g.call("Menu", "Back")
+            g.call("Menu", "MoreCashScreen")
+            g.wait(0.3)
+            shot("06-more-cash")
+            g.call("Menu", "ShowRewardedVideoFreeCash")
+            advert("07-rewarded-video")
+            shot("08-reward-free-cash")
+            g.call("Menu", "RewardFreeCashScreenClose")
+            g.call("Menu", "ExitScreen")
+            advert("09-quit-advert")
+            shot("10-quit-prompt")
+            g.call("Menu", "No")
+            g.call("CrossPromotion", "ShowAd")
+            g.wait(0.3)
+            shot("11-promotion")
+            g.call("CrossPromotion", "CloseAd")
+            g.call("AdvertisementManager", "ShowInterstitial")
+            advert("12-interstitial")
+            g.call("Menu", "MissionScreen")
+            g.wait(0.3)
+            shot("13-mission-sets")
+            g.call("Menu", "MissionSelect", "GamePlay")
+            g.call("Menu", "PlayGame")
+            g.wait(1.5)
+            shot("14-mission-list")
+            g.call("Menu", "StartGame")
+            g.wait(0.05)
+            shot("15-loading")
+            for _ in range(80):
+                g.wait(0.25)
+                if g.path("GameManager"):
+                    break
+            g.wait(0.2)
+            if g.send(cmd="ads.state").get("shown"):
+                g.send(cmd="ads.finish", outcome="complete")
+            g.wait(3.0)
+            shot("16-mission-start")
+            g.call("GameManager", "ObjectiveContinue")
+            g.wait(4.0)
+            shot("17-hud-fight")
+            g.call("GameManager", "PauseGame")
+            if g.send(cmd="ads.state").get("shown"):
+                g.send(cmd="ads.finish", outcome="close")
+            g.wait(0.3)
+            shot("18-pause")
+            g.call("GameManager", "ResumeGame")
+            g.call("GameManager", "LevelComplete")
+            g.wait(2.5)
+            shot("19-complete")
+            g.send(cmd="load", scene="GamePlayNight")
+            g.wait(0.5)
+            g.call("GameManager", "ObjectiveContinue")
+            g.wait(1.0)
+            shot("20-night")
+            g.call("GameManager", "LevelFaild")
+            g.wait(2.5)
+            shot("21-failed")
+        finally:
+            g.close()
+
+    for f in shots:
+        print(f)
+    for p in g.problems:
+        print("problem:", p, file=sys.stderr)
+    return 0 if shots else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
