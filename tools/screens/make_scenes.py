@@ -351,12 +351,12 @@ def weapon_screen():
     upgrade = button("Upgrade", rect(pos=(110, -176), size=(300, 84)), "UPGRADE", store_call("UpgradeWeapon"),
                      size=34)
     return page("WeaponScreen", "ARMORY", [
-        obj("CashBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
-        obj("Stage", rect(pos=(0, 150), size=(560, 230)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-        obj("Picture", rect(pos=(0, 150), size=(520, 203)), image(WHITE, "pictures/weapon_m4.png", False,
+        obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
+        obj("Stage", rect(pos=(0, 138), size=(560, 230)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
+        obj("Picture", rect(pos=(0, 138), size=(520, 203)), image(WHITE, "pictures/weapon_m4.png", False,
                                                                     preserveAspect=True)),
-        button("Previous", rect(pos=(-320, 150), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
-        button("Next", rect(pos=(320, 150), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
+        button("Previous", rect(pos=(-320, 138), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
+        button("Next", rect(pos=(320, 138), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
         label("Name", rect(pos=(0, 8), size=(640, 50)), "M4", 40, GOLD),
         label("Detail", rect(pos=(0, -46), size=(640, 56)), "", 24, PALE, bold=False),
         obj("Levels", rect(pos=(0, -100), size=(460, 40)), children=[

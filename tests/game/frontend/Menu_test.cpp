@@ -167,3 +167,13 @@ TEST_F(MenuTest, StorePagesOpenFromTheLinkSettings) {
     EXPECT_EQ(urls[urls.size() - 2], "https://play.google.com/store/apps/details?id=com.example.squad");
     EXPECT_EQ(urls.back(), "https://play.google.com/store/apps/dev?id=6112743518230964317&hl=en");
 }
+
+TEST_F(MenuTest, CrossPromotionButtonOpensTheFullScreenPromotionWithoutAClick) {
+    toMenu();
+    EXPECT_FALSE(get("CanvasCrossPromotion")["exists"].get<bool>());
+    const int before = clickId();
+    press("Canvas/MainMenu/CrossPromotion");
+    step(1);
+    EXPECT_TRUE(shown("CanvasCrossPromotion"));
+    EXPECT_EQ(clickId(), before);
+}
