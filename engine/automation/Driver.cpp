@@ -209,7 +209,8 @@ constexpr long long kMaxStepFrames = 1'000'000;
 
 json cmdStep(Runtime& rt, const json& r) {
     const double dt = numberMember(r, "delta", rt.options().frameDelta);
-    if (dt <= 0) throw DriverError("\"delta\" must be positive");
+    // As --frame-delta: a frame is between a microsecond and a second long.
+    if (!(dt >= 1e-6 && dt <= 1)) throw DriverError("\"delta\" must be from 1e-06 to 1 seconds");
     long long frames = 0;
     if (r.contains("seconds")) {
         const double seconds = numberMember(r, "seconds", 0);

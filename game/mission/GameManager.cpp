@@ -446,14 +446,30 @@ void GameManager::ShowObjective() {
 void GameManager::PauseGame() {
     if (auto* ads = mission::adverts("the pause advert"))
         ads->ShowRewardedVideo(nullptr, AdvertisementManager::RewardType::NoReward);
-    PauseForBackground();
+    Pause();
 }
 
 void GameManager::PauseForBackground() {
+    // An open end panel or a load under way already holds the game.
+    auto open = [](GameObject* o) { return o && o->activeInHierarchy(); };
+    if (pauseButtonClick || open(levelCompleteScreen) || open(levelFaildScreen) || open(loadingScreen))
+        return;
+    Pause();
+}
+
+void GameManager::Pause() {
     engine::Time::setTimeScale(0);
     show(gameUi, false);
     show(pauseScreen, true);
     pauseButtonClick = true;
+}
+
+void GameManager::onApplicationFocus(bool hasFocus) {
+    if (!hasFocus) PauseForBackground();
+}
+
+void GameManager::onApplicationPause(bool paused) {
+    if (paused) PauseForBackground();
 }
 
 void GameManager::ResumeGame() {

@@ -122,6 +122,10 @@ class GameManager : public engine::Component {
     void awake() override;
     void update() override;
     void lateUpdate() override;
+    // Losing the focus or going to the background pauses the mission as the pause button does
+    // (without its advert); coming back leaves it paused until the player resumes.
+    void onApplicationFocus(bool hasFocus) override;
+    void onApplicationPause(bool paused) override;
 
   private:
     // Set-up, in the order the mission is built.
@@ -143,6 +147,7 @@ class GameManager : public engine::Component {
     engine::Routine WaitForFaildScreen();
     engine::Routine DestroyLevelResources();
     void PlayerUiDisable();
+    void Pause();
     void ShowLoading(const std::string& sceneName);
 
     int mission_ = 1;

@@ -270,6 +270,7 @@ TEST_F(DriverComponents, AbsurdRequestsAreRefused) {
         {{{"cmd", "step"}, {"frames", "10"}}, "frames"},
         {{{"cmd", "step"}, {"seconds", 1e12}}, "seconds"},
         {{{"cmd", "step"}, {"seconds", 1}, {"delta", 0}}, "delta"},
+        {{{"cmd", "step"}, {"frames", 1}, {"delta", 1e300}}, "delta"},
         {{{"cmd", "step"}, {"seconds", -1}}, "seconds"},
         {{{"cmd", "input"}, {"move", {1e300, 0}}}, "move"},
         {{{"cmd", "input"}, {"look", {0, 1e9}}}, "look"},

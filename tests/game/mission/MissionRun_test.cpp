@@ -228,3 +228,38 @@ TEST_F(MissionTest, OpenPanelsFreeTheMouse) {
     frames(1);
     EXPECT_FALSE(engine::Cursor::captured());
 }
+
+// Leaving the game pauses the mission as the pause button would, without an advert; coming back it
+// stays paused until the player resumes. An open end panel is left as it is.
+TEST_F(MissionTest, LeavingTheGamePausesTheMission) {
+    struct Case {
+        const char* name;
+        bool focus; // lose the focus, else go to the background
+    } cases[] = {{"focus lost", true}, {"background", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameManager& gm = play("01");
+        AdvertisementManager::instance->currentRewardType = AdvertisementManager::RewardType::Level;
+        frames(2);
+        k.focus ? rt->setApplicationFocus(false) : rt->setApplicationPaused(true);
+        EXPECT_TRUE(gm.pauseButtonClick);
+        EXPECT_TRUE(shown(gm.pauseScreen));
+        EXPECT_FALSE(shown(gm.gameUi));
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+        EXPECT_EQ(AdvertisementManager::instance->currentRewardType, AdvertisementManager::RewardType::Level)
+            << "no advert on the way out";
+        k.focus ? rt->setApplicationFocus(true) : rt->setApplicationPaused(false);
+        frames(5);
+        EXPECT_TRUE(gm.pauseButtonClick) << "still paused on return";
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+        gm.ResumeGame();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+
+        gm.LevelFaild();
+        seconds(2.05);
+        k.focus ? rt->setApplicationFocus(false) : rt->setApplicationPaused(true);
+        EXPECT_FALSE(shown(gm.pauseScreen)) << "the failed panel stays on its own";
+        EXPECT_TRUE(shown(gm.levelFaildScreen));
+        k.focus ? rt->setApplicationFocus(true) : rt->setApplicationPaused(false);
+    }
+}

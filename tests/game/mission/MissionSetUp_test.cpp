@@ -215,13 +215,23 @@ TEST_F(MissionTest, MissingLevelChildIsLoggedAndTreatedAsEmpty) {
     EXPECT_FALSE(gm.missionEnded());
 }
 
-TEST_F(MissionTest, EscapeMissionPlacesTheGoal) {
+// The escape goal stands on the level's marker; walking into it completes the mission.
+TEST_F(MissionTest, EscapeGoalCompletesTheMission) {
     records[1].escapeMode = true;
+    records[1].levelCompleteBounes = 250;
     GameManager& gm = play("02");
-    ASSERT_EQ(gm.levelResources.size(), gm.destinationPointRefrance ? 1u : 0u);
-    if (gm.destinationPointRefrance) {
-        EXPECT_NEAR(gm.levelResources[0].get()->transform().position().z, 3, 1e-4);
-    }
+    ASSERT_TRUE(gm.destinationPointRefrance);
+    ASSERT_EQ(gm.levelResources.size(), 1u);
+    EXPECT_NEAR(gm.levelResources[0].get()->transform().position().z, 3, 1e-4);
+    gm.ObjectiveContinue();
+    engine::input().move = {0, 1};
+    for (int i = 0; i < 180 && !gm.missionEnded(); ++i)
+        frames(1);
+    engine::input().move = {0, 0};
+    EXPECT_TRUE(gm.missionEnded());
+    seconds(2.05);
+    EXPECT_TRUE(shown(gm.levelCompleteScreen));
+    EXPECT_EQ(engine::Prefs::GetInt(StaticKey::GameCash), 250);
 }
 
 // Enemy templates are drawn independently for each spawn point from the first six.

@@ -1,0 +1,69 @@
+// The two game scenes as shipped: every mission of both sets builds from its level without an error
+// or a warning about the scene's own data, and the escape missions place their goal.
+#include "support/TempDir.h"
+
+#include "game/data/GameData.h"
+#include "game/data/StaticKey.h"
+#include "game/mission/GameManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameScenes : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameScenes, EveryMissionBuildsFromItsLevel) {
+    engine::Log::setEcho(false);
+    testing_support::TempDir data;
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    o.seed = 11;
+    engine::Runtime rt(o);
+    ASSERT_TRUE(rt.sceneManager().load(GetParam()));
+    ASSERT_NE(GameData::instance, nullptr);
+    const auto& catalogue = GameData::instance->allLevelInformation;
+    GameManager* gm = engine::find("GameManager")->getComponent<GameManager>();
+    ASSERT_EQ(gm->allLevels->childCount(), static_cast<int>(catalogue.size()));
+    ASSERT_EQ(catalogue.size(), 20u);
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        engine::Prefs::SetString(StaticKey::LevelToPlay, FormatTwoDigits(n));
+        engine::LogCapture log;
+        ASSERT_TRUE(rt.sceneManager().load(GetParam()));
+        gm = engine::find("GameManager")->getComponent<GameManager>();
+        rt.tick(1.0 / 60);
+        for (const auto& line : log.lines())
+            EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+        EXPECT_EQ(gm->missionNumber(), n);
+        engine::GameObject* level = gm->allLevels->child(n - 1);
+        EXPECT_EQ(level->name(), "Level" + FormatTwoDigits(n));
+        EXPECT_TRUE(level->activeInHierarchy());
+        const int spawns = level->findChild("Enemies")->childCount();
+        const int placed = level->findChild("MaleSoldierNPC_Walk")->childCount();
+        EXPECT_EQ(gm->levelEnemyCount, spawns + placed);
+        EXPECT_EQ(gm->levelEnemyCountText->text, FormatTwoDigits(spawns + placed));
+        const auto& record = catalogue[static_cast<size_t>(n - 1)];
+        EXPECT_FALSE(gm->levelDescriptionText->text.empty());
+        if (!record.noWeapons) {
+            EXPECT_GT(spawns + placed, 0) << "an armed mission has someone to fight";
+        }
+        bool goal = false;
+        for (auto& r : gm->levelResources)
+            goal = goal || (r && r.get()->name().rfind("DestinationPoint", 0) == 0);
+        EXPECT_EQ(goal, record.escapeMode && gm->destinationPointRefrance);
+        if (record.escapeMode) {
+            EXPECT_NE(level->findChild("DestinationPoint"), nullptr);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DayAndNight, GameScenes, ::testing::Values("GamePlay", "GamePlayNight"));
+
+} // namespace
