@@ -109,12 +109,13 @@ class MissionTest : public ::testing::Test {
             rt->tick(1.0 / 60);
     }
     void seconds(double s) { rt->runFor(s); }
-    // Runs frames until the current manager's background load has replaced the scene (the file
-    // is read on a worker thread, so this waits in real time too, for at most five seconds).
+    // Runs frames until the current manager's background load has replaced the scene. The file is
+    // read on a worker thread, so this waits by the clock (at most 30 seconds on a busy machine).
     void waitForLoad() {
         const auto op = manager().loading();
         ASSERT_TRUE(op);
-        for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!op->isDone() && std::chrono::steady_clock::now() < deadline) {
             frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
