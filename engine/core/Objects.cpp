@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/SceneBuilder.h"
 
 namespace engine {
 
@@ -54,24 +53,27 @@ GameObject* instantiate(const ObjectTemplate& tmpl) {
     return instantiate(tmpl, Vec3(0), Quat(1, 0, 0, 0));
 }
 
+namespace {
+TemplateCopier& copier() {
+    static TemplateCopier c = nullptr;
+    return c;
+}
+} // namespace
+
+void registerTemplateCopier(TemplateCopier c) {
+    copier() = c;
+}
+
 GameObject* instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation) {
     if (!tmpl) {
         Log::error("Instantiate called without a template");
         return nullptr;
     }
-    try {
-        SceneBuilder builder(tmpl.data()->file);
-        auto root = builder.buildTemplate(*tmpl.data());
-        builder.resolve();
-        root->setName(tmpl.name() + "(Clone)");
-        root->transform().setLocalPosition(position);
-        root->transform().setLocalRotation(rotation);
-        SceneBuilder::attach(*Runtime::current().sceneForNewObjects(), {root});
-        return root.get();
-    } catch (const std::exception& e) {
-        Log::error("Template \"{}\" could not be copied: {}", tmpl.name(), e.what());
+    if (!copier()) {
+        Log::error("Template \"{}\" could not be copied: no scene loader", tmpl.name());
         return nullptr;
     }
+    return copier()(tmpl, position, rotation);
 }
 
 void destroy(GameObject* object) {

@@ -50,6 +50,11 @@ template <class T> std::vector<T*> findObjectsOfType() {
 GameObject* instantiate(const ObjectTemplate& tmpl, const Vec3& position, const Quat& rotation);
 GameObject* instantiate(const ObjectTemplate& tmpl);
 
+// Builds and attaches a copy of a template (the scene loader registers it, so the core knows no file
+// format). Returns null, with an error line, when the copy fails.
+using TemplateCopier = GameObject* (*)(const ObjectTemplate&, const Vec3& position, const Quat& rotation);
+void registerTemplateCopier(TemplateCopier copier);
+
 // Destroys an object (with its children) or a component at the end of the frame (between frames: at
 // the end of the next one, or when a scene change clears the scene). It reads as destroyed at once.
 void destroy(GameObject* object);

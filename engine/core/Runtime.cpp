@@ -5,10 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/input/InputState.h"
-#include "engine/input/Pointer.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/scene/SceneManager.h"
 
 #include <algorithm>
 
@@ -43,14 +39,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     previous_ = g_current;
     g_current = this;
     if (options_.seed) Random::seed(*options_.seed);
-    // Input belongs to the running game: a new runtime starts with none held.
-    input() = InputState{};
-    pointerEvents().clear();
     active_ = std::make_unique<Scene>("");
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
     routines_ = std::make_unique<RoutineScheduler>();
-    prefs_ = std::make_unique<Prefs>(options_.dataDir);
-    scenes_ = std::make_unique<SceneManagerImpl>(*this);
     auto entries = systemEntries();
     std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& e : entries)
@@ -61,11 +52,9 @@ Runtime::~Runtime() {
     destroySceneObjects(*active_);
     destroySceneObjects(*persistent_);
     flushDestroyed();
-    scenes_.reset();
     // Systems go after the objects that may use them, in reverse order of creation.
     while (!systems_.empty())
         systems_.pop_back();
-    prefs_.reset();
     g_current = previous_;
 }
 
@@ -74,9 +63,6 @@ Runtime& Runtime::current() {
 }
 bool Runtime::exists() {
     return g_current != nullptr;
-}
-Prefs& Runtime::prefs() {
-    return *prefs_;
 }
 
 void Runtime::forEachSystem(const std::function<void(System&)>& fn) {
@@ -126,10 +112,11 @@ void Runtime::tick(double dt) {
         s->render();
     flushDestroyed();
     compactComponents();
-    input().endFrame();
-    pointerEvents().clear();
+    for (auto& s : systems_)
+        s->frameEnd();
     inFrame_ = false;
-    scenes_->processPending();
+    for (auto& s : systems_)
+        s->betweenFrames();
     runStartupHooksOnce();
 }
 

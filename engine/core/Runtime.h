@@ -60,8 +60,12 @@ class Runtime {
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     TimeState& timeState() { return time_; }
-    Prefs& prefs();
+    // The preference store and the scene manager. Their layers register them while the runtime
+    // creates its systems (before any system that reads them), so the core knows neither.
+    Prefs& prefs() { return *prefs_; }
     SceneManagerImpl& sceneManager() { return *scenes_; }
+    void registerPrefs(Prefs* prefs) { prefs_ = prefs; }
+    void registerSceneManager(SceneManagerImpl* scenes) { scenes_ = scenes; }
     RoutineScheduler& routines() { return *routines_; }
     bool inFrame() const { return inFrame_; }
 
@@ -110,8 +114,8 @@ class Runtime {
     TimeState time_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<SceneManagerImpl> scenes_;
+    Prefs* prefs_ = nullptr;
+    SceneManagerImpl* scenes_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<Component*> components_; // every live component in creation order (null: removed)

@@ -16,6 +16,8 @@ class System {
     virtual void fixedStep(double /*dt*/) {} // after the physics-step handlers: simulate, notify
     virtual void afterUpdate() {}            // after per-frame handlers and routines
     virtual void render() {}                 // draw the frame
+    virtual void frameEnd() {}               // after deferred destruction: clear the frame's input
+    virtual void betweenFrames() {}          // after the frame: switch scenes
     virtual void sceneUnloading(Scene&) {}   // before a scene's objects are destroyed
 };
 

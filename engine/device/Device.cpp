@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/device/NetworkInterfaces.h"
-#include "engine/input/Pointer.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
+#include "engine/input/InputState.h"
+#include "engine/input/Pointer.h"
 #include "engine/input/SdlInput.h"
 #include "engine/window/Window.h"
 
@@ -13,7 +15,17 @@ bool g_captured = false;
 
 class InputSystem : public System {
   public:
-    explicit InputSystem(Runtime& rt) : rt_(rt) {}
+    explicit InputSystem(Runtime& rt) : rt_(rt) {
+        // Input belongs to the running game: a new runtime starts with none held.
+        input() = InputState{};
+        pointerEvents().clear();
+    }
+
+    // The frame's presses, look delta and pointer events are used up.
+    void frameEnd() override {
+        input().endFrame();
+        pointerEvents().clear();
+    }
 
     void frameBegin() override {
         Window* w = Window::current();

@@ -3,6 +3,7 @@
 // origin at the top left. The input system fills them; the interface toolkit and the touch controls
 // read them.
 #include "engine/core/Math.h"
+#include "engine/core/Screen.h" // pointer positions are screen pixels
 
 #include <vector>
 
@@ -21,13 +22,5 @@ std::vector<PointerEvent>& pointerEvents();
 
 // Queues a pointer event (the input system, the automation driver's tap and tests use this).
 void pushPointerEvent(const PointerEvent& e);
-
-// The screen (window drawable, or the configured size when headless) in pixels.
-class Screen {
-  public:
-    static int width();
-    static int height();
-    static void setSize(int width, int height);
-};
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

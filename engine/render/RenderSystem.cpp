@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/input/Pointer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"

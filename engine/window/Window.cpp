@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Screen.h"
 #include "engine/window/DriverAllocations.h"
 
 #include <SDL.h>

@@ -5,6 +5,7 @@
 #include "game/mission/HitAnalyser.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "packages/shooter/AnimationParameters.h"
@@ -18,8 +19,14 @@ namespace {
 constexpr int kHeadShotPoints = 100;
 constexpr int kBodyShotMin = 20, kBodyShotMax = 69;
 
+// The object found at start-up; a character that dies before its first frame has not looked yet.
+engine::GameObject* foundOr(const engine::ObjectRef& ref, const char* name) {
+    if (engine::GameObject* o = ref.get()) return o;
+    return engine::find(name);
+}
+
 GameManager* managerOf(const engine::ObjectRef& ref) {
-    engine::GameObject* o = ref.get();
+    engine::GameObject* o = foundOr(ref, "GameManager");
     return o ? o->getComponent<GameManager>() : nullptr;
 }
 } // namespace
@@ -63,7 +70,7 @@ void onEnemyDeath(shooter::Enemy& enemy) {
         enemy.points = engine::Random::range(kBodyShotMin, kBodyShotMax + 1);
     }
     // 6.
-    if (engine::GameObject* ha = enemy.hitAnalyser.get())
+    if (engine::GameObject* ha = foundOr(enemy.hitAnalyser, "HitAnalyser"))
         if (auto* display = ha->getComponent<HitAnalyser>()) display->OnSetHit(part + " Shot", enemy.points);
     // 7.
     if (gm) gm->enemyKill += enemy.points;

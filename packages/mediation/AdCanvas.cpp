@@ -3,7 +3,7 @@
 #include "packages/mediation/Mediation.h"
 
 #include "engine/core/Objects.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

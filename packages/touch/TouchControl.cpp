@@ -1,6 +1,6 @@
 #include "packages/touch/TouchControl.h"
 
-#include "engine/input/Pointer.h"
+#include "engine/core/Screen.h"
 #include "packages/touch/TouchSystem.h"
 
 #include <algorithm>

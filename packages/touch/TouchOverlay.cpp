@@ -1,7 +1,7 @@
 #include "packages/touch/TouchOverlay.h"
 
 #include "engine/core/Objects.h"
-#include "engine/input/Pointer.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -2,10 +2,10 @@
 // addresses without a shell.
 #include "support/RuntimeFixture.h"
 
+#include "engine/core/Screen.h"
 #include "engine/device/Device.h"
 #include "engine/device/NetworkInterfaces.h"
 #include "engine/files/Files.h"
-#include "engine/input/Pointer.h"
 
 #include <sys/stat.h>
 

@@ -63,6 +63,15 @@ TEST_F(KillFeedback, HeadKillIsWorthAHundred) {
 
 // Kills not through the head zone: a hit on the body, a head hit followed by a body hit, damage
 // that carries no body part (an explosion) — all Body Shot with 20 to 69 points.
+// Enemies killed before their first frame (before their start-up lookups) still count.
+TEST_F(KillFeedback, KillsBeforeTheFirstFrameCount) {
+    GameManager& gm = play("01");
+    ASSERT_TRUE(hit(head(0), 1000)["ok"].get<bool>());
+    EXPECT_EQ(gm.levelEnemyCount, 2);
+    EXPECT_EQ(gm.enemyKill, 100);
+    EXPECT_EQ(panelText(), "Head Shot");
+}
+
 TEST_F(KillFeedback, OtherKillsAreBodyShots) {
     struct Case {
         const char* name;

@@ -6,8 +6,8 @@
 #include "packages/touch/TouchSystem.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/image/Texture.h"
-#include "engine/input/Pointer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/Window.h"
 

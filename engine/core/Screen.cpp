@@ -1,0 +1,30 @@
+#include "engine/core/Screen.h"
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+int g_width = 0, g_height = 0;
+}
+
+int Screen::width() {
+    if (g_width > 0) return g_width;
+    if (!Runtime::exists()) return 1280;
+    auto& o = Runtime::current().options();
+    return o.portrait ? o.height : o.width;
+}
+
+int Screen::height() {
+    if (g_height > 0) return g_height;
+    if (!Runtime::exists()) return 720;
+    auto& o = Runtime::current().options();
+    return o.portrait ? o.width : o.height;
+}
+
+void Screen::setSize(int width, int height) {
+    g_width = width;
+    g_height = height;
+}
+
+} // namespace engine
