@@ -184,6 +184,34 @@ bool AutoPilot::throwGrenade(FpsPlayer& player, const Vec3& at) {
     return true;
 }
 
+std::optional<Vec3> AutoPilot::findCover(FpsPlayer& player, Enemy& threat) {
+    const Vec3 pos = player.transform().position();
+    const Vec3 eye = threat.eyePosition();
+    std::optional<Vec3> best;
+    float bestD = 0;
+    QueryOptions opt;
+    opt.ignore = &threat.gameObject();
+    for (float radius : {2.5f, 4.5f, 7.0f, 9.5f}) {
+        for (int i = 0; i < 16; ++i) {
+            const float a = glm::radians(22.5f * static_cast<float>(i));
+            const Vec3 c = pos + Vec3(std::sin(a), 0, std::cos(a)) * radius;
+            if (!grid_->walkable(c)) continue;
+            // Hidden when the threat's line of sight to the chest there is blocked.
+            const Vec3 chest = c + Vec3(0, kChestHeight, 0);
+            const Vec3 to = chest - eye;
+            const float d = glm::length(to);
+            auto hit = Physics::raycast(eye, to / d, d, Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer), opt);
+            if (!hit || hit->distance > d - 0.6f || hit->object->root() == player.gameObject().root()) continue;
+            if (!best || radius < bestD) {
+                best = c;
+                bestD = radius;
+            }
+        }
+        if (best) break;
+    }
+    return best;
+}
+
 void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt) {
     InputState& in = input();
     WeaponSwitcher* ws = player.weapons;
@@ -259,9 +287,19 @@ void AutoPilot::update() {
     if (!need && dry) need = nearestPickup("ammo", pos);
     const bool scoped = w && w->zoomFieldOfView > 0;
 
+    // Hurt with no health left to fetch: fight from cover and let the enemies come.
+    const bool fragile = player->hitPoints < lowHealth && !need;
     std::optional<Vec3> walkTo;
     if (need) {
         walkTo = need->transform().position();
+    } else if (fragile && target) {
+        if (Time::time() >= nextCover_) {
+            cover_ = findCover(*player, *target->enemy);
+            nextCover_ = Time::time() + 1.0;
+        }
+        if (cover_) walkTo = *cover_;
+    } else if (fragile && Time::time() - lastSeenAny_ < 6) {
+        // Out of sight: wait for them here a while before going after them.
     } else if (target) {
         const bool closeEnough = target->distance < engageRange || (scoped && target->distance < 80);
         if (!closeEnough) walkTo = target->enemy->transform().position();

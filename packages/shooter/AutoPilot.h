@@ -63,6 +63,7 @@ class AutoPilot : public engine::Component {
     void followPath(FpsPlayer& player, float dt, bool faceWay);
     void fight(FpsPlayer& player, Enemy& target, float distance, float dt);
     bool throwGrenade(FpsPlayer& player, const engine::Vec3& at);
+    std::optional<engine::Vec3> findCover(FpsPlayer& player, Enemy& threat);
 
     bool finished_ = false;
     bool survived_ = false;
@@ -73,6 +74,8 @@ class AutoPilot : public engine::Component {
     double nextPlan_ = 0;
     double lastThrow_ = -1e9;
     double lastSeenAny_ = -1e9;
+    double nextCover_ = 0;
+    std::optional<engine::Vec3> cover_;
     std::vector<Sighting> visible_;
     std::vector<Pickup*> pickups_;
     std::minstd_rand random_{7};

@@ -36,6 +36,7 @@ class FrontEndTest : public ::testing::Test {
         engine::RuntimeOptions o;
         o.dataDir = dataDir;
         o.seed = 7;
+        o.portrait = portrait;
         rt = std::make_unique<engine::Runtime>(o);
         driver = std::make_unique<engine::Driver>(*rt);
     }
@@ -92,7 +93,8 @@ class FrontEndTest : public ::testing::Test {
     }
 
     testing_support::TempDir data;
-    std::string dataDir; // the saved state the next start() uses
+    std::string dataDir;   // the saved state the next start() uses
+    bool portrait = false; // the next start() on a portrait screen
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<engine::Driver> driver;
 };
