@@ -11,7 +11,14 @@ template <> struct FieldIO<TextureRef> {
         v = nullptr;
         if (j.is_null()) return;
         if (!j.is_string()) throw FieldError("expected an image path");
-        v = Texture::fromAsset(j.get<std::string>());
+        const std::string path = j.get<std::string>();
+        if (path.starts_with("builtin:")) {
+            auto s = Sprite::fromAsset(path);
+            if (!s) throw FieldError("no built-in picture \"" + path + "\"");
+            v = s->texture();
+            return;
+        }
+        v = Texture::fromAsset(path);
     }
     static Json write(const TextureRef& v) {
         return v && !v->name().empty() ? Json(v->name()) : Json(nullptr);

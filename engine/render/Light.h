@@ -1,26 +1,36 @@
 #pragma once
-// A directional light shining along its object's forward axis.
+// Lights: a directional light shining along its object's forward axis (the sun, the moon), or a
+// point light at its object that fades out at its range (lamps, muzzle flashes).
 #include "engine/core/Reflection.h"
 
 namespace engine {
+
+enum class LightType { Directional = 0, Point = 1 };
 
 class Light : public Component {
   public:
     Color color{1, 0.96f, 0.84f, 1};
     float intensity = 1;
+    LightType lightType = LightType::Directional;
+    float range = 10; // point lights: no light beyond this distance
     static void reflect(Reflect<Light>& r) {
-        r.field("color", &Light::color).field("intensity", &Light::intensity);
+        r.field("color", &Light::color)
+            .field("intensity", &Light::intensity)
+            .field("lightType", &Light::lightType)
+            .field("range", &Light::range);
     }
 };
 
-// Scene-wide lighting: ambient light, the sky colour cleared behind the world, and distance fog
-// (linear between a start and an end distance, or exponential-squared with a density).
+// Scene-wide lighting: ambient light, the sky behind the world (a gradient from the horizon colour to
+// the sky colour overhead; with fog the horizon takes the fog's colour), and distance fog (linear
+// between a start and an end distance, or exponential-squared with a density).
 enum class FogMode { Linear = 1, ExponentialSquared = 3 };
 
 class RenderSettings : public Component {
   public:
     Color ambientLight{0.35f, 0.37f, 0.42f, 1};
     Color skyColor{0.52f, 0.68f, 0.86f, 1};
+    Color skyHorizonColor{0.78f, 0.84f, 0.9f, 1};
     bool fog = false;
     FogMode fogMode = FogMode::Linear;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
@@ -30,10 +40,13 @@ class RenderSettings : public Component {
 
     // The shown settings of the current scene, or the defaults.
     static const RenderSettings& current();
+    // The colour of the horizon the sky fades from: the fog's colour when there is fog.
+    Color horizon() const { return fog ? fogColor : skyHorizonColor; }
 
     static void reflect(Reflect<RenderSettings>& r) {
         r.field("ambientLight", &RenderSettings::ambientLight)
             .field("skyColor", &RenderSettings::skyColor)
+            .field("skyHorizonColor", &RenderSettings::skyHorizonColor)
             .field("fog", &RenderSettings::fog)
             .field("fogMode", &RenderSettings::fogMode)
             .field("fogColor", &RenderSettings::fogColor)

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Font.h"
@@ -50,9 +51,11 @@ out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
+    vWorld = w.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uTiling;
     vDist = length(w.xyz - uCamPos);
@@ -66,6 +69,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in float vDist;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -73,16 +77,55 @@ uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform vec4 uFog; // start, end, density, mode (0 off, 1 linear, 3 exponential squared)
 uniform vec3 uFogColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[8]; // position, range
+uniform vec3 uPointColor[8];
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = mix(base.rgb * (uAmbient + uLightColor * diffuse), base.rgb, uUnlit);
+    vec3 light = uAmbient + uLightColor * diffuse;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float t = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        // Half-wrapped diffuse, so lamps light the ground around them and not only what faces them.
+        float facing = dot(n, d / max(dist, 0.0001)) * 0.5 + 0.5;
+        light += uPointColor[i] * (t * t) * facing;
+    }
+    vec3 lit = mix(base.rgb * min(light, vec3(1.6)), base.rgb, uUnlit);
     float f = 1.0;
     if (uFog.w > 0.5 && uFog.w < 1.5) f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     else if (uFog.w > 2.5) f = exp(-(uFog.z * vDist) * (uFog.z * vDist));
     fragColor = vec4(mix(uFogColor, lit, f), base.a);
+}
+)";
+
+// The sky: a screen-filling triangle coloured by the height of the view ray, from the horizon colour
+// up to the sky colour, a little darker below the horizon.
+const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    float h = normalize(vRay).y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h * 1.6, 0.0, 1.0), 0.7))
+                      : uHorizon * (1.0 + clamp(h * 2.0, -0.15, 0.0));
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -165,7 +208,14 @@ GLuint bindTexture(Texture& t, bool repeat) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t.pixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        if (repeat) {
+            // Surfaces tiled across the world shimmer into patterns in the distance without
+            // smaller copies of themselves.
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         t.deviceVersion = t.version();
     }
@@ -215,8 +265,9 @@ struct UiVertex {
 } // namespace
 
 struct RenderSystem::Gpu {
-    GLuint lit = 0, ui = 0;
+    GLuint lit = 0, ui = 0, sky = 0, skyVao = 0;
     GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit, uFog, uFogColor;
+    GLint uPointCount, uPointPos, uPointColor, uInvViewProj, uZenith, uHorizon;
     GLint uProj, uUiTex;
     GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
     std::vector<float> instances;
@@ -236,6 +287,8 @@ RenderSystem::~RenderSystem() {
     Mesh::releaseDevice = nullptr;
     glDeleteProgram(gpu_->lit);
     glDeleteProgram(gpu_->ui);
+    glDeleteProgram(gpu_->sky);
+    glDeleteVertexArrays(1, &gpu_->skyVao);
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
     glDeleteBuffers(1, &gpu_->instanceVbo);
@@ -248,7 +301,8 @@ bool RenderSystem::initDevice() {
     auto g = std::make_unique<Gpu>();
     g->lit = gl::buildProgram("lit", kLitVertex, kLitFragment);
     g->ui = gl::buildProgram("interface", kUiVertex, kUiFragment);
-    if (!g->lit || !g->ui) {
+    g->sky = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
+    if (!g->lit || !g->ui || !g->sky) {
         deviceFailed_ = true;
         return false;
     }
@@ -263,6 +317,13 @@ bool RenderSystem::initDevice() {
     g->uUnlit = loc(g->lit, "uUnlit");
     g->uFog = loc(g->lit, "uFog");
     g->uFogColor = loc(g->lit, "uFogColor");
+    g->uPointCount = loc(g->lit, "uPointCount");
+    g->uPointPos = loc(g->lit, "uPointPos");
+    g->uPointColor = loc(g->lit, "uPointColor");
+    g->uInvViewProj = loc(g->sky, "uInvViewProj");
+    g->uZenith = loc(g->sky, "uZenith");
+    g->uHorizon = loc(g->sky, "uHorizon");
+    glGenVertexArrays(1, &g->skyVao);
     g->uProj = loc(g->ui, "uProj");
     g->uUiTex = loc(g->ui, "uTex");
     glGenBuffers(1, &g->instanceVbo);
@@ -301,6 +362,7 @@ void RenderSystem::render() {
     DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
+    glEnable(GL_MULTISAMPLE);
     drawWorld(width, height);
     drawInterface(width, height);
     if (capture_) {
@@ -319,6 +381,46 @@ void RenderSystem::render() {
     w->swap();
 }
 
+void RenderSystem::drawSky(const Camera& cam, float aspect) {
+    Gpu& g = *gpu_;
+    const RenderSettings& rs = RenderSettings::current();
+    const Mat4 inv = glm::inverse(cam.projectionMatrix(aspect) * cam.viewMatrix());
+    glUseProgram(g.sky);
+    glUniformMatrix4fv(g.uInvViewProj, 1, GL_FALSE, &inv[0][0]);
+    const Color z = rs.skyColor, h = rs.horizon();
+    glUniform3f(g.uZenith, z.r, z.g, z.b);
+    glUniform3f(g.uHorizon, h.r, h.g, h.b);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(g.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glUseProgram(g.lit);
+}
+
+void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const Vec3& eye) {
+    Gpu& g = *gpu_;
+    constexpr size_t kMax = 8;
+    const auto picked = pickPointLights(all, eye, kMax);
+    float pos[kMax * 4] = {}, col[kMax * 3] = {};
+    for (size_t i = 0; i < picked.size(); ++i) {
+        const Light& l = *picked[i].light;
+        const Vec3 p = picked[i].position;
+        pos[i * 4] = p.x;
+        pos[i * 4 + 1] = p.y;
+        pos[i * 4 + 2] = p.z;
+        pos[i * 4 + 3] = l.range;
+        col[i * 3] = l.color.r * l.intensity;
+        col[i * 3 + 1] = l.color.g * l.intensity;
+        col[i * 3 + 2] = l.color.b * l.intensity;
+    }
+    glUniform1i(g.uPointCount, static_cast<GLint>(picked.size()));
+    glUniform4fv(g.uPointPos, kMax, pos);
+    glUniform3fv(g.uPointColor, kMax, col);
+}
+
 void RenderSystem::drawWorld(int width, int height) {
     Gpu& g = *gpu_;
     std::vector<Camera*> cameras;
@@ -329,6 +431,7 @@ void RenderSystem::drawWorld(int width, int height) {
     };
     std::vector<Draw> opaque, blended;
     const Light* light = nullptr;
+    std::vector<PointLightPick> points;
     forEachObject([&](GameObject& obj) {
         if (!obj.activeInHierarchy()) return true;
         for (auto& c : obj.components()) {
@@ -339,8 +442,11 @@ void RenderSystem::drawWorld(int width, int height) {
                         .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
             } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
                 cameras.push_back(cam);
-            } else if (auto* l = dynamic_cast<Light*>(c.get()); l && !light) {
-                light = l;
+            } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+                if (l->lightType == LightType::Point)
+                    points.push_back({l, obj.transform().position()});
+                else if (!light)
+                    light = l;
             }
         }
         return true;
@@ -370,9 +476,10 @@ void RenderSystem::drawWorld(int width, int height) {
     for (Camera* cam : cameras) {
         switch (cam->clearFlags) {
         case CameraClear::Skybox: {
-            const Color c = rs.fog ? rs.fogColor : rs.skyColor;
+            const Color c = rs.horizon();
             glClearColor(c.r, c.g, c.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawSky(*cam, aspect);
             break;
         }
         case CameraClear::SolidColor:
@@ -392,6 +499,7 @@ void RenderSystem::drawWorld(int width, int height) {
         glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
         const Vec3 cp = cam->transform().position();
         glUniform3f(g.uCamPos, cp.x, cp.y, cp.z);
+        setPointLights(points, cp);
         // Objects sharing a mesh and a surface go in one instanced draw.
         auto drawList = [&](const std::vector<Draw>& list) {
             struct Group {

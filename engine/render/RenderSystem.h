@@ -3,6 +3,7 @@
 // order of depth and then every canvas, and writes the screenshot the command line asked for.
 // Headless it draws nothing.
 #include "engine/core/Runtime.h"
+#include "engine/render/Lighting.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace engine {
+
+class Camera;
 
 class RenderSystem : public System {
   public:
@@ -38,6 +41,8 @@ class RenderSystem : public System {
     struct Gpu;
     bool initDevice();
     void drawWorld(int width, int height);
+    void drawSky(const Camera& cam, float aspect);
+    void setPointLights(const std::vector<PointLightPick>& lights, const Vec3& eye);
     void drawInterface(int width, int height);
 
     Runtime& rt_;

@@ -85,6 +85,14 @@ void CheckForUpdate::UpdateGameInfoForUsing() {
     reloadMoreGamesPanel();
 }
 
+void CheckForUpdate::selectionAsAction() {
+    try {
+        UpdateGameInfoForUsing();
+    } catch (const std::exception& e) {
+        engine::Log::info("{}", e.what());
+    }
+}
+
 // Runs whether or not images were requested; the panel reads whatever the cache holds now.
 void CheckForUpdate::reloadMoreGamesPanel() {
     try {

@@ -40,7 +40,7 @@ class CheckForUpdate : public engine::Component {
             .field("downloadImageAgain", &CheckForUpdate::downloadImageAgain)
             .field("allGamesInfo", &CheckForUpdate::allGamesInfo)
             .field("gameInfoToUse", &CheckForUpdate::gameInfoToUse)
-            .action("UpdateGameInfoForUsing", &CheckForUpdate::UpdateGameInfoForUsing);
+            .action("UpdateGameInfoForUsing", &CheckForUpdate::selectionAsAction);
     }
 
   protected:
@@ -49,6 +49,8 @@ class CheckForUpdate : public engine::Component {
     void onDestroy() override;
 
   private:
+    // The selection as a button or the automation driver runs it: a failure is logged, not thrown.
+    void selectionAsAction();
     engine::Routine LoadFile(std::string url);
     engine::Routine _downloadImage(std::shared_ptr<engine::WebRequest> www, std::string savePath, int id,
                                    std::string gameAdAppUrl);

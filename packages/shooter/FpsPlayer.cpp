@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
+#include "packages/shooter/DamageIndicator.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/ShooterSystem.h"
 #include "packages/shooter/Weapon.h"
@@ -78,12 +79,24 @@ void FpsPlayer::refreshBar() {
     if (healthBar) healthBar->value = hitPoints;
 }
 
+void FpsPlayer::takeDamage(const Damage& d) {
+    const Vec3 from = d.source ? d.source->transform().position() : d.point - d.direction * 10.0f;
+    hitBearing_ = damageBearing(transform().position(), yaw_, from);
+    ApplyDamage(d.amount);
+    hitBearing_ = 180;
+}
+
 void FpsPlayer::ApplyDamage(float amount) {
     if (hitPoints < 1 || amount <= 0) return;
     hitPoints -= amount;
     lastDamage_ = Time::time();
     refreshBar();
-    showFor(painOverlay, painUntil_, 0.35);
+    if (auto* indicator = painOverlay ? painOverlay->getComponent<DamageIndicator>() : nullptr) {
+        showFor(painOverlay, painUntil_, indicator->duration);
+        indicator->show(hitBearing_);
+    } else {
+        showFor(painOverlay, painUntil_, 0.35);
+    }
     playSound("PlayerHurt", eyePosition());
     if (hitPoints < 1) die();
 }

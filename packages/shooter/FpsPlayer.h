@@ -53,7 +53,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     engine::ComponentRef<engine::ui::Slider> healthBar;
 
     void ApplyDamage(float amount);
-    void takeDamage(const Damage& d) override { ApplyDamage(d.amount); }
+    // A hit with a known origin turns the damage indicator towards it.
+    void takeDamage(const Damage& d) override;
     void Heal(float amount);
     bool isDead() const { return deathHandled_; }
     int deathHandlerRuns() const { return deathRuns_; }
@@ -101,6 +102,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     double lastDamage_ = -1e9;
     double painUntil_ = 0, markerUntil_ = 0;
     double climbUntil_ = 0;
+    float hitBearing_ = 180; // where the hit being applied came from
     bool deathHandled_ = false;
     int deathRuns_ = 0;
     bool aiming_ = false;

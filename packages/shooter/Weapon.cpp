@@ -1,5 +1,7 @@
 #include "packages/shooter/Weapon.h"
 
+#include "packages/shooter/HitSpark.h"
+
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -55,9 +57,10 @@ ShotResult Weapon::tryFire(const Aim& aim) {
         const Vec3 dir = scatter(glm::normalize(aim.direction), cone);
         auto hit = Physics::raycast(aim.origin, dir, range, Physics::kDefaultRaycastLayers, opt);
         if (!hit) continue;
+        Enemy* enemy = hit->object->getComponentInParent<Enemy>();
+        HitSpark::spawn(hit->point, hit->normal, enemy != nullptr);
         Damageable* d = damageableOf(*hit->object);
         if (!d) continue;
-        Enemy* enemy = hit->object->getComponentInParent<Enemy>();
         const bool wasAlive = enemy && enemy->damage() && !enemy->damage()->isDead();
         Damage dmg;
         dmg.amount = damage;

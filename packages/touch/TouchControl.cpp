@@ -1,6 +1,7 @@
 #include "packages/touch/TouchControl.h"
 
 #include "engine/core/Screen.h"
+#include "engine/device/Device.h"
 #include "packages/touch/TouchSystem.h"
 
 #include <algorithm>
@@ -17,15 +18,18 @@ void TouchControl::onDisable() {
     finger_ = kNoFinger;
 }
 
+// Controls are placed in the screen's safe area, so none sits under a notch.
 engine::Vec2 screenPoint(engine::Vec2 f) {
-    return {f.x * static_cast<float>(engine::Screen::width()),
-            f.y * static_cast<float>(engine::Screen::height())};
+    const engine::SafeArea a = engine::Device::safeArea();
+    const float top = static_cast<float>(engine::Screen::height() - (a.y + a.height));
+    return {static_cast<float>(a.x) + f.x * static_cast<float>(a.width),
+            top + f.y * static_cast<float>(a.height)};
 }
 
 float screenLength(float fractionOfShorterSide) {
     // The shorter side: a portrait screen keeps the controls' landscape sizes.
-    return fractionOfShorterSide *
-           static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
+    const engine::SafeArea a = engine::Device::safeArea();
+    return fractionOfShorterSide * static_cast<float>(std::min(a.width, a.height));
 }
 
 bool inArea(engine::Vec2 p, const engine::Vec4& a) {

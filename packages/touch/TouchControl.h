@@ -1,9 +1,9 @@
 #pragma once
 // Base of the on-screen touch controls. Each finger belongs to the control it landed on until it
 // lifts, wherever it moves; a control holds one finger at a time, so a second finger or a palm never
-// takes a control that is already held. Positions are placed on the screen in fractions of its width
-// (x) and height (y), top-left origin, and sizes in fractions of its shorter side (the height of a
-// landscape screen) so circles stay round and fit on any screen.
+// takes a control that is already held. Positions are placed on the screen's safe area (clear of a
+// notch) in fractions of its width (x) and height (y), top-left origin, and sizes in fractions of its
+// shorter side (the height of a landscape screen) so circles stay round and fit on any screen.
 #include "engine/core/Reflection.h"
 #include "engine/input/InputState.h"
 
@@ -38,7 +38,8 @@ class TouchControl : public engine::Component {
     int finger_ = kNoFinger;
 };
 
-// Screen helpers: a point given in screen fractions, and a length in fractions of the shorter side.
+// Screen helpers: a point given in fractions of the safe area (top-left origin, in screen pixels),
+// and a length in fractions of the safe area's shorter side.
 engine::Vec2 screenPoint(engine::Vec2 fraction);
 float screenLength(float fractionOfShorterSide);
 // Whether a point lies in a rectangle given as fractions (x0, y0, x1, y1).

@@ -27,7 +27,7 @@ SURFACES = {
     "dirt": ("dirt", 4, "#ffffff"),
     "grass": ("grass", 4, "#ffffff"),
     "sand": ("sand", 4, "#ffffff"),
-    "snow": ("snow", 4, "#ffffff"),
+    "snow": ("snow", 4, "#d0d8e2"),
     "asphalt": ("asphalt", 4, "#ffffff"),
     "gravel": ("gravel", 3, "#ffffff"),
     "concrete": ("concrete", 3, "#ffffff"),
@@ -509,6 +509,9 @@ class Level:
                 {"name": "Bulb", "position": vec(0, 4.15, 0.85), "scale": vec(0.35, 0.18, 0.35),
                  "components": [{"type": "MeshRenderer", "mesh": "Sphere",
                                  "material": {"color": "#ffe6a0" if self.night else "#d8d4c8", "unlit": self.night}}]}]
+        if self.night:
+            kids.append({"name": "Lamp Light", "position": vec(0, 3.9, 0.85), "components": [
+                {"type": "Light", "lightType": 1, "color": [1, 0.84, 0.58], "intensity": 2.2, "range": 16}]})
         self.geometry.append(self.group(self.name("Lamp"), (x, y, z), float(o.get("yaw", 0)), kids))
 
     def do_dish(self, p, o):

@@ -3,7 +3,8 @@
 
     python3 tools/levelgen/preview.py OUT_DIR [Day05 Night12 ...]
 
-OUT_DIR becomes an assets root: it links the game's assets and templates and adds scenes/Preview_DayNN.json
+OUT_DIR becomes an assets root: it links the built game's assets (build/share/granite-squad/assets,
+so build first) and the templates, and adds scenes/Preview_DayNN.json
 (and the night ones) that place the environment, the level shown, the player rig at the level's
 start, an enemy at each spawn point and the pickups and props at their markers, as a mission would.
 Look at one with
@@ -16,7 +17,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+# The built game's assets: the sources' with the generated textures and clips beside them.
+ASSETS = os.path.join(ROOT, "build", "share", "granite-squad", "assets")
 SCENES = os.path.join(ROOT, "scenes")
 
 ENEMIES = ["Rifleman", "Scout", "Assault", "Heavy", "Marksman", "Officer"]

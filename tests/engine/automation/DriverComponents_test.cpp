@@ -27,19 +27,26 @@ class DriverProbe : public Component {
     std::string label;
     GameObject* target = nullptr;
     std::vector<Waypoint> route;
+    ObjectTemplate spawn;
     int validated = 0;
     void Add() { ++count; }
     void AddN(int n) { count += n; }
     void Rename(const std::string& s) { label = s; }
+    bool Busy() {
+        ++count;
+        return count > 1;
+    }
     static void reflect(Reflect<DriverProbe>& r) {
         r.field("count", &DriverProbe::count)
             .field("rate", &DriverProbe::rate)
             .field("label", &DriverProbe::label)
             .field("target", &DriverProbe::target)
             .field("route", &DriverProbe::route)
+            .field("spawn", &DriverProbe::spawn)
             .action("Add", &DriverProbe::Add)
             .action("AddN", &DriverProbe::AddN)
-            .action("Rename", &DriverProbe::Rename);
+            .action("Rename", &DriverProbe::Rename)
+            .action("Busy", &DriverProbe::Busy);
     }
 
   protected:
@@ -150,15 +157,17 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
     const Case cases[] = {
         {{{"op", "Add"}}, true, 1},
         {{{"op", "AddN"}, {"arg", 5}}, true, 6},
-        {{{"op", "AddN"}}, true, 6}, // as a button bound without an argument: 0
-        {{{"op", "AddN"}, {"arg", "5"}}, false, 6, "arg"},
-        {{{"op", "AddN"}, {"arg", 1.5}}, false, 6, "arg"},
-        {{{"op", "AddN"}, {"arg", 3000000000LL}}, false, 6, "arg"},
-        {{{"op", "Add"}, {"arg", 1}}, false, 6, "arg"},
-        {{{"op", "Jump"}}, false, 6, "Jump"},
-        {{{"op", "Add"}, {"component", "Counter"}}, false, 6, "Counter"},
-        {{{"op", "Add"}, {"path", "Shelf"}}, false, 6, "Shelf"},
-        {{{"op", 3}}, false, 6, "\"op\""},
+        {{{"op", "AddN"}}, true, 6},                // as a button bound without an argument: 0
+        {{{"op", "AddN"}, {"arg", true}}, true, 7}, // a flag: true is 1, false 0
+        {{{"op", "AddN"}, {"arg", false}}, true, 7},
+        {{{"op", "AddN"}, {"arg", "5"}}, false, 7, "arg"},
+        {{{"op", "AddN"}, {"arg", 1.5}}, false, 7, "arg"},
+        {{{"op", "AddN"}, {"arg", 3000000000LL}}, false, 7, "arg"},
+        {{{"op", "Add"}, {"arg", 1}}, false, 7, "arg"},
+        {{{"op", "Jump"}}, false, 7, "Jump"},
+        {{{"op", "Add"}, {"component", "Counter"}}, false, 7, "Counter"},
+        {{{"op", "Add"}, {"path", "Shelf"}}, false, 7, "Shelf"},
+        {{{"op", 3}}, false, 7, "\"op\""},
     };
     for (const Case& c : cases) {
         json req = {{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}};
@@ -176,6 +185,12 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
                       {"op", "Rename"},
                       {"arg", "Lid"}})["ok"]);
     EXPECT_EQ(probe("Crate")["label"], "Lid");
+
+    // An operation with a result answers with it, and runs once.
+    const json busy =
+        send({{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}, {"op", "Busy"}});
+    EXPECT_EQ(busy["result"], true) << busy.dump();
+    EXPECT_EQ(probe("Crate")["count"], 8);
 }
 
 TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
@@ -189,6 +204,8 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     EXPECT_EQ(set("rate", 2.5)["value"], 2.5);
     EXPECT_TRUE(set("label", "north")["ok"]);
     EXPECT_TRUE(set("target", "Rack/Tag")["ok"]);
+    templ("crates/Small", R"({"name":"Small"})");
+    EXPECT_EQ(set("spawn", "crates/Small")["value"], "Small");
     EXPECT_TRUE(set("route", json::array({{{"at", {1, 2, 3}}, {"wait", 0.5}}, {{"at", {4, 5, 6}}}}))["ok"]);
     json p = probe("Crate[1]");
     EXPECT_EQ(p["label"], "north");
@@ -196,7 +213,7 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     ASSERT_EQ(p["route"].size(), 2u);
     EXPECT_EQ(p["route"][1]["at"], (json{4, 5, 6}));
     EXPECT_EQ(p["validated"], nullptr); // not a declared field
-    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<DriverProbe>()->validated, 4);
+    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<DriverProbe>()->validated, 5);
 
     const json before = probe("Crate[1]");
     struct Bad {
@@ -209,6 +226,9 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
         {"target", "Rack/Nowhere"},
         {"route", json::array({{{"at", {9, 9, 9}}}, {{"at", "here"}}})}, // the second record is bad
         {"route", json::array({{{"speed", 1}}})},
+        {"spawn", "../Yard"},
+        {"spawn", "/etc/hostname"},
+        {"spawn", "crates//Small"},
         {"colour", 1},
         {"enabled", 0},
     };

@@ -131,7 +131,8 @@ TEST_F(MoreGamesTest, AMissingIconGetsItsFallbackAndFiveSecondsLaterEveryImageIs
         {game(kOwnId, "alpha", "bravo", "charlie", 4), game("alpha"), game("bravo"), game("charlie")}));
     startGame(server->https(""), kOwnId, "Menu");
     engine::LogCapture log;
-    ASSERT_TRUE(runUntil([&] { return CheckForUpdate::instance->catalogue().gameInfo.has_value(); }));
+    // Frames 20 ms apart, so a slow server still answers well within the panel's first 5 s.
+    ASSERT_TRUE(runUntil([&] { return CheckForUpdate::instance->catalogue().gameInfo.has_value(); }, 20, 20));
     MoreGames* p = panel();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->callForUpdate);

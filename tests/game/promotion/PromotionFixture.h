@@ -68,13 +68,14 @@ class PromotionTest : public testing_support::RuntimeFixture {
 
     engine::WebDownloads& web() const { return *rt->system<engine::WebDownloads>(); }
 
-    // Runs frames (real time passing too) until `done` holds or `seconds` of real time are over.
-    bool runUntil(const std::function<bool()>& done, double seconds = 20) {
+    // Runs frames (real time passing too, `pauseMs` after each) until `done` holds or `seconds` of
+    // real time are over.
+    bool runUntil(const std::function<bool()>& done, double seconds = 20, int pauseMs = 1) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             rt->tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         return true;
     }

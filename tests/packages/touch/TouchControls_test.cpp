@@ -4,6 +4,7 @@
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSystem.h"
 
+#include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/SceneManager.h"
 #include "support/RuntimeFixture.h"
@@ -172,6 +173,25 @@ TEST_F(TouchControlsTest, AQuickTapWithinOneFramePressesFireOnce) {
     EXPECT_FALSE(witness->last().fireHeld);
     frame();
     EXPECT_FALSE(witness->last().firePressed);
+}
+
+// With a notch the controls move into the safe area, where they are drawn and where fingers find them.
+TEST_F(TouchControlsTest, ControlsStayInTheSafeArea) {
+    engine::Device::setSafeAreaInsets({90, 0, 40, 20});
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    EXPECT_EQ(px({0, 0}), Vec2(90, 0));
+    EXPECT_EQ(px({1, 1}), Vec2(w - 40, h - 20));
+    for (const auto& shape : engine::Runtime::current().system<touch::TouchSystem>()->shapes()) {
+        EXPECT_GE(shape.center.x - shape.radius, 90);
+        EXPECT_LE(shape.center.x + shape.radius, w - 40);
+        EXPECT_LE(shape.center.y + shape.radius, h - 20);
+    }
+    touchEvent(3, Phase::Down, px(fire->center));
+    frame();
+    EXPECT_TRUE(witness->last().fireHeld);
+    touchEvent(3, Phase::Up, px(fire->center));
+    frame();
+    engine::Device::setSafeAreaInsets({});
 }
 
 TEST_F(TouchControlsTest, MoveAndLookWithTwoFingersAtOnce) {

@@ -1,0 +1,24 @@
+#pragma once
+// Which point lights a frame draws with: the shader takes a few, so the nearest ones that can reach
+// the camera's surroundings win.
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace engine {
+
+class Light;
+
+struct PointLightPick {
+    const Light* light;
+    Vec3 position;
+};
+
+// At most `max` lights, nearest to `eye` first, measured from the edge of each light's reach; lights
+// of no intensity or range are left out.
+std::vector<PointLightPick> pickPointLights(std::vector<PointLightPick> lights, const Vec3& eye, size_t max);
+
+// Light reaching a point at `distance` from a point light of `range`: 1 at the light, 0 at its range.
+float pointLightFalloff(float distance, float range);
+
+} // namespace engine

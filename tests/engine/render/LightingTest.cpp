@@ -1,0 +1,97 @@
+// Point lights the renderer picks, their falloff, the sky's horizon, the ground shadow picture and
+// PNG files written for generated textures.
+#include "support/TempDir.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/files/Files.h"
+#include "engine/image/PngWriter.h"
+#include "engine/image/Sprite.h"
+#include "engine/render/Light.h"
+#include "engine/render/Lighting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+class PointLights : public ::testing::Test {
+  protected:
+    Light* lamp(float range, float intensity = 1) {
+        GameObject* o = GameObject::create("Lamp");
+        Light* l = o->addComponent<Light>();
+        l->lightType = LightType::Point;
+        l->range = range;
+        l->intensity = intensity;
+        return l;
+    }
+    Runtime rt_{RuntimeOptions{}};
+};
+
+TEST_F(PointLights, NearestReachFirstAndOnlyAsManyAsAsked) {
+    Light* small = lamp(2);
+    Light* wide = lamp(30);
+    Light* off = lamp(10, 0);
+    Light* none = lamp(0);
+    Light* close = lamp(5);
+    const std::vector<PointLightPick> all = {{small, Vec3(0, 0, 8)},  // reach ends 6 away
+                                             {wide, Vec3(0, 0, 40)},  // 10 away
+                                             {off, Vec3(0, 0, 1)},    // dark
+                                             {none, Vec3(0, 0, 1)},   // reaches nothing
+                                             {close, Vec3(0, 0, 3)}}; // the camera stands in it
+    const auto picked = pickPointLights(all, Vec3(0), 8);
+    ASSERT_EQ(picked.size(), 3u);
+    EXPECT_EQ(picked[0].light, close);
+    EXPECT_EQ(picked[1].light, small);
+    EXPECT_EQ(picked[2].light, wide) << "a far lamp with a wide reach still counts";
+    EXPECT_EQ(pickPointLights(all, Vec3(0), 2).size(), 2u);
+    EXPECT_TRUE(pickPointLights({}, Vec3(0), 8).empty());
+}
+
+TEST(Lighting, FalloffIsFullAtTheLampAndNothingAtItsRange) {
+    const std::pair<float, float> cases[] = {{0, 1}, {5, 0.25f}, {10, 0}, {15, 0}};
+    for (auto [d, expected] : cases)
+        EXPECT_FLOAT_EQ(pointLightFalloff(d, 10), expected) << d;
+    EXPECT_EQ(pointLightFalloff(1, 0), 0) << "no range, no light";
+}
+
+TEST(Lighting, TheHorizonTakesTheFogsColourWhenThereIsFog) {
+    RenderSettings rs;
+    rs.skyHorizonColor = Color{0.1f, 0.2f, 0.3f, 1};
+    rs.fogColor = Color{0.7f, 0.7f, 0.7f, 1};
+    EXPECT_EQ(rs.horizon().r, 0.1f);
+    rs.fog = true;
+    EXPECT_EQ(rs.horizon().r, 0.7f);
+}
+
+TEST(Lighting, GroundShadowIsDarkestInTheMiddleAndFadesToNothing) {
+    auto s = Sprite::fromAsset("builtin:shadow");
+    ASSERT_NE(s, nullptr);
+    const Texture& t = *s->texture();
+    auto alpha = [&](int x, int y) { return t.pixel(x, y) & 0xff; };
+    const int c = t.width() / 2;
+    EXPECT_GT(alpha(c, c), 240u);
+    EXPECT_GT(alpha(c, c), alpha(c + c / 2, c));
+    EXPECT_GT(alpha(c + c / 2, c), 0u) << "soft, not a hard disc";
+    EXPECT_EQ(alpha(0, 0), 0u);
+    EXPECT_EQ(alpha(c, 0), 0u);
+}
+
+TEST(PngFiles, WrittenPixelsDecodeAgainAndBadSizesAreRefused) {
+    testing_support::TempDir dir;
+    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
+    const std::string file = dir.str() + "/t.png";
+    ASSERT_TRUE(writePng(file, 2, 2, px));
+    const FileRead bytes = Files::readAll(file);
+    ASSERT_TRUE(bytes.ok()) << bytes.error;
+    Texture t(1, 1);
+    ASSERT_TRUE(t.loadImage(std::vector<uint8_t>(bytes.data.begin(), bytes.data.end())));
+    EXPECT_EQ(t.width(), 2);
+    EXPECT_EQ(t.pixel(1, 0), 0x00ff00ffu);
+    EXPECT_EQ(t.pixel(1, 1), 0x0a141effu);
+    EXPECT_FALSE(writePng(dir.str() + "/bad.png", 3, 2, px));
+    EXPECT_FALSE(writePng(dir.str() + "/no/such/folder/x.png", 2, 2, px));
+}
+
+} // namespace
