@@ -69,7 +69,8 @@ TEST_F(SoundTest, SoundOffSilencesEverythingAcrossARestart) {
     stepSeconds(4.1);
     ASSERT_EQ(scene(), "Menu");
     EXPECT_EQ(playing(sound(), "music").size(), 1u) << "the music plays on, silently";
-    for (const auto& a : sound()["playing"])
+    const auto state = sound(); // a range-for over a member of a temporary would read freed memory
+    for (const auto& a : state["playing"])
         EXPECT_EQ(a["output"], 0.0) << a.dump();
 
     // Resuming the music restores its own volume, not the master output.
