@@ -1,6 +1,8 @@
 // Driver commands on components by their registered names:
 //   {"cmd":"find","component":"Enemy"}                                  -> {"paths":[...]}
 //   {"cmd":"call","path":"GameManager","component":"GameManager","op":"PauseGame"}
+//   {"cmd":"call","path":"AdvertisementManager","component":"AdvertisementManager","op":"CheckInternet"}
+//                                                                       -> {"result":true}
 //   {"cmd":"set","path":"Crate","component":"BoxCollider","field":"size","value":[2,2,2]}
 #include "engine/automation/Driver.h"
 #include "engine/core/ObjectPath.h"
@@ -68,6 +70,8 @@ ActionArg readActionArg(const json& r, ActionInfo::Arg kind, const std::string& 
     case ActionInfo::Arg::None:
         throw DriverError("\"arg\": " + op + " takes no argument");
     case ActionInfo::Arg::Int:
+        // A flag operation takes true and false as 1 and 0.
+        if (r["arg"].is_boolean()) return r["arg"].get<bool>() ? 1 : 0;
         return static_cast<int>(integerMember(r, "arg", 0, INT_MIN, INT_MAX));
     case ActionInfo::Arg::String:
         return stringMember(r, "arg");
@@ -84,6 +88,7 @@ json cmdCall(Runtime& rt, const json& r) {
     auto it = t->actions.find(op);
     if (it == t->actions.end()) throw DriverError(type + " has no operation \"" + op + "\"");
     const ActionArg arg = readActionArg(r, it->second.arg, op);
+    if (it->second.result) return {{"result", it->second.result(t->self(&c), arg)}};
     it->second.invoke(t->self(&c), arg);
     return {};
 }

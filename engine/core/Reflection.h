@@ -38,6 +38,9 @@ using ActionArg = std::variant<std::monostate, int, std::string>;
 struct ActionInfo {
     enum class Arg { None, Int, String } arg = Arg::None;
     std::function<void(void* self, const ActionArg&)> invoke;
+    // Operations with a result (a query such as "is the network reachable"): runs the operation and
+    // gives its result. Buttons ignore it; the driver's call answers with it.
+    std::function<Json(void* self, const ActionArg&)> result;
 };
 
 struct MessageInfo {
@@ -104,6 +107,12 @@ template <class T> class Reflect {
     Reflect& action(const char* name, void (T::*fn)()) {
         info_.actions[name] = {ActionInfo::Arg::None,
                                [fn](void* s, const ActionArg&) { (static_cast<T*>(s)->*fn)(); }};
+        return *this;
+    }
+    Reflect& action(const char* name, bool (T::*fn)()) {
+        info_.actions[name] = {ActionInfo::Arg::None,
+                               [fn](void* s, const ActionArg&) { (static_cast<T*>(s)->*fn)(); },
+                               [fn](void* s, const ActionArg&) { return Json((static_cast<T*>(s)->*fn)()); }};
         return *this;
     }
     Reflect& action(const char* name, void (T::*fn)(int)) {

@@ -52,6 +52,7 @@ class AdvertisementManager : public engine::Component {
             .action("InterstitialClosed", &AdvertisementManager::InterstitialClosed)
             .action("ShowRewardedVideo", &AdvertisementManager::showRewardedVideoOfType)
             .action("CompleteMethod", &AdvertisementManager::completeMethodFlag)
+            .action("CheckInternet", &AdvertisementManager::CheckInternet)
             .action("shareOnTwitter", &AdvertisementManager::shareOnTwitter)
             .action("shareOnFacebook", &AdvertisementManager::shareOnFacebook);
     }
@@ -65,7 +66,7 @@ class AdvertisementManager : public engine::Component {
   private:
     // By name (the driver, a button): a rewarded video for that reward with no screen to show.
     void showRewardedVideoOfType(int rew);
-    // By name: non-zero means watched to the end.
+    // By name: true (or non-zero) means watched to the end.
     void completeMethodFlag(int completed) { CompleteMethod(completed != 0); }
 
     void payDoubleReward();

@@ -31,6 +31,10 @@ class DriverProbe : public Component {
     void Add() { ++count; }
     void AddN(int n) { count += n; }
     void Rename(const std::string& s) { label = s; }
+    bool Busy() {
+        ++count;
+        return count > 1;
+    }
     static void reflect(Reflect<DriverProbe>& r) {
         r.field("count", &DriverProbe::count)
             .field("rate", &DriverProbe::rate)
@@ -39,7 +43,8 @@ class DriverProbe : public Component {
             .field("route", &DriverProbe::route)
             .action("Add", &DriverProbe::Add)
             .action("AddN", &DriverProbe::AddN)
-            .action("Rename", &DriverProbe::Rename);
+            .action("Rename", &DriverProbe::Rename)
+            .action("Busy", &DriverProbe::Busy);
     }
 
   protected:
@@ -150,15 +155,17 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
     const Case cases[] = {
         {{{"op", "Add"}}, true, 1},
         {{{"op", "AddN"}, {"arg", 5}}, true, 6},
-        {{{"op", "AddN"}}, true, 6}, // as a button bound without an argument: 0
-        {{{"op", "AddN"}, {"arg", "5"}}, false, 6, "arg"},
-        {{{"op", "AddN"}, {"arg", 1.5}}, false, 6, "arg"},
-        {{{"op", "AddN"}, {"arg", 3000000000LL}}, false, 6, "arg"},
-        {{{"op", "Add"}, {"arg", 1}}, false, 6, "arg"},
-        {{{"op", "Jump"}}, false, 6, "Jump"},
-        {{{"op", "Add"}, {"component", "Counter"}}, false, 6, "Counter"},
-        {{{"op", "Add"}, {"path", "Shelf"}}, false, 6, "Shelf"},
-        {{{"op", 3}}, false, 6, "\"op\""},
+        {{{"op", "AddN"}}, true, 6},                // as a button bound without an argument: 0
+        {{{"op", "AddN"}, {"arg", true}}, true, 7}, // a flag: true is 1, false 0
+        {{{"op", "AddN"}, {"arg", false}}, true, 7},
+        {{{"op", "AddN"}, {"arg", "5"}}, false, 7, "arg"},
+        {{{"op", "AddN"}, {"arg", 1.5}}, false, 7, "arg"},
+        {{{"op", "AddN"}, {"arg", 3000000000LL}}, false, 7, "arg"},
+        {{{"op", "Add"}, {"arg", 1}}, false, 7, "arg"},
+        {{{"op", "Jump"}}, false, 7, "Jump"},
+        {{{"op", "Add"}, {"component", "Counter"}}, false, 7, "Counter"},
+        {{{"op", "Add"}, {"path", "Shelf"}}, false, 7, "Shelf"},
+        {{{"op", 3}}, false, 7, "\"op\""},
     };
     for (const Case& c : cases) {
         json req = {{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}};
@@ -176,6 +183,12 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
                       {"op", "Rename"},
                       {"arg", "Lid"}})["ok"]);
     EXPECT_EQ(probe("Crate")["label"], "Lid");
+
+    // An operation with a result answers with it, and runs once.
+    const json busy =
+        send({{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}, {"op", "Busy"}});
+    EXPECT_EQ(busy["result"], true) << busy.dump();
+    EXPECT_EQ(probe("Crate")["count"], 8);
 }
 
 TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {

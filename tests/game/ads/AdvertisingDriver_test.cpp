@@ -339,12 +339,18 @@ TEST_F(AdvertisingDriver, ReadinessDecidesTheHealthPackButtonAndItsVideoHeals) {
 TEST_F(AdvertisingDriver, ShareButtonsOpenTheirAddressesOnlyWhileReachable) {
     openMenu();
     send({{"cmd", "device"}, {"reachability", "none"}, {"appId", "com.example.squad"}});
+    const json checkInternet = {{"cmd", "call"},
+                                {"path", "AdvertisementManager"},
+                                {"component", "AdvertisementManager"},
+                                {"op", "CheckInternet"}};
+    EXPECT_EQ(send(checkInternet)["result"], false);
     const size_t before = send({{"cmd", "urls"}})["urls"].size();
     press("Canvas/MainMenu/Twitter");
     press("Canvas/MainMenu/Facebook");
     EXPECT_EQ(send({{"cmd", "urls"}})["urls"].size(), before);
 
     send({{"cmd", "device"}, {"reachability", "carrier"}});
+    EXPECT_EQ(send(checkInternet)["result"], true);
     press("Canvas/MainMenu/Twitter");
     press("Canvas/MainMenu/Facebook");
     const json urls = send({{"cmd", "urls"}})["urls"];
