@@ -11,6 +11,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
 
+#include <cctype>
 #include <climits>
 
 namespace engine {
@@ -18,6 +19,21 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
+
+bool plainTemplateName(std::string_view name) {
+    if (name.empty()) return false;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        for (char ch : segment)
+            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != ' ' &&
+                ch != '.')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 // Field values in scene-file form, with references resolved as driver paths.
 class DriverLoadContext : public LoadContext {
@@ -30,6 +46,9 @@ class DriverLoadContext : public LoadContext {
         return o;
     }
     ObjectTemplate loadTemplate(std::string_view name) override {
+        // Template names are plain names in folders under the templates folder, nothing above it.
+        if (!plainTemplateName(name))
+            throw FieldError("\"" + std::string(name) + "\" is not a template name");
         ObjectTemplate t = findTemplate(name);
         if (!t) throw FieldError("no template \"" + std::string(name) + "\"");
         return t;
@@ -108,7 +127,7 @@ json cmdSet(Runtime& rt, const json& r) {
     const FieldInfo* f = t->field(field);
     if (!f) throw DriverError(type + " has no field \"" + field + "\"");
     void* self = t->self(&c);
-    const json before = f->write(self);
+    const auto undo = f->save(self);
     DriverLoadContext ctx(rt);
     std::string error;
     try {
@@ -120,13 +139,7 @@ json cmdSet(Runtime& rt, const json& r) {
         error = "a value of the wrong kind";
     }
     if (!error.empty()) {
-        // A refused value changes nothing: put the old one back.
-        DriverLoadContext restore(rt);
-        try {
-            f->read(self, before, restore);
-            restore.resolve();
-        } catch (const std::exception&) {
-        }
+        undo(self); // a refused value changes nothing
         throw DriverError("\"value\": " + type + "." + field + ": " + error);
     }
     ComponentAccess::validate(c);

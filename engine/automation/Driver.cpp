@@ -124,7 +124,7 @@ GameObject* objectAtPath(Runtime& rt, const std::string& path) {
         slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
     const auto resolveIn = [&](GameObject* root) -> GameObject* {
         if (!root) return nullptr;
-        return rest.empty() ? (slash == std::string::npos ? root : nullptr) : root->findPath(rest);
+        return rest.empty() ? root : root->findPath(rest);
     };
     const ObjectList& active = rt.activeScene().roots();
     const ObjectList& surviving = rt.persistentScene().roots();

@@ -31,6 +31,8 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* self, const Json&, LoadContext&)> read;
     std::function<Json(const void* self)> write;
+    // Copies the field's value now; the returned operation puts it back (a refused write undone).
+    std::function<std::function<void(void* self)>(const void* self)> save;
 };
 
 using ActionArg = std::variant<std::monostate, int, std::string>;
@@ -76,12 +78,19 @@ template <class T> class Reflect {
     explicit Reflect(TypeInfo& info) : info_(info) {}
 
     template <class F> Reflect& field(const char* name, F T::*member) {
+        static_assert(std::is_copy_assignable_v<F>,
+                      "declared fields are copyable, so a refused write can be undone");
         info_.fields.push_back(FieldInfo{
             name,
             [member](void* self, const Json& j, LoadContext& ctx) {
                 FieldIO<F>::read(j, static_cast<T*>(self)->*member, ctx);
             },
-            [member](const void* self) { return FieldIO<F>::write(static_cast<const T*>(self)->*member); }});
+            [member](const void* self) { return FieldIO<F>::write(static_cast<const T*>(self)->*member); },
+            [member](const void* self) -> std::function<void(void*)> {
+                return [member, saved = static_cast<const T*>(self)->*member](void* s) {
+                    static_cast<T*>(s)->*member = saved;
+                };
+            }});
         return *this;
     }
 
@@ -94,7 +103,10 @@ template <class T> class Reflect {
         for (auto& f : base.fields) {
             info_.fields.push_back(FieldInfo{
                 f.name, [r = f.read](void* self, const Json& j, LoadContext& c) { r(up<B>(self), j, c); },
-                [w = f.write](const void* self) { return w(up<B>(const_cast<void*>(self))); }});
+                [w = f.write](const void* self) { return w(up<B>(const_cast<void*>(self))); },
+                [sv = f.save](const void* self) -> std::function<void(void*)> {
+                    return [undo = sv(up<B>(const_cast<void*>(self)))](void* s) { undo(up<B>(s)); };
+                }});
         }
         for (auto& [n, a] : base.actions)
             info_.actions[n] =

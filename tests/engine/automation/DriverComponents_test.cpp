@@ -27,6 +27,7 @@ class DriverProbe : public Component {
     std::string label;
     GameObject* target = nullptr;
     std::vector<Waypoint> route;
+    ObjectTemplate spawn;
     int validated = 0;
     void Add() { ++count; }
     void AddN(int n) { count += n; }
@@ -41,6 +42,7 @@ class DriverProbe : public Component {
             .field("label", &DriverProbe::label)
             .field("target", &DriverProbe::target)
             .field("route", &DriverProbe::route)
+            .field("spawn", &DriverProbe::spawn)
             .action("Add", &DriverProbe::Add)
             .action("AddN", &DriverProbe::AddN)
             .action("Rename", &DriverProbe::Rename)
@@ -202,6 +204,8 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     EXPECT_EQ(set("rate", 2.5)["value"], 2.5);
     EXPECT_TRUE(set("label", "north")["ok"]);
     EXPECT_TRUE(set("target", "Rack/Tag")["ok"]);
+    templ("crates/Small", R"({"name":"Small"})");
+    EXPECT_EQ(set("spawn", "crates/Small")["value"], "Small");
     EXPECT_TRUE(set("route", json::array({{{"at", {1, 2, 3}}, {"wait", 0.5}}, {{"at", {4, 5, 6}}}}))["ok"]);
     json p = probe("Crate[1]");
     EXPECT_EQ(p["label"], "north");
@@ -209,7 +213,7 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
     ASSERT_EQ(p["route"].size(), 2u);
     EXPECT_EQ(p["route"][1]["at"], (json{4, 5, 6}));
     EXPECT_EQ(p["validated"], nullptr); // not a declared field
-    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<DriverProbe>()->validated, 4);
+    EXPECT_EQ(rt->activeScene().roots()[1]->getComponent<DriverProbe>()->validated, 5);
 
     const json before = probe("Crate[1]");
     struct Bad {
@@ -222,6 +226,9 @@ TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {
         {"target", "Rack/Nowhere"},
         {"route", json::array({{{"at", {9, 9, 9}}}, {{"at", "here"}}})}, // the second record is bad
         {"route", json::array({{{"speed", 1}}})},
+        {"spawn", "../Yard"},
+        {"spawn", "/etc/hostname"},
+        {"spawn", "crates//Small"},
         {"colour", 1},
         {"enabled", 0},
     };
