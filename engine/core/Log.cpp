@@ -16,6 +16,10 @@ std::vector<LogCapture*>& captures() {
     static std::vector<LogCapture*> list;
     return list;
 }
+bool& keep() {
+    static bool on = true;
+    return on;
+}
 bool& echo() {
     static bool on = true;
     return on;
@@ -49,9 +53,11 @@ void Log::write(LogLevel level, std::string_view text) {
         }
     }
     // Bounded so a long headless run cannot grow without limit when nobody drains.
-    auto& lines = pending();
-    if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
-    lines.push_back({level, std::string(text)});
+    if (keep()) {
+        auto& lines = pending();
+        if (lines.size() >= 10000) lines.erase(lines.begin(), lines.begin() + 5000);
+        lines.push_back({level, std::string(text)});
+    }
     for (auto* c : captures())
         c->lines_.push_back({level, std::string(text)});
 }
@@ -60,6 +66,11 @@ std::vector<LogLine> Log::drain() {
     std::vector<LogLine> out;
     out.swap(pending());
     return out;
+}
+
+void Log::keepForDrain(bool on) {
+    keep() = on;
+    if (!on) std::vector<LogLine>().swap(pending());
 }
 
 void Log::setEcho(bool on) {

@@ -37,6 +37,8 @@ class Log {
 
     // Lines written since the last drain, oldest first.
     static std::vector<LogLine> drain();
+    // Whether lines are kept for drain() (on by default; a run without the driver has no reader).
+    static void keepForDrain(bool keep);
     // Echo lines to the terminal (on by default for the game, off in tests).
     static void setEcho(bool echo);
     // Echo to standard error instead of standard output, which then carries only what the program

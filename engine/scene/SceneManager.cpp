@@ -5,6 +5,10 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 SceneManagerImpl::~SceneManagerImpl() {
@@ -76,6 +80,16 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& n
     return op;
 }
 
+namespace {
+// A scene change frees the old scene and a background parse's document, much of it allocated on the
+// loader's thread; handing the freed pages back keeps a long session's resident size flat.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void SceneManagerImpl::processPending() {
     std::erase_if(retired_, [](const std::shared_ptr<AsyncOperation>& op) {
         if (!op->parsed_) return false;
@@ -86,6 +100,7 @@ void SceneManagerImpl::processPending() {
         std::string name;
         name.swap(pending_);
         loadNow(name, nullptr);
+        returnFreedMemory();
     }
     if (async_ && async_->parsed_) {
         // Let one frame see the 0.9 progress before the switch.
@@ -101,6 +116,7 @@ void SceneManagerImpl::processPending() {
         else
             ok = loadNow(op->scene_, &op->data_);
         op->data_ = nullptr;
+        returnFreedMemory();
         op->failed_ = !ok;
         op->progress_ = 1.0f;
         op->done_ = true;

@@ -73,7 +73,7 @@ void WeaponSwitcher::nextWeapon() {
 void WeaponSwitcher::start() {
     collect();
     if (!selectWeapon(firstWeapon)) {
-        Log::warning("No owned weapon in slot {}: starting with none", firstWeapon);
+        Log::info("No owned weapon in slot {}: starting with none", firstWeapon);
         selectWeapon(0);
     }
 }

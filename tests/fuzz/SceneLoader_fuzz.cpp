@@ -38,8 +38,8 @@ std::string_view nextPart(std::string_view& rest) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/gsa-scene-fuzz-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
+    std::string pattern = (std::filesystem::temp_directory_path() / "gsa-scene-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
     g_dir = pattern;
     std::filesystem::create_directories(g_dir / "scenes" / "templates");
     std::filesystem::create_directories(g_dir / "data");
