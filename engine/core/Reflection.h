@@ -134,6 +134,16 @@ template <class T> class Reflect {
                                }};
         return *this;
     }
+    // An operation on a fraction (a volume): the driver and buttons hand it a whole number, so 0
+    // and 1 reach it as 0.0 and 1.0.
+    Reflect& action(const char* name, void (T::*fn)(float)) {
+        info_.actions[name] = {ActionInfo::Arg::Int, [fn](void* s, const ActionArg& a) {
+                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<int>(a)
+                                                                 ? static_cast<float>(std::get<int>(a))
+                                                                 : 0.0f);
+                               }};
+        return *this;
+    }
     Reflect& action(const char* name, void (T::*fn)(const std::string&)) {
         info_.actions[name] = {ActionInfo::Arg::String, [fn](void* s, const ActionArg& a) {
                                    static const std::string none;

@@ -221,11 +221,21 @@ void SceneBuilder::applyOverride(GameObject& root, const Json& j, const std::str
             c = comp.get();
             break;
         }
-    if (!c) fail(at, "override: no component \"" + type + "\"");
+    if (!c) {
+        // "add": true puts a component the template lacks on that object of this copy only.
+        const auto add = j.find("add");
+        if (add == j.end() || !add->is_boolean() || !add->get<bool>())
+            fail(at, "override: no component \"" + type + "\"");
+        Json fields = j;
+        fields.erase("path");
+        fields.erase("add");
+        readComponent(*target, fields, at);
+        return;
+    }
     const TypeInfo* t = c->typeInfo();
     void* self = t->self(c);
     for (auto& [key, value] : j.items()) {
-        if (key == "type" || key == "path") continue;
+        if (key == "type" || key == "path" || key == "add") continue;
         const FieldInfo* f = t->field(key);
         if (!f) fail(at + ": " + type, "unknown field \"" + key + "\"");
         currentWhere_ = at + ": " + type + "." + key;

@@ -44,7 +44,8 @@ class AudioController : public engine::Component {
             .action("StopAllMusic", &AudioController::StopAllMusic)
             .action("PauseAllMusic", &AudioController::PauseAllMusic)
             .action("ResumeAllMusic", &AudioController::ResumeAllMusic)
-            .action("SettingGlobalSoundAndMusicVolume", &AudioController::SettingGlobalSoundAndMusicVolume);
+            .action("SettingGlobalSoundAndMusicVolume", &AudioController::SettingGlobalSoundAndMusicVolume)
+            .action("ChangeVol", &AudioController::ChangeVol);
     }
 
   protected:

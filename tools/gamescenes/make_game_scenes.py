@@ -400,7 +400,10 @@ def scene(night):
         "playerHurt": "audio/player_hurt.wav", "playerDeath": "audio/player_death.wav",
         "enemyDeath": "audio/enemy_death.wav", "pickup": "audio/pickup.wav", "throwGrenade": "audio/throw.wav"}]})
     objects.append({"name": "Player", "template": "shooter/PlayerRig",
-                    "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True}]})
+                    "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True},
+                                  # Walk-over pickups: messages to what the player touches, and
+                                  # auto-fire from a spawned M4 pickup.
+                                  {"path": "FPS Player", "type": "PickUpItems", "add": True}]})
     objects.append({"name": "Levels", "children": [level(n + 1, r, night) for n, r in enumerate(records)]})
     # Plays the mission by itself under --autoplay (and does nothing without it).
     objects.append({"name": "AutoPilot", "components": [{"type": "AutoPilot"}]})

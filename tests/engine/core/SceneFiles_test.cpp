@@ -359,3 +359,23 @@ TEST_F(SceneFiles, TemplateInstancesOverrideTheirComponentsFields) {
     EXPECT_FALSE(rt->sceneManager().load("Bad"));
     EXPECT_THAT(log.lines().back().text, ::testing::HasSubstr("override: no object \"Arm\""));
 }
+
+TEST_F(SceneFiles, AnOverrideAddsAMissingComponentOnlyWhenAsked) {
+    templ("bare", R"({"name":"Bare","children":[{"name":"Head"}]})");
+    scene("Added", R"({"objects":[{"template":"bare","name":"Copy","overrides":[
+        {"path":"Head","type":"Everything","add":true,"count":7}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Added"));
+    auto* e = rt->activeScene().findRoot("Copy")->findChild("Head")->getComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->count, 7);
+
+    for (const char* flag : {"", R"(,"add":false)"}) {
+        scene(
+            "Missing",
+            std::string(R"({"objects":[{"template":"bare","overrides":[{"path":"Head","type":"Everything")") +
+                flag + "}]}]}");
+        LogCapture log;
+        EXPECT_FALSE(rt->sceneManager().load("Missing")) << flag;
+        EXPECT_THAT(log.lines().back().text, ::testing::HasSubstr("override: no component \"Everything\""));
+    }
+}

@@ -90,6 +90,18 @@ TEST_F(SoundTest, SoundOffSilencesEverythingAcrossARestart) {
         EXPECT_FALSE(hasPref(key)) << key << " is never written";
 }
 
+// The volume control sets the master output alone and stores nothing.
+TEST_F(SoundTest, ChangeVolSetsOnlyTheMasterOutput) {
+    toMenu();
+    for (int volume : {0, 1}) {
+        SCOPED_TRACE(volume);
+        call("AudioController", "AudioController", "ChangeVol", volume);
+        EXPECT_EQ(sound()["master"], volume);
+        EXPECT_EQ(sound()["global"], 1.0);
+    }
+    EXPECT_FALSE(hasPref("GlobalVolume"));
+}
+
 TEST_F(SoundTest, ASecondControllerDestroysItsWholeObject) {
     toMenu();
     drive({{"cmd", "load"}, {"scene", "Splash"}}); // brings another controller

@@ -6,9 +6,12 @@
 #include "game/data/StaticKey.h"
 #include "game/mission/GameManager.h"
 
+#include "packages/shooter/FpsPlayer.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
@@ -62,6 +65,34 @@ TEST_P(GameScenes, EveryMissionBuildsFromItsLevel) {
             EXPECT_NE(level->findChild("DestinationPoint"), nullptr);
         }
     }
+}
+
+// The player rig of a game scene picks up what it walks into: a spawned M4 pickup switches
+// auto-fire on, even in a mission that set it off.
+TEST_P(GameScenes, WalkingOntoAnM4PickupSwitchesAutoFireOn) {
+    engine::Log::setEcho(false);
+    testing_support::TempDir data;
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    engine::Runtime rt(o);
+    ASSERT_TRUE(rt.sceneManager().load(GetParam()));
+    GameManager* gm = engine::find("GameManager")->getComponent<GameManager>();
+    shooter::FpsPlayer* fps = gm->fpsPlayer();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_TRUE(gm->m4Refrance);
+    gm->ObjectiveContinue();
+    rt.tick(1.0 / 60);
+    fps->autoFire = false;
+    const engine::Vec3 feet = gm->player->transform().position();
+    const engine::Vec3 ahead = fps->transform().forward();
+    engine::GameObject* pickup = engine::instantiate(
+        gm->m4Refrance, feet + engine::Vec3(ahead.x, 0, ahead.z) * 1.5f, gm->player->transform().rotation());
+    ASSERT_EQ(pickup->name(), "Pickup_M4(Clone)");
+    engine::input().move = engine::Vec2(0, 1);
+    for (int i = 0; i < 90 && !fps->autoFire; ++i)
+        rt.tick(1.0 / 60);
+    engine::input().move = engine::Vec2(0, 0);
+    EXPECT_TRUE(fps->autoFire);
 }
 
 INSTANTIATE_TEST_SUITE_P(DayAndNight, GameScenes, ::testing::Values("GamePlay", "GamePlayNight"));
