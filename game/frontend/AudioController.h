@@ -2,6 +2,7 @@
 // Menu music, the interface click and the stored volumes; one controller for the whole run. It is
 // created in the splash scene; a controller in a later scene destroys its whole object at once.
 #include "packages/sound/Audio.h"
+#include "packages/sound/AudioHandleField.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -38,7 +39,9 @@ class AudioController : public engine::Component {
         r.field("uiButtonClickAudioClip", &AudioController::uiButtonClickAudioClip)
             .field("backgroundMusicAudioClip", &AudioController::backgroundMusicAudioClip)
             .field("uiButtonSoundFileId", &AudioController::uiButtonSoundFileId)
+            .field("uiButtonSoundFileAudio", &AudioController::uiButtonSoundFileAudio)
             .field("bankgroundMusicFileId", &AudioController::bankgroundMusicFileId)
+            .field("bankgroundMusicFileAudio", &AudioController::bankgroundMusicFileAudio)
             .action("PlayUIButtonSound", &AudioController::PlayUIButtonSound)
             .action("PlayBackgroundMusic", &AudioController::PlayBackgroundMusic)
             .action("StopAllMusic", &AudioController::StopAllMusic)

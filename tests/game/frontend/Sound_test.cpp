@@ -90,6 +90,24 @@ TEST_F(SoundTest, SoundOffSilencesEverythingAcrossARestart) {
         EXPECT_FALSE(hasPref(key)) << key << " is never written";
 }
 
+// The handles keep the audios started at start-up; the click id follows the latest click.
+TEST_F(SoundTest, HandlesKeepTheStartUpAudiosWhileIdsFollowTheLatest) {
+    drive({{"cmd", "load"}, {"scene", "Splash"}});
+    step(1);
+    json c = get("AudioController")["components"]["AudioController"];
+    const json startClick = c["uiButtonSoundFileAudio"], startMusic = c["bankgroundMusicFileAudio"];
+    ASSERT_TRUE(startClick.is_number()) << c.dump();
+    EXPECT_EQ(startClick, c["uiButtonSoundFileId"]);
+    EXPECT_EQ(startMusic, c["bankgroundMusicFileId"]);
+
+    toMenu();
+    menu("No");
+    c = get("AudioController")["components"]["AudioController"];
+    EXPECT_EQ(c["uiButtonSoundFileAudio"], startClick);
+    EXPECT_EQ(c["bankgroundMusicFileAudio"], startMusic);
+    EXPECT_NE(c["uiButtonSoundFileId"], startClick);
+}
+
 // The volume control sets the master output alone and stores nothing.
 TEST_F(SoundTest, ChangeVolSetsOnlyTheMasterOutput) {
     toMenu();
