@@ -58,7 +58,10 @@ int addClamped(int a, int b) {
 } // namespace
 
 void AdvertisementManager::awake() {
-    engine::registerSingleton(instance, this);
+    // A later copy that is alone on its object takes the object with it, so no empty namesake is
+    // left in the scene in front of the surviving one.
+    const bool alone = gameObject().components().size() == 1 && gameObject().childCount() == 0;
+    engine::registerSingleton(instance, this, alone);
 }
 
 void AdvertisementManager::onDestroy() {

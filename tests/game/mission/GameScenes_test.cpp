@@ -95,6 +95,29 @@ TEST_P(GameScenes, WalkingOntoAnM4PickupSwitchesAutoFireOn) {
     EXPECT_TRUE(fps->autoFire);
 }
 
+// The scene carries its own singleton holders; once they are registered, the copies that come with
+// a reload go entirely, so each name leads to the one that is in use.
+TEST_P(GameScenes, AReloadLeavesOneObjectPerSingleton) {
+    engine::Log::setEcho(false);
+    testing_support::TempDir data;
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    engine::Runtime rt(o);
+    ASSERT_TRUE(rt.sceneManager().load(GetParam()));
+    ASSERT_TRUE(rt.sceneManager().load(GetParam()));
+    rt.tick(1.0 / 60);
+    for (const char* name : {"GameData", "AdvertisementManager", "GameAnalyticsWithFirebase"}) {
+        int named = 0;
+        engine::forEachObject([&](engine::GameObject& g) {
+            named += g.name() == name;
+            return true;
+        });
+        EXPECT_EQ(named, 1) << name;
+        ASSERT_NE(engine::find(name), nullptr) << name;
+        EXPECT_FALSE(engine::find(name)->components().empty()) << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DayAndNight, GameScenes, ::testing::Values("GamePlay", "GamePlayNight"));
 
 } // namespace
