@@ -21,7 +21,7 @@ class NavGrid {
     // `origin` is a point on the ground the grid is centred on (the player's feet); `ignore` is the
     // body that walks it (its own colliders never block it).
     NavGrid(const engine::Vec3& origin, const engine::GameObject* ignore, float cellSize = 1.0f,
-            int halfExtent = 90);
+            int halfExtent = 250);
 
     // Waypoints on the ground from `from` to `to` (the last one is `to` itself), or empty when no
     // path was found within `maxExpansions` cells. A blocked goal cell is replaced by the nearest

@@ -115,4 +115,16 @@ TEST_F(NavGridTest, DropsOffALedgeButDoesNotClimbIt) {
     }
 }
 
+// The long maps put enemies nearly 200 m from where the player starts: the grid reaches them.
+TEST_F(NavGridTest, ReachesTheFarEndOfALongMap) {
+    scene("Long", R"({"objects":[
+        {"name":"Floor","position":[0,-0.5,0],"scale":[10,1,220],"components":[{"type":"BoxCollider"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Long"));
+    frames(2);
+    shooter::NavGrid grid(Vec3(0, 0, -100), nullptr);
+    const auto p = grid.findPath(Vec3(0, 0, -100), Vec3(0, 0, 95));
+    ASSERT_FALSE(p.empty());
+    EXPECT_NEAR(p.back().z, 95, 1e-3);
+}
+
 } // namespace
