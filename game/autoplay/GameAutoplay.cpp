@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/autoplay/ButtonPress.h"
 #include "game/data/StaticKey.h"
 #include "game/mission/GameManager.h"
@@ -18,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 GSA_COMPONENT(GameAutoplay);
@@ -166,10 +168,30 @@ void GameAutoplay::menu() {
     case 4:
         if (tap("PlayGame")) menuStep_ = 5;
         return;
-    case 5:
-        // The list marks the next mission to play; start it.
+    case 5: {
+        // The next mission to play: the one after the last completed, as far as the list goes. Its
+        // button is tapped when it is not the marked one already.
+        const int next = std::min(Prefs::GetInt(StaticKey::LevelCompleteByUser, 0) + 1, 20);
+        const std::string name = (next < 10 ? "0" : "") + std::to_string(next);
+        if (Prefs::GetString(StaticKey::LevelToPlay, "") != name) {
+            if (Time::unscaledTime() < nextTap_) return;
+            GameObject* button = nullptr;
+            forEachObject([&](GameObject& o) {
+                if (o.activeInHierarchy() && o.compareTag("Level No") && o.name() == name) button = &o;
+                return button == nullptr;
+            });
+            auto* b = button ? button->getComponent<ui::Button>() : nullptr;
+            if (b && b->interactable && b->press()) {
+                nextTap_ = Time::unscaledTime() + tapInterval;
+                return;
+            }
+        }
+        menuStep_ = 6;
+        return;
+    }
+    case 6:
         if (tap("StartGame")) {
-            menuStep_ = 6;
+            menuStep_ = 7;
             nextSet_ = nextSet_ == "GamePlay" ? "GamePlayNight" : "GamePlay";
         }
         return;
