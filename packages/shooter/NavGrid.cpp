@@ -14,7 +14,9 @@ namespace shooter {
 using namespace engine;
 
 namespace {
-constexpr float kProbeAbove = 4.0f;  // the downward ray starts this high above the grid's floor
+// The downward ray starts this high above the grid's floor: under a hut's roof, so a bot inside
+// walks the floor and not the roof.
+constexpr float kProbeAbove = 2.2f;
 constexpr float kProbeDepth = 10.0f; // and looks this far down
 constexpr float kBodyRadius = 0.38f;
 constexpr float kMaxStep = 0.55f;
