@@ -127,4 +127,26 @@ TEST_F(NavGridTest, ReachesTheFarEndOfALongMap) {
     EXPECT_NEAR(p.back().z, 95, 1e-3);
 }
 
+// Starting inside a hut with a low roof, the bot walks the floor under the roof, not the roof
+// itself: its way out to the north goes round by the open south side, on the ground.
+TEST_F(NavGridTest, InsideARoofedHutWalksTheFloor) {
+    scene("Hut", R"({"objects":[
+        {"name":"Floor","position":[0,-0.5,0],"scale":[30,1,30],"components":[{"type":"BoxCollider"}]},
+        {"name":"WallN","position":[0,1.3,3],"scale":[7,2.6,0.35],"components":[{"type":"BoxCollider"}]},
+        {"name":"WallE","position":[3.5,1.3,0],"scale":[0.35,2.6,6],"components":[{"type":"BoxCollider"}]},
+        {"name":"WallW","position":[-3.5,1.3,0],"scale":[0.35,2.6,6],"components":[{"type":"BoxCollider"}]},
+        {"name":"Roof","position":[0,2.7,0],"scale":[7.4,0.2,6.4],"components":[{"type":"BoxCollider"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Hut"));
+    frames(2);
+    shooter::NavGrid grid(Vec3(0, 0, 0), nullptr);
+    const auto p = grid.findPath(Vec3(0, 0, 0), Vec3(0, 0, 8));
+    ASSERT_FALSE(p.empty());
+    float southmost = 0;
+    for (const Vec3& w : p) {
+        EXPECT_LT(w.y, 0.5f) << "on the roof at " << w.x << "," << w.z;
+        southmost = std::min(southmost, w.z);
+    }
+    EXPECT_LT(southmost, -2.5f); // out by the south side
+}
+
 } // namespace
