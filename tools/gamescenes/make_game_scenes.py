@@ -163,8 +163,8 @@ def hud():
         grenades,
         gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-28, 28), (230, 70)), "WeaponReload",
                   OLIVE, 28),
-        gm_button("HealthPackButton", "+ HEALTH  (watch video)", rect((0, 1), None, (0, 1), (28, -64), (320, 56)),
-                  "HealthPackAds", RED, 24, active=False),
+        gm_button("HealthPackButton", "+ HEALTH (video)", rect((0, 1), None, (0, 1), (28, -64), (230, 56)),
+                  "HealthPackAds", RED, 22, active=False),
         hit_panel,
         touch_controls(),
     ])
