@@ -87,17 +87,22 @@ void WeaponSystem::showMoreCashScreen() {
     if (auto* m = menu(); m && m->moreCashScreen) m->moreCashScreen->setActive(true);
 }
 
+// Takes the weapon's price from the cash; short cash opens the more-cash screen and takes nothing.
+bool WeaponSystem::pay(int price) {
+    const int cash = Prefs::GetInt(StaticKey::GameCash, 0);
+    if (cash < price) {
+        showMoreCashScreen();
+        return false;
+    }
+    Prefs::SetInt(StaticKey::GameCash, cash - price);
+    return true;
+}
+
 void WeaponSystem::BuyWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
-    const int cash = Prefs::GetInt(StaticKey::GameCash, 0);
-    if (cash < w.price) {
-        showMoreCashScreen();
-    } else {
-        Prefs::SetInt(StaticKey::GameCash, cash - w.price);
-        Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
-    }
+    if (pay(w.price)) Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
     UpdateWeaponInformation();
 }
 
@@ -105,11 +110,7 @@ void WeaponSystem::UpgradeWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
-    const int cash = Prefs::GetInt(StaticKey::GameCash, 0);
-    if (cash < w.price) {
-        showMoreCashScreen();
-    } else {
-        Prefs::SetInt(StaticKey::GameCash, cash - w.price);
+    if (pay(w.price)) {
         const std::string levelKey = key(StaticKey::Kestrel_Weapon_Level, w.index);
         const std::string damageKey = key(StaticKey::Kestrel_Weapon_Damage, w.index);
         const std::string forceKey = key(StaticKey::Kestrel_Weapon_Force, w.index);

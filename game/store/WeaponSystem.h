@@ -55,4 +55,5 @@ class WeaponSystem : public engine::Component {
     int selectedPosition();
     void turnPage(int step);
     void showMoreCashScreen();
+    bool pay(int price);
 };
