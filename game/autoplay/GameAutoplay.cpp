@@ -54,6 +54,21 @@ template <class... Args> void report(fmt::format_string<Args...> f, Args&&... ar
     Log::info("{}", line);
 }
 
+// The menu's weapon store (its screen may be hidden), or null.
+WeaponSystem* findStore() {
+    WeaponSystem* store = nullptr;
+    forEachObject([&](GameObject& o) {
+        store = o.getComponent<WeaponSystem>();
+        return store == nullptr;
+    });
+    return store;
+}
+
+// A weapon not owned yet that the cash can pay for.
+bool worthBuying(const weaponDataType::WeaponInformation& w) {
+    return w.price <= cash() && !Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, w.index), 0);
+}
+
 bool shown(GameObject* o) {
     return o && o->activeInHierarchy();
 }
@@ -69,16 +84,9 @@ void GameAutoplay::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool GameAutoplay::tap(const char* method) {
+bool GameAutoplay::tap(const char* method, const ActionArg& arg) {
     if (Time::unscaledTime() < nextTap_) return false;
-    if (!autoplay::pressButtonFor(method)) return false;
-    nextTap_ = Time::unscaledTime() + tapInterval;
-    return true;
-}
-
-bool GameAutoplay::tap(const char* method, const std::string& arg) {
-    if (Time::unscaledTime() < nextTap_) return false;
-    if (!autoplay::pressButtonFor(method, ActionArg(arg))) return false;
+    if (!autoplay::pressButtonFor(method, arg)) return false;
     nextTap_ = Time::unscaledTime() + tapInterval;
     return true;
 }
@@ -110,22 +118,16 @@ void GameAutoplay::splash() {
 
 // The store: pages through the weapons and buys the first one it can afford and does not own.
 bool GameAutoplay::shop() {
-    WeaponSystem* store = nullptr;
-    forEachObject([&](GameObject& o) {
-        store = o.getComponent<WeaponSystem>();
-        return store == nullptr;
-    });
+    WeaponSystem* store = findStore();
     if (!store || store->WeaponOrder.empty()) return false;
     const int n = static_cast<int>(store->WeaponOrder.size());
     int p = Prefs::GetInt(StaticKey::LastWeaponSelected, 0);
     if (p < 0 || p >= n) p = 0;
     const auto& w = store->WeaponOrder[static_cast<size_t>(p)];
-    const bool owned = Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, w.index), 0) != 0;
-    if (!owned && w.price <= cash()) {
+    if (worthBuying(w)) {
         const long long before = cash();
-        if (tap("BuyWeapon")) {
+        if (tap("BuyWeapon"))
             report("Autoplay bought {} for {} cash ({} -> {})", w.name, w.price, before, cash());
-        }
         return true;
     }
     if (storeTurns_ >= n) return false;
@@ -144,15 +146,9 @@ void GameAutoplay::menu() {
     switch (menuStep_) {
     case 0: {
         // Into the store when some weapon not yet owned is within reach.
-        bool affordable = false;
-        forEachObject([&](GameObject& o) {
-            if (auto* store = o.getComponent<WeaponSystem>())
-                for (auto& w : store->WeaponOrder)
-                    if (w.price <= cash() &&
-                        !Prefs::GetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, w.index), 0))
-                        affordable = true;
-            return !affordable;
-        });
+        WeaponSystem* store = findStore();
+        const bool affordable =
+            store && std::any_of(store->WeaponOrder.begin(), store->WeaponOrder.end(), worthBuying);
         if (!affordable || tap("WeaponScreen")) menuStep_ = affordable ? 1 : 2;
         return;
     }
@@ -163,7 +159,7 @@ void GameAutoplay::menu() {
         if (tap("MissionScreen")) menuStep_ = 3;
         return;
     case 3:
-        if (tap("MissionSelect", nextSet_)) menuStep_ = 4;
+        if (tap("MissionSelect", ActionArg(nextSet_))) menuStep_ = 4;
         return;
     case 4:
         if (tap("PlayGame")) menuStep_ = 5;

@@ -47,8 +47,8 @@ class GameAutoplay : public engine::Component {
     void beginMission();
     void endMission(const std::string& outcome);
     void countKills();
-    bool tap(const char* method);
-    bool tap(const char* method, const std::string& arg);
+    // Taps the shown button bound to `method` (with `arg`), no sooner than tapInterval after the last.
+    bool tap(const char* method, const engine::ActionArg& arg = {});
 
     std::string scene_;
     double nextTap_ = 0;
