@@ -5,7 +5,6 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/EnemyDamage.h"
@@ -44,11 +43,15 @@ void AutoPilot::awake() {
     if (Runtime::current().options().flag("autoplay").empty()) setEnabled(false);
 }
 
+void AutoPilot::onEnable() {
+    shooterSystem().pilot = this;
+}
+
+void AutoPilot::onDisable() {
+    if (shooterSystem().pilot == this) shooterSystem().pilot = nullptr;
+}
+
 void AutoPilot::finish(bool playerAlive, int down, int total) {
-    InputState& in = input();
-    in.move = Vec2(0);
-    in.fireHeld = false;
-    in.aimHeld = false;
     if (finished_) return;
     finished_ = true;
     survived_ = playerAlive;
@@ -101,24 +104,32 @@ Pickup* AutoPilot::nearestPickup(const char* kind, const Vec3& from) const {
     return best;
 }
 
+void AutoPilot::lookTo(float yawDegrees, float pitchDegrees) {
+    lookYaw_ = yawDegrees;
+    lookPitch_ = std::clamp(pitchDegrees, -85.0f, 85.0f); // as far as the player tilts his head
+}
+
+Vec3 AutoPilot::lookDirection() const {
+    const Quat q = glm::angleAxis(glm::radians(lookYaw_), Vec3(0, 1, 0)) *
+                   glm::angleAxis(glm::radians(-lookPitch_), Vec3(1, 0, 0));
+    return q * Vec3(0, 0, 1);
+}
+
 float AutoPilot::aimError(FpsPlayer& player, const Vec3& point) const {
     const Vec3 to = point - player.eyePosition();
     const float len = glm::length(to);
     if (len < 1e-4f) return 0;
-    return glm::degrees(std::acos(std::clamp(glm::dot(to / len, player.aimDirection()), -1.0f, 1.0f)));
+    return glm::degrees(std::acos(std::clamp(glm::dot(to / len, lookDirection()), -1.0f, 1.0f)));
 }
 
 void AutoPilot::aimAt(FpsPlayer& player, const Vec3& point, float dt) {
     const Vec3 to = point - player.eyePosition();
     const float wantYaw = yawTo(to);
     const float wantPitch = glm::degrees(std::atan2(to.y, horizontalLength(to)));
-    const float yaw = toEulerDegrees(player.transform().rotation()).y;
     const float maxTurn = turnRate * dt;
-    const float dy = std::clamp(std::remainder(wantYaw - yaw, 360.0f), -maxTurn, maxTurn);
-    const float dp = std::clamp(wantPitch - player.pitch(), -maxTurn, maxTurn);
-    // The look is turned directly: a look delta written now would be cleared before the player
-    // reads it on the next frame. Held fire and movement carry over through the input state.
-    player.setLook(yaw + dy, player.pitch() + dp);
+    const float dy = std::clamp(std::remainder(wantYaw - lookYaw_, 360.0f), -maxTurn, maxTurn);
+    const float dp = std::clamp(wantPitch - lookPitch_, -maxTurn, maxTurn);
+    lookTo(lookYaw_ + dy, lookPitch_ + dp);
 }
 
 void AutoPilot::walkTowards(FpsPlayer& player, const Vec3& to, float dt, bool faceWay) {
@@ -131,10 +142,10 @@ void AutoPilot::walkTowards(FpsPlayer& player, const Vec3& to, float dt, bool fa
         const Vec3 eye = player.eyePosition();
         aimAt(player, Vec3(eye.x + d.x * 5, eye.y, eye.z + d.z * 5), dt);
     }
-    const float yaw = glm::radians(toEulerDegrees(player.transform().rotation()).y);
+    const float yaw = glm::radians(lookYaw_);
     const Vec3 right(std::cos(yaw), 0, -std::sin(yaw));
     const Vec3 forward(std::sin(yaw), 0, std::cos(yaw));
-    input().move = Vec2(glm::dot(d, right), glm::dot(d, forward));
+    command_.move = Vec2(glm::dot(d, right), glm::dot(d, forward));
 }
 
 void AutoPilot::followPath(FpsPlayer& player, float dt, bool faceWay) {
@@ -175,17 +186,10 @@ bool AutoPilot::throwGrenade(FpsPlayer& player, const Vec3& at) {
         }
     }
     const float yaw = yawTo(at - eye);
-    const float curYaw = toEulerDegrees(player.transform().rotation()).y;
-    player.setLook(yaw, bestPitch);
+    const float curYaw = lookYaw_;
+    lookTo(yaw, bestPitch);
     if (std::abs(std::remainder(yaw - curYaw, 360.0f)) > 8) return true; // turning: throw next frame
-    // Presses are cleared at the end of the frame, possibly before the player reads them, so the
-    // throw goes to the grenade weapon as the player's own press would.
-    Aim aim;
-    aim.origin = player.eyePosition();
-    aim.direction = player.aimDirection();
-    aim.ignore = &player.gameObject();
-    aim.shooter = &player.gameObject();
-    g->tryFire(aim);
+    command_.grenade = true;
     lastThrow_ = Time::time();
     return true;
 }
@@ -221,7 +225,6 @@ std::optional<Vec3> AutoPilot::findCover(FpsPlayer& player, Enemy& threat) {
 }
 
 void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt) {
-    InputState& in = input();
     WeaponSwitcher* ws = player.weapons;
     Weapon* w = ws ? ws->currentWeapon() : nullptr;
     GrenadeWeapon* g = ws ? ws->grenade() : nullptr;
@@ -234,12 +237,13 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
     const bool head = distance < 10 || (scoped && distance < 60);
     const Vec3 point = base + Vec3(0, head ? kHeadHeight : kChestHeight, 0);
     aimAt(player, point, dt);
-    in.aimHeld = scoped;
+    command_.aim = scoped;
     if (!w) return;
     // On target: within the angle the body covers at that distance.
     const float tolerance = glm::degrees(std::atan2(0.25f, std::max(distance, 1.0f))) + 0.4f;
-    const bool onTarget = aimError(player, point) < tolerance || player.autoFireTargetInSight();
-    in.fireHeld = onTarget && w->bulletsLeft > 0 && w->range >= distance - 1;
+    const bool onTarget =
+        aimError(player, point) < tolerance || player.autoFireTargetInSight(lookDirection());
+    command_.fire = onTarget && w->bulletsLeft > 0 && w->range >= distance - 1;
 }
 
 void AutoPilot::watchProgress(const Enemy& target) {
@@ -257,33 +261,39 @@ void AutoPilot::watchProgress(const Enemy& target) {
     }
 }
 
-void AutoPilot::update() {
-    if (finished_) {
-        if (quitWhenDone && Time::unscaledTime() >= quitAt_) Runtime::current().requestQuit();
-        return;
-    }
-    FpsPlayer* player = shooterSystem().player;
+bool AutoPilot::settle(FpsPlayer* player) {
+    if (finished_) return true;
     const auto& enemies = shooterSystem().enemies();
     int alive = 0;
     for (Enemy* e : enemies)
         if (e->alive) ++alive;
     // Corpses are removed after a while, so the fight's size is the most enemies seen at once.
     total_ = std::max(total_, static_cast<int>(enemies.size()));
-    if (!player) return;
-    if (player->isDead()) return finish(false, total_ - alive, total_);
-    const Vec3 pos = player->transform().position();
-    if (goal && horizontalLength(*goal - pos) < 1.0f && alive == 0)
-        return finish(true, total_ - alive, total_);
-    if (!goal && alive == 0) return finish(true, total_ - alive, total_);
-    if (!player->inputEnabled) return;
+    if (!player) return false;
+    if (player->isDead()) finish(false, total_ - alive, total_);
+    else if (alive == 0 && (!goal || horizontalLength(*goal - player->transform().position()) < 1.0f))
+        finish(true, total_ - alive, total_);
+    return finished_;
+}
 
-    const float dt = std::max(Time::deltaTime(), 1e-4f);
-    if (dt <= 1e-4f && Time::timeScale() == 0) return;
+void AutoPilot::update() {
+    if (!finished_) settle(shooterSystem().player);
+    if (finished_ && quitWhenDone && Time::unscaledTime() >= quitAt_) Runtime::current().requestQuit();
+}
+
+PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
+    command_ = {};
+    if (settle(&playerRef)) return command_;
+    FpsPlayer* player = &playerRef;
+    const auto& enemies = shooterSystem().enemies();
+    const Vec3 pos = player->transform().position();
+    const float startYaw = player->yaw();
+    const float startPitch = player->pitch();
+    lookYaw_ = startYaw;
+    lookPitch_ = startPitch;
+
+    const float dt = std::max(frameDt, 1e-4f);
     if (!grid_) grid_ = std::make_unique<NavGrid>(pos, &player->gameObject());
-    InputState& in = input();
-    in.move = Vec2(0);
-    in.fireHeld = false;
-    in.aimHeld = false;
 
     if (Time::time() >= nextSense_) {
         senseEnemies(*player);
@@ -300,9 +310,8 @@ void AutoPilot::update() {
     WeaponSwitcher* ws = player->weapons;
     Weapon* w = ws ? ws->currentWeapon() : nullptr;
     // Keep the clip filled: at once when it is empty, between fights when it is half empty.
-    if (w && w->ammo > 0 && !w->isReloading() &&
-        (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2)))
-        w->reloadIfNeeded(); // as the reload button would (a press may be cleared before it is read)
+    command_.reload = w && w->ammo > 0 && !w->isReloading() &&
+                      (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2));
 
     // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry.
     Pickup* need = nullptr;
@@ -366,11 +375,11 @@ void AutoPilot::update() {
             strafeDirection_ = -strafeDirection_;
             strafeFlip_ = Time::time() + 0.8 + std::uniform_real_distribution<double>(0, 1.2)(random_);
         }
-        in.move = Vec2(strafeDirection_ * 0.7f, 0);
+        command_.move = Vec2(strafeDirection_ * 0.7f, 0);
     }
 
     // Held against a wall: sidestep for a moment, then plan again.
-    const bool walking = glm::length(in.move) > 0.1f;
+    const bool walking = glm::length(command_.move) > 0.1f;
     stuckFor_ = walking && glm::length(pos - lastPosition_) < 0.4f * dt ? stuckFor_ + dt : 0;
     lastPosition_ = pos;
     if (stuckFor_ > 0.6f) {
@@ -381,8 +390,10 @@ void AutoPilot::update() {
     }
     if (sidestepFor_ > 0) {
         sidestepFor_ -= dt;
-        in.move = Vec2(sidestepDirection_, -0.3f);
+        command_.move = Vec2(sidestepDirection_, -0.3f);
     }
+    command_.look = Vec2(std::remainder(lookYaw_ - startYaw, 360.0f), lookPitch_ - startPitch);
+    return command_;
 }
 
 } // namespace shooter

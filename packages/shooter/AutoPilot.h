@@ -5,9 +5,11 @@
 // fetches health when hurt and a gun when it has none, throws grenades when it carries many or has
 // nothing else, stays put and scopes in with a zooming rifle, and walks to a goal when the game
 // gives it one. When the fight is over it writes the outcome to the log and, unless a game took
-// over (quitWhenDone false), ends the game a moment later.
+// over (quitWhenDone false), ends the game a moment later. It plays through the player's command,
+// as a person's input does (PlayerPilot), and touches nothing else of the player.
 #include "engine/core/Reflection.h"
 #include "packages/shooter/NavGrid.h"
+#include "packages/shooter/PlayerCommand.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +22,7 @@ class Enemy;
 class FpsPlayer;
 class Pickup;
 
-class AutoPilot : public engine::Component {
+class AutoPilot : public engine::Component, public PlayerPilot {
   public:
     float engageRange = 14; // stops walking closer than this when the target is in sight
     float turnRate = 270;   // degrees per second
@@ -33,6 +35,8 @@ class AutoPilot : public engine::Component {
     std::optional<engine::Vec3> goal;
 
     bool finished() const { return finished_; }
+    // The player's command for this frame; asked by the player while this pilot is installed.
+    PlayerCommand command(FpsPlayer& player, float dt) override;
     bool playerSurvived() const { return survived_; }
     int enemiesDown() const { return down_; }
 
@@ -46,6 +50,8 @@ class AutoPilot : public engine::Component {
 
   protected:
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
   private:
@@ -54,10 +60,14 @@ class AutoPilot : public engine::Component {
         float distance = 0;
     };
     void finish(bool playerAlive, int down, int total);
+    // Ends the fight when the player died, or won with the goal (if any) reached; true once ended.
+    bool settle(FpsPlayer* player);
     void senseEnemies(FpsPlayer& player);
     bool inSight(FpsPlayer& player, Enemy& e) const;
     Pickup* nearestPickup(const char* kind, const engine::Vec3& from) const;
     void aimAt(FpsPlayer& player, const engine::Vec3& point, float dt);
+    void lookTo(float yawDegrees, float pitchDegrees);
+    engine::Vec3 lookDirection() const;
     float aimError(FpsPlayer& player, const engine::Vec3& point) const;
     void walkTowards(FpsPlayer& player, const engine::Vec3& to, float dt, bool faceWay);
     void followPath(FpsPlayer& player, float dt, bool faceWay);
@@ -66,6 +76,10 @@ class AutoPilot : public engine::Component {
     bool throwGrenade(FpsPlayer& player, const engine::Vec3& at);
     std::optional<engine::Vec3> findCover(FpsPlayer& player, Enemy& threat);
 
+    // The command being built, and the look it turns the player to (applied before it walks and
+    // fires, so moving and aiming are reckoned from the turned look).
+    PlayerCommand command_;
+    float lookYaw_ = 0, lookPitch_ = 0;
     bool finished_ = false;
     bool survived_ = false;
     int down_ = 0;

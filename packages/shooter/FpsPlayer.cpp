@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "packages/shooter/DamageIndicator.h"
 #include "packages/shooter/Enemy.h"
+#include "packages/shooter/PlayerCommand.h"
 #include "packages/shooter/ShooterSystem.h"
 #include "packages/shooter/Weapon.h"
 #include "packages/shooter/WeaponSwitcher.h"
@@ -144,10 +145,10 @@ void FpsPlayer::setLook(float yawDegrees, float pitchDegrees) {
     if (view) view->transform().setLocalRotation(glm::angleAxis(glm::radians(-pitch_), Vec3(1, 0, 0)));
 }
 
-bool FpsPlayer::autoFireTargetInSight() const {
+bool FpsPlayer::autoFireTargetInSight(const Vec3& direction) const {
     QueryOptions opt;
     opt.ignore = &gameObject();
-    auto hit = Physics::raycast(eyePosition(), aimDirection(), kAutoFireMetalRange,
+    auto hit = Physics::raycast(eyePosition(), direction, kAutoFireMetalRange,
                                 Physics::kDefaultRaycastLayers, opt);
     if (!hit) return false;
     if (hit->object->layer() == kEnemyLayer && hit->distance < kAutoFireEnemyRange) {
@@ -163,17 +164,15 @@ void FpsPlayer::showFor(GameObject* o, double& until, double seconds) {
     until = Time::time() + seconds;
 }
 
-void FpsPlayer::look() {
-    const InputState& in = input();
-    if (in.look.x == 0 && in.look.y == 0) return;
-    setLook(yaw_ + in.look.x * lookSensitivity, pitch_ + in.look.y * lookSensitivity);
+void FpsPlayer::look(const PlayerCommand& c) {
+    if (c.look.x == 0 && c.look.y == 0) return;
+    setLook(yaw_ + c.look.x, pitch_ + c.look.y);
 }
 
-void FpsPlayer::walk(float dt) {
-    const InputState& in = input();
+void FpsPlayer::walk(const PlayerCommand& c, float dt) {
     Vec3 horizontal(0);
     if (inputEnabled) {
-        Vec2 m = in.move;
+        Vec2 m = c.move;
         if (glm::length(m) > 1) m = glm::normalize(m);
         const Quat yaw = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0));
         horizontal = (yaw * Vec3(1, 0, 0) * m.x + yaw * Vec3(0, 0, 1) * m.y) * walkSpeed;
@@ -184,15 +183,15 @@ void FpsPlayer::walk(float dt) {
     }
     if (climbing()) {
         // On the wall: forward climbs, backward climbs down; a jump pushes off.
-        const float along = inputEnabled ? std::clamp(in.move.y, -1.f, 1.f) : 0.f;
+        const float along = inputEnabled ? std::clamp(c.move.y, -1.f, 1.f) : 0.f;
         verticalSpeed_ = along * climbSpeed;
-        if (inputEnabled && in.jumpPressed) {
+        if (inputEnabled && c.jump) {
             verticalSpeed_ = jumpSpeed * 0.5f;
             climbUntil_ = 0;
         }
     } else if (controller_->isGrounded()) {
         verticalSpeed_ = -1;
-        if (inputEnabled && in.jumpPressed) verticalSpeed_ = jumpSpeed;
+        if (inputEnabled && c.jump) verticalSpeed_ = jumpSpeed;
     } else {
         verticalSpeed_ -= gravity * dt;
     }
@@ -215,24 +214,22 @@ bool FpsPlayer::climbing() const {
     return climbUntil_ > 0 && Time::time() <= climbUntil_;
 }
 
-void FpsPlayer::shoot() {
-    const InputState& in = input();
+void FpsPlayer::shoot(const PlayerCommand& c) {
     if (!weapons || !inputEnabled) return;
-    if (in.switchWeaponPressed) weapons->nextWeapon();
+    if (c.switchWeapon) weapons->nextWeapon();
     Weapon* w = weapons->currentWeapon();
-    aiming_ = in.aimHeld && w;
+    aiming_ = c.aim && w;
     Aim aim;
     aim.origin = eyePosition();
     aim.direction = aimDirection();
     aim.ignore = &gameObject();
     aim.shooter = &gameObject();
     aim.zoomed = aiming_;
-    if (in.grenadePressed)
+    if (c.grenade)
         if (GrenadeWeapon* g = weapons->grenade()) g->tryFire(aim);
     if (!w) return;
-    if (in.reloadPressed) w->reloadIfNeeded();
-    // A press counts on its own: a tap that went down and up within one frame fires one shot.
-    const bool fire = in.fireHeld || in.firePressed || (autoFire && autoFireTargetInSight());
+    if (c.reload) w->reloadIfNeeded();
+    const bool fire = c.fire || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
     if (r.hitEnemy) showFor(hitMarker, markerUntil_, 0.12);
@@ -272,9 +269,16 @@ void FpsPlayer::update() {
     holdCursor();
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
-    if (inputEnabled) look();
-    walk(dt);
-    shoot();
+    // This frame's command, from the pilot when one plays the player, otherwise from the person's
+    // input; without input the player only falls.
+    PlayerCommand command;
+    if (inputEnabled) {
+        PlayerPilot* pilot = shooterSystem().pilot;
+        command = pilot ? pilot->command(*this, dt) : PlayerCommand::fromInput(input(), lookSensitivity);
+    }
+    if (inputEnabled) look(command);
+    walk(command, dt);
+    shoot(command);
     regenerate(dt);
     zoom();
     const double now = Time::time();

@@ -1,7 +1,8 @@
 #pragma once
-// The player: walks and looks from the input state, fires the weapon in hand, throws grenades,
-// takes damage, regenerates, dies once. Interface objects: pain overlay, crosshair, hit marker,
-// and the HUD health bar found at start-up ("GamePlayUI"/"PlayerHealth"). While it is alive and
+// The player: walks, looks, fires the weapon in hand and throws grenades by the frame's command (a
+// person's input or a pilot's); takes damage, regenerates, dies once. Interface objects: pain
+// overlay, crosshair, hit marker, and the HUD health bar found at start-up
+// ("GamePlayUI"/"PlayerHealth"). While it is alive and
 // takes input the mouse is captured for looking; death, switched-off input or Escape free it, and a
 // click in the game view takes it again.
 #include "engine/core/Callback.h"
@@ -22,6 +23,7 @@ class Slider;
 namespace shooter {
 
 class WeaponSwitcher;
+struct PlayerCommand;
 
 class FpsPlayer : public engine::Component, public Damageable {
   public:
@@ -61,10 +63,12 @@ class FpsPlayer : public engine::Component, public Damageable {
 
     engine::Vec3 eyePosition() const;
     engine::Vec3 aimDirection() const;
+    float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
     void setLook(float yawDegrees, float pitchDegrees);
-    // The crosshair ray sees what auto-fire shoots at.
-    bool autoFireTargetInSight() const;
+    // The crosshair ray sees what auto-fire shoots at (along `direction` from the eye, when given).
+    bool autoFireTargetInSight() const { return autoFireTargetInSight(aimDirection()); }
+    bool autoFireTargetInSight(const engine::Vec3& direction) const;
     bool aiming() const { return aiming_; }
     // Inside a climb zone, forward input climbs and backward input climbs down, without gravity.
     // A zone reports the player at every physics step while he is in it.
@@ -88,9 +92,9 @@ class FpsPlayer : public engine::Component, public Damageable {
 
   private:
     void die();
-    void look();
-    void walk(float dt);
-    void shoot();
+    void look(const PlayerCommand& c);
+    void walk(const PlayerCommand& c, float dt);
+    void shoot(const PlayerCommand& c);
     void regenerate(float dt);
     void refreshBar();
     void holdCursor();

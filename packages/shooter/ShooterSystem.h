@@ -18,6 +18,7 @@ namespace shooter {
 
 class Enemy;
 class FpsPlayer;
+class PlayerPilot;
 
 // Hook points. The framework knows nothing of the game; a game binds these and they stay across
 // scenes. A hook bound to a component ({this, fn}) is dropped once that component is destroyed, so a
@@ -42,6 +43,8 @@ class ShooterSystem : public engine::System {
 
     Hooks hooks;
     FpsPlayer* player = nullptr;
+    // Plays the player instead of the person's input while set (the autopilot).
+    PlayerPilot* pilot = nullptr;
     const std::vector<Enemy*>& enemies() const { return enemies_; }
 
     void addEnemy(Enemy& e);

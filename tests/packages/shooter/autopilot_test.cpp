@@ -1,7 +1,9 @@
 // The game playing itself: the sample yard under --autoplay ends on its own with the outcome logged.
 #include "support/TempDir.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/SceneManager.h"
@@ -39,6 +41,31 @@ TEST(AutoPilot, WinsTheYard) {
     for (uint64_t seed : {1, 2, 5})
         EXPECT_EQ(playYard(seed), "Autoplay finished: 5 of 5 enemies down, player alive (quit)")
             << "seed " << seed;
+}
+
+// The pilot plays through the player's command: the yard is fought while the input state a person
+// fills stays untouched.
+TEST(AutoPilot, PlaysWithoutWritingTheInputState) {
+    testing_support::TempDir data;
+    engine::Log::setEcho(false);
+    engine::RuntimeOptions o;
+    o.dataDir = data.str();
+    o.seed = 1;
+    o.flags["autoplay"] = "1";
+    engine::Runtime rt(o);
+    engine::input() = {};
+    ASSERT_TRUE(rt.sceneManager().load("ShooterSample"));
+    engine::GameObject* player = engine::find("FPS Player");
+    ASSERT_NE(player, nullptr);
+    const engine::Vec3 start = player->transform().position();
+    bool untouched = true;
+    for (int frame = 0; frame < 60 * 20 && !rt.quitRequested(); ++frame) {
+        rt.tick(1.0 / 60);
+        const engine::InputState& in = engine::input();
+        untouched = untouched && in.move == engine::Vec2(0) && !in.fireHeld && !in.aimHeld;
+    }
+    EXPECT_TRUE(untouched);
+    EXPECT_GT(glm::length(player->transform().position() - start), 3.0f) << "the pilot walked the player";
 }
 
 TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {

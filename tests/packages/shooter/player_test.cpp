@@ -1,6 +1,8 @@
 #include "ShooterFixture.h"
 
+#include "engine/core/Objects.h"
 #include "engine/ui/Slider.h"
+#include "packages/shooter/PlayerCommand.h"
 
 namespace shooter::testing {
 namespace {
@@ -152,6 +154,84 @@ TEST_F(ShooterTest, PlayerWalksAndLooksFromTheInputState) {
     engine::input().move = engine::Vec2(0, 1);
     run(0.5);
     EXPECT_GT(rig.player->transform().position().x, 1.5f);
+}
+
+// Plays the player from a command the test sets; counts how often it is asked.
+struct ScriptedPilot : PlayerPilot {
+    PlayerCommand next;
+    int asked = 0;
+    PlayerCommand command(FpsPlayer&, float) override {
+        ++asked;
+        PlayerCommand c = next;
+        next.look = engine::Vec2(0); // a turn is played once, as a person's look delta is
+        return c;
+    }
+};
+
+// While a pilot is installed the player plays its command and nothing of the input state; the
+// turn of a command is played before its walk, so "turn right and walk" walks to the right.
+TEST_F(ShooterTest, APilotsCommandPlaysThePlayerInsteadOfTheInputState) {
+    floor();
+    PlayerRig rig = player();
+    run(0.2);
+    ScriptedPilot pilot;
+    shooterSystem().pilot = &pilot;
+    engine::input().move = engine::Vec2(0, -1);
+    engine::input().look = engine::Vec2(-45, 0);
+    pilot.next.look = engine::Vec2(90, 0);
+    pilot.next.move = engine::Vec2(0, 1);
+    pilot.next.fire = true;
+    frame();
+    const Vec3 step = rig.player->transform().position();
+    EXPECT_GT(step.x, 0.05f) << "walked to the right in the frame it turned";
+    EXPECT_NEAR(step.z, 0, 0.01f);
+    run(0.5);
+    shooterSystem().pilot = nullptr;
+    EXPECT_NEAR(rig.player->aimDirection().x, 1, 1e-3f) << "turned by the pilot, not the input";
+    EXPECT_GT(rig.player->transform().position().x, 1.5f);
+    EXPECT_GT(rig.gun(6)->shotsFired(), 1);
+    EXPECT_GE(pilot.asked, 30) << "asked once a frame";
+    EXPECT_EQ(engine::input().move, engine::Vec2(0, -1)) << "the input state is left alone";
+}
+
+// Each part of a command has the effect of the matching button, in the frame it is given.
+TEST_F(ShooterTest, EachPartOfACommandActsInTheFrameItIsGiven) {
+    struct Case {
+        const char* name;
+        void (*set)(PlayerCommand&);
+        bool (*happened)(const PlayerRig&, const Vec3& startPosition);
+    };
+    const Case cases[] = {
+        {"fire", [](PlayerCommand& c) { c.fire = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.gun(6)->shotsFired() == 1; }},
+        {"aim", [](PlayerCommand& c) { c.aim = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.player->aiming(); }},
+        {"reload", [](PlayerCommand& c) { c.reload = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.gun(6)->isReloading(); }},
+        {"switch", [](PlayerCommand& c) { c.switchWeapon = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.switcher->currentWeapon() == r.gun(7); }},
+        {"grenade", [](PlayerCommand& c) { c.grenade = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.grenade->ammo == 2; }},
+        {"jump", [](PlayerCommand& c) { c.jump = true; },
+         [](const PlayerRig& r, const Vec3& at) { return r.player->transform().position().y > at.y + 0.02f; }},
+    };
+    floor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerRig rig = player();
+        rig.grenade->ammo = 3;
+        rig.gun(6)->bulletsLeft = rig.gun(6)->clipSize - 1; // so a reload has something to fill
+        run(0.3);
+        const Vec3 at = rig.player->transform().position();
+        ScriptedPilot pilot;
+        c.set(pilot.next);
+        shooterSystem().pilot = &pilot;
+        frame();
+        shooterSystem().pilot = nullptr;
+        EXPECT_TRUE(c.happened(rig, at));
+        engine::destroy(rig.root);
+        frame();
+    }
 }
 
 } // namespace
