@@ -27,8 +27,10 @@ constexpr float kChestHeight = 1.15f;
 constexpr float kHeadHeight = 1.72f;
 constexpr float kWaypointReach = 0.6f;
 constexpr float kGrenadeMin = 7, kGrenadeMax = 24;
-constexpr double kNoProgressTime = 4; // seconds on one target without hurting it
-constexpr double kCloseInTime = 5;    // then walk at it this long
+constexpr double kNoProgressTime = 4;   // seconds on one target without hurting it
+constexpr double kCloseInTime = 5;      // then walk at it this long
+constexpr double kGrenadeWatchTime = 4; // seconds after a throw that its grenade may still be live
+constexpr float kBlastMargin = 1.5f;    // metres kept beyond a live grenade's blast radius
 
 float yawTo(const Vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
@@ -270,7 +272,8 @@ bool AutoPilot::settle(FpsPlayer* player) {
     // Corpses are removed after a while, so the fight's size is the most enemies seen at once.
     total_ = std::max(total_, static_cast<int>(enemies.size()));
     if (!player) return false;
-    if (player->isDead()) finish(false, total_ - alive, total_);
+    if (player->isDead())
+        finish(false, total_ - alive, total_);
     else if (alive == 0 && (!goal || horizontalLength(*goal - player->transform().position()) < 1.0f))
         finish(true, total_ - alive, total_);
     return finished_;
@@ -376,6 +379,23 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
             strafeFlip_ = Time::time() + 0.8 + std::uniform_real_distribution<double>(0, 1.2)(random_);
         }
         command_.move = Vec2(strafeDirection_ * 0.7f, 0);
+    }
+
+    // A live grenade close by (its own, landed short or rolled back): step out of its blast instead
+    // of walking on into it. Only its own throws make grenades, so it looks only after one.
+    if (Time::time() - lastThrow_ < kGrenadeWatchTime) {
+        for (Grenade* live : findObjectsOfType<Grenade>()) {
+            Vec3 away = pos - live->transform().position();
+            away.y = 0;
+            const float d = glm::length(away);
+            if (d >= live->radius + kBlastMargin) continue;
+            const float yaw = glm::radians(lookYaw_);
+            // Right on top of it: back away from where it looks.
+            away = d > 1e-3f ? away / d : -Vec3(std::sin(yaw), 0, std::cos(yaw));
+            command_.move = Vec2(glm::dot(away, Vec3(std::cos(yaw), 0, -std::sin(yaw))),
+                                 glm::dot(away, Vec3(std::sin(yaw), 0, std::cos(yaw))));
+            break;
+        }
     }
 
     // Held against a wall: sidestep for a moment, then plan again.
