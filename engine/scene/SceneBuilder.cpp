@@ -78,8 +78,9 @@ std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data
 }
 
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
+// "_generated" names the command that writes a generated file; the loader reads past it.
+const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",  "rotation",
+                                   "scale", "components", "children", "template", "overrides", "_generated"};
 bool knownObjectKey(const std::string& k) {
     for (auto* key : kObjectKeys)
         if (k == key) return true;

@@ -6,8 +6,9 @@ interface; they differ in their environment and their 20 levels. Levels are plac
 templates (levels/Day01 .. Day20, levels/Night01 .. Night20) and enemies from enemies/*; while those
 templates are missing, a plain stand-in yard is written in their place so the scene still plays.
 
-Run from the repository root: python3 tools/gamescenes/make_game_scenes.py
-The scene files it writes are what the game loads; edit them by hand or change this script.
+Run from the repository root: python3 tools/gamescenes/make_game_scenes.py (--check fails when a
+scene file differs from what it would write). Never edit the scene files by hand: change this
+script (or the level descriptions under tools/levelgen/levels/) and run it.
 """
 import json
 import os
@@ -412,14 +413,32 @@ def scene(night):
     return {"objects": objects}
 
 
-def main():
+GENERATED = "written by python3 tools/gamescenes/make_game_scenes.py; do not edit"
+
+
+def outputs():
+    out = {}
     for night, name in ((False, "GamePlay"), (True, "GamePlayNight")):
         path = os.path.join(ROOT, "scenes", name + ".json")
-        with open(path, "w") as f:
-            json.dump(scene(night), f, indent=1)
-            f.write("\n")
+        out[path] = json.dumps({"_generated": GENERATED, **scene(night)}, indent=1) + "\n"
+    return out
+
+
+def main(argv):
+    texts = outputs()
+    if "--check" in argv:
+        stale = [os.path.relpath(p, ROOT) for p, t in texts.items()
+                 if not os.path.isfile(p) or open(p, encoding="utf-8").read() != t]
+        if stale:
+            print("out of date (run python3 tools/gamescenes/make_game_scenes.py): " + ", ".join(stale))
+            return 1
+        return 0
+    for path, text in texts.items():
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
         print("wrote", os.path.relpath(path, ROOT))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

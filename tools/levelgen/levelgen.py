@@ -609,10 +609,12 @@ def read_lines(path):
     return lines
 
 
-def main(argv):
-    wanted = {int(a) for a in argv}
-    os.makedirs(OUT, exist_ok=True)
-    written = 0
+GENERATED = "written by python3 tools/levelgen/levelgen.py from tools/levelgen/levels/; do not edit"
+
+
+def outputs(wanted):
+    """Every level template's path and text, for the missions asked for (all when none)."""
+    out = {}
     for number, path in descriptions().items():
         if wanted and number not in wanted:
             continue
@@ -620,14 +622,30 @@ def main(argv):
         for night in (False, True):
             level = Level(number, night, lines, os.path.relpath(path, ROOT))
             name = f"{'Night' if night else 'Day'}{number:02d}.json"
-            with open(os.path.join(OUT, name), "w", encoding="utf-8") as fh:
-                fh.write(dumps(level.tree()) + "\n")
-            written += 1
-    print(f"wrote {written} level templates to {os.path.relpath(OUT, ROOT)}")
+            out[os.path.join(OUT, name)] = dumps({"_generated": GENERATED, **level.tree()}) + "\n"
+    return out
+
+
+def main(argv):
+    check = "--check" in argv
+    wanted = {int(a) for a in argv if a != "--check"}
+    texts = outputs(wanted)
+    if check:
+        stale = [os.path.relpath(p, ROOT) for p, t in texts.items() if not os.path.isfile(p) or open(p, encoding="utf-8").read() != t]
+        if stale:
+            print("out of date (run python3 tools/levelgen/levelgen.py): " + ", ".join(stale))
+            return 1
+        return 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, text in texts.items():
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+    print(f"wrote {len(texts)} level templates to {os.path.relpath(OUT, ROOT)}")
+    return 0
 
 
 if __name__ == "__main__":
     try:
-        main(sys.argv[1:])
+        sys.exit(main(sys.argv[1:]))
     except DescriptionError as e:
         sys.exit(f"levelgen: {e}")

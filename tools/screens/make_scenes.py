@@ -431,9 +431,12 @@ def render(value, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
+GENERATED = "written by python3 tools/screens/make_scenes.py; do not edit"
+
+
 def main(argv):
-    outputs = {ROOT / "scenes" / "Splash.json": render(splash_scene()) + "\n",
-               ROOT / "scenes" / "Menu.json": render(menu_scene()) + "\n"}
+    outputs = {ROOT / "scenes" / "Splash.json": render({"_generated": GENERATED, **splash_scene()}) + "\n",
+               ROOT / "scenes" / "Menu.json": render({"_generated": GENERATED, **menu_scene()}) + "\n"}
     if "--check" in argv:
         stale = [str(p.relative_to(ROOT)) for p, t in outputs.items() if not p.exists() or p.read_text() != t]
         if stale:

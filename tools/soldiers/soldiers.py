@@ -6,11 +6,13 @@ are kept as they stand in the files; only the "Body" with its parts, and the gro
 written anew: boots, legs and a torso in camouflage, a vest with pouches, arms that hold the rifle
 at the grip and the handguard, a face, and a helmet or a hat. Run after changing a look here:
 
-    python3 tools/soldiers/soldiers.py
+    python3 tools/soldiers/soldiers.py           # writes the templates
+    python3 tools/soldiers/soldiers.py --check   # fails when a template differs from this script
 """
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SHOOTER = os.path.join(ROOT, "scenes", "templates", "shooter")
@@ -144,17 +146,38 @@ def shadow(size):
                             "material": {"color": [0, 0, 0, 0.5], "texture": "builtin:shadow", "unlit": True}}]}
 
 
-def main():
+GENERATED = ("children written by python3 tools/soldiers/soldiers.py; edit the components here, "
+             "the bodies there")
+
+
+def outputs():
+    """Every soldier template's path and text: its own components kept, body and shadow anew."""
+    out = {}
     for name, look in LOOKS.items():
         path = os.path.join(SHOOTER, name + ".json")
         with open(path, encoding="utf-8") as fh:
             t = json.load(fh)
+        t.pop("_generated", None)
+        t = {"_generated": GENERATED, **t}
         t["children"] = [body(look), shadow(1.3 * look[3])]
+        out[path] = json.dumps(t, indent=4) + "\n"
+    return out
+
+
+def main(argv):
+    texts = outputs()
+    if "--check" in argv:
+        stale = [os.path.relpath(p, ROOT) for p, t in texts.items() if open(p, encoding="utf-8").read() != t]
+        if stale:
+            print("out of date (run python3 tools/soldiers/soldiers.py): " + ", ".join(stale))
+            return 1
+        return 0
+    for path, text in texts.items():
         with open(path, "w", encoding="utf-8") as fh:
-            json.dump(t, fh, indent=4)
-            fh.write("\n")
+            fh.write(text)
         print("wrote", os.path.relpath(path, ROOT))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

@@ -45,12 +45,12 @@ class Everything : public Component {
     std::string text;
     Color tint;
     Vec3 offset{0};
-    GameObject* other = nullptr;
+    ObjectRef other;
     ComponentRef<Target> target;
     ObjectTemplate spawn;
     std::vector<ObjectTemplate> spawns;
     std::vector<Entry> entries;
-    std::vector<GameObject*> list;
+    std::vector<ObjectRef> list;
     bool sawOtherInAwake = false;
     static void reflect(Reflect<Everything>& r) {
         r.field("count", &Everything::count)
@@ -224,6 +224,18 @@ TEST_F(SceneFiles, ErrorsNameTheFileTheObjectAndTheField) {
         EXPECT_THAT(line, ::testing::HasSubstr(c.expected)) << line;
         EXPECT_EQ(rt->activeScene().name(), "Good"); // the old scene stays
     }
+}
+
+// A generated file says first which command writes it; scene and template files alike load past it.
+TEST_F(SceneFiles, AGeneratedFilesNoteOfItsWriterIsReadPast) {
+    templ("made",
+          R"({"_generated":"written by a tool; do not edit","name":"Made","children":[{"name":"Part"}]})");
+    scene("Made", R"({"_generated":"written by a tool; do not edit",
+      "objects":[{"name":"Copy","template":"made"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Made"));
+    GameObject* copy = rt->activeScene().findRoot("Copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->findChild("Part"), nullptr);
 }
 
 TEST_F(SceneFiles, BackgroundLoadReportsProgressThenSwaps) {
