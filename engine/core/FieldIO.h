@@ -176,21 +176,18 @@ template <class T> struct FieldIO<std::vector<T>> {
     }
 };
 
-// Object references: the path of an object of the same file ("Canvas/HUD/Health"), or null.
-template <> struct FieldIO<GameObject*> {
-    static void read(const Json& j, GameObject*& v, LoadContext& ctx) {
-        v = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_string()) throw FieldError("expected an object path");
-        std::string path = j.get<std::string>();
-        GameObject** target = &v;
-        ctx.defer([target, path, &ctx] { *target = ctx.resolveObject(path); });
-    }
-    static Json write(GameObject* const& v) {
-        return v && !v->isDestroyed() ? Json(v->path()) : Json(nullptr);
-    }
+// A plain pointer to an object would dangle once the object is destroyed (a barrel that blew up, a
+// pickup that was taken).
+template <class T> struct FieldIO<T*, std::enable_if_t<std::is_same_v<std::remove_cv_t<T>, GameObject>>> {
+    static_assert(!std::is_same_v<std::remove_cv_t<T>, GameObject>,
+                  "declare an object field as engine::ObjectRef, which reads as null once the object is "
+                  "destroyed");
+    static void read(const Json&, T*&, LoadContext&) {}
+    static Json write(T* const&) { return nullptr; }
 };
 
+// Object references: the path of an object of the same file ("Canvas/HUD/Health"), or null. They
+// read as null once the object is destroyed.
 template <> struct FieldIO<ObjectRef> {
     static void read(const Json& j, ObjectRef& v, LoadContext& ctx) {
         v = {};

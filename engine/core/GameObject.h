@@ -146,17 +146,22 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// A reference to a scene object that reads as null once the object is destroyed.
+// A reference to a scene object that reads as null from the moment the object is destroyed. Scene
+// fields that refer to an object are of this type (a plain GameObject* field does not compile):
+//   engine::ObjectRef crosshair;   // "crosshair": "Canvas/HUD/Crosshair"
+//   if (crosshair) crosshair->setActive(false);
 class ObjectRef {
   public:
     ObjectRef() = default;
+    ObjectRef(std::nullptr_t) {}
     ObjectRef(GameObject* o) : ptr_(o ? o->weak() : std::weak_ptr<GameObject>{}) {}
     GameObject* get() const {
         auto p = ptr_.lock();
         return p && !p->isDestroyed() ? p.get() : nullptr;
     }
+    operator GameObject*() const { return get(); }
     GameObject* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
+    GameObject& operator*() const { return *get(); }
 
   private:
     std::weak_ptr<GameObject> ptr_;

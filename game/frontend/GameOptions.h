@@ -16,12 +16,12 @@ class GameOptions : public engine::Component {
     static constexpr float MinLookSensitivity = 0.2f;
     static constexpr float MaxLookSensitivity = 3.0f;
 
-    engine::GameObject* personalAdsButton = nullptr;
-    engine::GameObject* standardAdsButton = nullptr;
+    engine::ObjectRef personalAdsButton;
+    engine::ObjectRef standardAdsButton;
     engine::ComponentRef<engine::ui::Slider> sensitivitySlider;
     engine::ComponentRef<engine::ui::Text> sensitivityText;
-    engine::GameObject* fps30Button = nullptr;
-    engine::GameObject* fps60Button = nullptr;
+    engine::ObjectRef fps30Button;
+    engine::ObjectRef fps60Button;
 
     void ChoosePersonalAds();
     void ChooseStandardAds();

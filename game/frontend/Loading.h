@@ -17,9 +17,9 @@ class Loading : public engine::Component {
     float rotateSpeed = 200;
     float openSpeed = 0.005f;
     float closeSpeed = 0.01f;
-    engine::GameObject* splash = nullptr;
-    engine::GameObject* background = nullptr;
-    engine::GameObject* GDPR = nullptr;
+    engine::ObjectRef splash;
+    engine::ObjectRef background;
+    engine::ObjectRef GDPR;
 
     // The prompt's three answers.
     void Personal();

@@ -72,8 +72,9 @@ void Menu::start() {
         engine::Log::warning("AudioController missing: menu music skipped");
     if (auto* ads = frontend::ads("ShowBanner")) ads->ShowBanner();
     show(menuScreen);
-    for (auto* screen : {exitScreen, settingScreen, missionScreen, levelScreen, weaponScreen, loadingScreen,
-                         moreCashScreen, rewardScreen})
+    for (engine::GameObject* screen : std::initializer_list<engine::GameObject*>{
+             exitScreen, settingScreen, missionScreen, levelScreen, weaponScreen, loadingScreen,
+             moreCashScreen, rewardScreen})
         hide(screen);
     hideAk47ButtonWhenEarned();
     UpdateCash();

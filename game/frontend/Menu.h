@@ -15,23 +15,23 @@ class Menu : public engine::Component {
   public:
     engine::ComponentRef<engine::ui::Text> cashText1;
     engine::ComponentRef<engine::ui::Text> cashText2;
-    engine::GameObject* menuScreen = nullptr;
-    engine::GameObject* exitScreen = nullptr;
-    engine::GameObject* settingScreen = nullptr;
-    engine::GameObject* missionScreen = nullptr;
-    engine::GameObject* levelScreen = nullptr;
-    engine::GameObject* weaponScreen = nullptr;
-    engine::GameObject* levelScreenContent = nullptr;
+    engine::ObjectRef menuScreen;
+    engine::ObjectRef exitScreen;
+    engine::ObjectRef settingScreen;
+    engine::ObjectRef missionScreen;
+    engine::ObjectRef levelScreen;
+    engine::ObjectRef weaponScreen;
+    engine::ObjectRef levelScreenContent;
     engine::ComponentRef<engine::ui::Text> levelDescriptionText;
-    engine::GameObject* loadingScreen = nullptr;
-    engine::GameObject* rewardScreen = nullptr;
-    engine::GameObject* rewardFreeCashScreen = nullptr;
-    engine::GameObject* rewardLevelScreen = nullptr;
-    engine::GameObject* moreCashScreen = nullptr;
+    engine::ObjectRef loadingScreen;
+    engine::ObjectRef rewardScreen;
+    engine::ObjectRef rewardFreeCashScreen;
+    engine::ObjectRef rewardLevelScreen;
+    engine::ObjectRef moreCashScreen;
     engine::ComponentRef<engine::ui::Slider> slider;
     engine::ComponentRef<engine::ui::Text> progressText;
     engine::ComponentRef<ScrollRectFocus> scrollRectFocus;
-    engine::GameObject* aK47Button = nullptr;
+    engine::ObjectRef aK47Button;
     engine::ComponentRef<engine::ui::Text> rewardedVideoText;
 
     void UpdateCash();

@@ -9,7 +9,8 @@ void setShown(engine::GameObject* o, bool shown) {
 } // namespace
 
 void MissionSprites::start() {
-    for (auto* o : {mission_01_normal, mission_01_Selacted, mission_02_normal, mission_02_Selacted})
+    for (engine::GameObject* o : std::initializer_list<engine::GameObject*>{
+             mission_01_normal, mission_01_Selacted, mission_02_normal, mission_02_Selacted})
         setShown(o, false);
     UpdateMissionFrame("GamePlay");
 }

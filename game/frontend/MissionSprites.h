@@ -7,10 +7,10 @@
 
 class MissionSprites : public engine::Component {
   public:
-    engine::GameObject* mission_01_normal = nullptr;
-    engine::GameObject* mission_01_Selacted = nullptr;
-    engine::GameObject* mission_02_normal = nullptr;
-    engine::GameObject* mission_02_Selacted = nullptr;
+    engine::ObjectRef mission_01_normal;
+    engine::ObjectRef mission_01_Selacted;
+    engine::ObjectRef mission_02_normal;
+    engine::ObjectRef mission_02_Selacted;
 
     // "GamePlay" highlights the first card, "GamePlayNight" the second; any other name changes nothing.
     void UpdateMissionFrame(const std::string& missionName);

@@ -6,8 +6,8 @@
 
 class Setting : public engine::Component {
   public:
-    engine::GameObject* soundOnButton = nullptr;
-    engine::GameObject* soundOffButton = nullptr;
+    engine::ObjectRef soundOnButton;
+    engine::ObjectRef soundOffButton;
 
     void SoundOnButtonClicked();
     void SoundOffButtonClicked();

@@ -11,7 +11,7 @@ class Text;
 
 class HitAnalyser : public engine::Component {
   public:
-    engine::GameObject* Obj = nullptr;
+    engine::ObjectRef Obj;
     engine::ComponentRef<engine::ui::Text> hitPointName;
     engine::ComponentRef<engine::ui::Text> scoreValue;
 

@@ -16,9 +16,9 @@ class WeaponSystem : public engine::Component {
     engine::ComponentRef<engine::ui::Text> weaponDetail;
     engine::ComponentRef<engine::ui::Image> sprite;
     engine::ComponentRef<engine::ui::Text> price;
-    engine::GameObject* buyButton = nullptr;
-    engine::GameObject* upgradeButton = nullptr;
-    engine::GameObject* gunLevel = nullptr;
+    engine::ObjectRef buyButton;
+    engine::ObjectRef upgradeButton;
+    engine::ObjectRef gunLevel;
     engine::Color gunLevelActiveColor{1, 0.76f, 0.18f, 1};
     engine::Color gunLevelDeactiveColor{0.25f, 0.27f, 0.3f, 1};
     std::vector<weaponDataType::WeaponInformation> WeaponOrder;

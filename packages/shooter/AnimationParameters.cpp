@@ -32,7 +32,7 @@ void AnimationParameters::setTrigger(const std::string& name) {
     if (pose_ == 0 && name.size() == 4 && name.starts_with("Die") && name[3] >= '1' && name[3] <= '3') {
         pose_ = name[3] - '0';
         fall_ = 0;
-        GameObject* m = model ? model : &gameObject();
+        GameObject* m = model.get() ? model.get() : &gameObject();
         standing_ = m->transform().localRotation();
     }
 }
@@ -43,7 +43,7 @@ void AnimationParameters::update() {
     // Backwards, forwards or onto the side, easing in like a body giving way.
     static const Vec3 axes[] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     const float angle = 90 * fall_ * fall_;
-    GameObject* m = model ? model : &gameObject();
+    GameObject* m = model.get() ? model.get() : &gameObject();
     m->transform().setLocalRotation(standing_ * glm::angleAxis(glm::radians(angle), axes[pose_ - 1]));
 }
 

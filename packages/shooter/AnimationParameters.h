@@ -14,7 +14,7 @@ class AnimationParameters : public engine::Component {
   public:
     std::vector<std::string> integers{"AnimState"};
     std::vector<std::string> triggers{"Die1", "Die2", "Die3"};
-    engine::GameObject* model = nullptr; // what falls; this object when unset
+    engine::ObjectRef model; // what falls; this object when unset
     float fallTime = 0.6f;
 
     void setInteger(const std::string& name, int value);

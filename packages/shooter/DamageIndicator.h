@@ -14,7 +14,7 @@ float damageBearing(const engine::Vec3& player, float playerYawDegrees, const en
 
 class DamageIndicator : public engine::Component {
   public:
-    engine::GameObject* pivot = nullptr;             // turned about the screen's centre
+    engine::ObjectRef pivot;                         // turned about the screen's centre
     engine::ComponentRef<engine::ui::Graphic> wedge; // faded
     float duration = 0.6f;                           // seconds of game time
     float strength = 0.85f;                          // the wedge's opacity right after the hit

@@ -25,7 +25,7 @@ class FpsPlayer;
 // them in order when its own list is empty.
 class PatrolRoute : public engine::Component {
   public:
-    std::vector<engine::GameObject*> points;
+    std::vector<engine::ObjectRef> points;
     static void reflect(engine::Reflect<PatrolRoute>& r) { r.field("points", &PatrolRoute::points); }
 };
 
@@ -37,7 +37,7 @@ enum AnimState { AnimIdle = 0, AnimWalk = 1, AnimRun = 2, AnimShoot = 3, AnimDea
 class Enemy : public engine::Component {
   public:
     // Patrol.
-    std::vector<engine::GameObject*> destinations; // when empty: random points around the start
+    std::vector<engine::ObjectRef> destinations; // when empty: random points around the start
     float nextDestinationPickDistance = 1.5f;
     float patrolRadius = 10;
     float patrolPause = 1.5f;
@@ -59,7 +59,7 @@ class Enemy : public engine::Component {
     float coverChance = 0.5f;
     float coverTime = 2.5f;
     float strafeSpeed = 1.6f;
-    engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
+    engine::ObjectRef muzzleFlash; // shown for a moment after each shot
 
     // Kill state.
     bool alive = true;

@@ -37,10 +37,10 @@ class FpsPlayer : public engine::Component, public Damageable {
     float regenerationRate = 8;  // hit points per second
     float regenerationDelay = 4; // seconds after the last damage
     float regenerationCap = 100;
-    engine::GameObject* painOverlay = nullptr;
-    engine::GameObject* crosshair = nullptr;
-    engine::GameObject* hitMarker = nullptr;
-    engine::GameObject* view = nullptr; // the camera: pitch turns it
+    engine::ObjectRef painOverlay;
+    engine::ObjectRef crosshair;
+    engine::ObjectRef hitMarker;
+    engine::ObjectRef view; // the camera: pitch turns it
     float eyeHeight = 1.5f;
     float walkSpeed = 4.5f;
     float lookSensitivity = 1;

@@ -116,7 +116,7 @@ class DamageZone : public engine::Component {
 // On "ActivateObject": shows or hides its targets (a trap springing, a door opening).
 class ActivatableObject : public engine::Component {
   public:
-    std::vector<engine::GameObject*> targets;
+    std::vector<engine::ObjectRef> targets;
     bool show = true;
     bool once = true;
     int activations() const { return activations_; }

@@ -39,7 +39,7 @@ class Weapon : public engine::Component {
     float zoomFieldOfView = 0; // 0: no zoom
     float fieldOfView = 60;
     float noiseRadius = 40;
-    engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
+    engine::ObjectRef muzzleFlash; // shown for a moment after each shot
     float flashTime = 0.05f;
 
     // Fires when the weapon is ready (not reloading, a round in the clip, the fire interval passed).
@@ -124,7 +124,7 @@ class Grenade : public engine::Component {
     float fuse = 2.5f;
     float radius = 6;
     float damage = 160;
-    engine::GameObject* thrower = nullptr;
+    engine::ObjectRef thrower;
     static void reflect(engine::Reflect<Grenade>& r) {
         r.field("fuse", &Grenade::fuse).field("radius", &Grenade::radius).field("damage", &Grenade::damage);
     }

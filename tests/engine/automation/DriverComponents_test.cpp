@@ -25,7 +25,7 @@ class DriverProbe : public Component {
     int count = 0;
     float rate = 1;
     std::string label;
-    GameObject* target = nullptr;
+    ObjectRef target;
     std::vector<Waypoint> route;
     ObjectTemplate spawn;
     int validated = 0;

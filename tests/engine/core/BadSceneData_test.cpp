@@ -26,7 +26,7 @@ std::string nested(int depth, const std::string& innermost = "{\"name\":\"Leaf\"
 
 class RefHolder : public Component {
   public:
-    GameObject* target = nullptr;
+    ObjectRef target;
     int count = 0;
     unsigned flags = 0;
     float rate = 0;
