@@ -15,6 +15,7 @@ PlayerCommand PlayerCommand::fromInput(const engine::InputState& in, float lookS
     c.switchWeapon = in.switchWeaponPressed;
     c.grenade = in.grenadePressed;
     c.jump = in.jumpPressed;
+    c.crouch = in.crouchHeld;
     return c;
 }
 

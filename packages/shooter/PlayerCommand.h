@@ -1,6 +1,6 @@
 #pragma once
 // What the player does this frame: walk, turn, fire, aim, reload, switch weapon, throw a grenade,
-// jump. The player builds one each frame, from a person's input or from a pilot (the autopilot), and
+// jump, crouch. The player builds one each frame, from a person's input or from a pilot (the autopilot), and
 // plays it the same way whichever filled it.
 #include "engine/core/Math.h"
 
@@ -21,6 +21,7 @@ struct PlayerCommand {
     bool switchWeapon = false;
     bool grenade = false;
     bool jump = false;
+    bool crouch = false; // held down
 
     // A person's command: the input state's presses and held buttons, the look delta scaled by the
     // player's look sensitivity.

@@ -213,7 +213,11 @@ TEST_F(ShooterTest, EachPartOfACommandActsInTheFrameItIsGiven) {
         {"grenade", [](PlayerCommand& c) { c.grenade = true; },
          [](const PlayerRig& r, const Vec3&) { return r.grenade->ammo == 2; }},
         {"jump", [](PlayerCommand& c) { c.jump = true; },
-         [](const PlayerRig& r, const Vec3& at) { return r.player->transform().position().y > at.y + 0.02f; }},
+         [](const PlayerRig& r, const Vec3& at) {
+             return r.player->transform().position().y > at.y + 0.02f;
+         }},
+        {"crouch", [](PlayerCommand& c) { c.crouch = true; },
+         [](const PlayerRig& r, const Vec3&) { return r.player->crouchAmount() > 0; }},
     };
     floor();
     for (const Case& c : cases) {
