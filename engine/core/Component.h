@@ -59,6 +59,10 @@ class Component {
     virtual void onDestroy() {}
     // A declared field was written while running (the driver's set): apply it as if loaded with it.
     virtual void onValidate() {}
+    // Checks the scene data this component needs, once the scene file's references are resolved and
+    // before anything is shown: "field: what is wrong", or empty when all is in place. A complaint
+    // fails the load with the file, the object's path and the field.
+    virtual std::string validate() const { return {}; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}

@@ -94,10 +94,28 @@ template <> struct FieldIO<bool> {
     static Json write(const bool& v) { return v; }
 };
 
+// An enumeration may name its values: a function `enumChoices(T)` found beside the type (a friend in
+// the class that holds it) answers an array of {name, value}. Its fields then take a declared name
+// or a declared number, and anything else fails naming the choices; they are written as numbers.
+template <class T> using EnumChoice = std::pair<const char*, T>;
+
 template <class T> struct FieldIO<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void read(const Json& j, T& v, LoadContext&) {
-        if (!j.is_number_integer()) throw FieldError("expected an integer");
-        v = static_cast<T>(j.get<int>());
+        if constexpr (requires(T e) { enumChoices(e); }) {
+            std::string names;
+            for (const auto& [name, value] : enumChoices(T{})) {
+                if ((j.is_string() && j.get<std::string>() == name) ||
+                    (j.is_number_integer() && j.get<long long>() == static_cast<long long>(value))) {
+                    v = value;
+                    return;
+                }
+                names += (names.empty() ? "" : ", ") + std::string(name);
+            }
+            throw FieldError(j.dump() + " is not one of " + names);
+        } else {
+            if (!j.is_number_integer()) throw FieldError("expected an integer");
+            v = static_cast<T>(j.get<int>());
+        }
     }
     static Json write(const T& v) { return static_cast<int>(v); }
 };

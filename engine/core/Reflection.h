@@ -17,6 +17,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,9 @@ struct FieldInfo {
     std::function<Json(const void* self)> write;
     // Copies the field's value now; the returned operation puts it back (a refused write undone).
     std::function<std::function<void(void* self)>(const void* self)> save;
+    // What the field's declared choices or range allow ("one of health, ammo", "from 0 to 1"); empty
+    // when any value of its type will do.
+    std::string allowed;
 };
 
 // An operation's argument: none, a whole number, a text, or a fraction (a slider's value).
@@ -95,6 +99,39 @@ template <class T> class Reflect {
         return *this;
     }
 
+    // The last declared field takes only these texts: a scene file or the driver's set with another
+    // value fails, naming the choices.
+    Reflect& choices(std::vector<std::string> names) {
+        FieldInfo& f = info_.fields.back();
+        std::string allowed = "one of ";
+        for (size_t i = 0; i < names.size(); ++i)
+            allowed += (i ? ", " : "") + names[i];
+        f.allowed = allowed;
+        f.read = [read = f.read, names = std::move(names), allowed](void* self, const Json& j, LoadContext& c) {
+            if (j.is_string() && std::find(names.begin(), names.end(), j.get<std::string>()) == names.end())
+                throw FieldError("\"" + j.get<std::string>() + "\" is not " + allowed);
+            read(self, j, c);
+        };
+        return *this;
+    }
+    // The last declared field (a number) takes only values from `low` to `high`.
+    Reflect& range(double low, double high) {
+        FieldInfo& f = info_.fields.back();
+        const auto text = [](double v) {
+            Json j = v;
+            if (v == static_cast<double>(static_cast<long long>(v))) j = static_cast<long long>(v);
+            return j.dump();
+        };
+        const std::string allowed = "from " + text(low) + " to " + text(high);
+        f.allowed = allowed;
+        f.read = [read = f.read, low, high, allowed](void* self, const Json& j, LoadContext& c) {
+            if (j.is_number() && !(j.get<double>() >= low && j.get<double>() <= high))
+                throw FieldError(j.dump() + " is not " + allowed);
+            read(self, j, c);
+        };
+        return *this;
+    }
+
     // Takes over the fields, operations and messages a base class declares.
     template <class B> Reflect& inherit() {
         static_assert(std::is_base_of_v<B, T>);
@@ -107,7 +144,8 @@ template <class T> class Reflect {
                 [w = f.write](const void* self) { return w(up<B>(const_cast<void*>(self))); },
                 [sv = f.save](const void* self) -> std::function<void(void*)> {
                     return [undo = sv(up<B>(const_cast<void*>(self)))](void* s) { undo(up<B>(s)); };
-                }});
+                },
+                f.allowed});
         }
         for (auto& [n, a] : base.actions)
             info_.actions[n] =

@@ -123,8 +123,10 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         inner.chain_ = chain_;
         inner.chain_.push_back({reference, t.data()->file});
         inner.depth_ = depth - 1;
+        inner.placedCopy_ = true;
         obj = inner.buildTemplate(*t.data());
         inner.resolve();
+        built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
         if (name.empty()) name = t.name();
     } else {
         obj = GameObject::make(name);
@@ -190,6 +192,7 @@ void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string
         c->enabled_ = j["enabled"].get<bool>();
     }
     Component* raw = o.addComponent(std::move(c));
+    built_.push_back(raw);
     void* self = t->self(raw);
     for (auto& [key, value] : j.items()) {
         if (key == "type" || key == "enabled") continue;
@@ -266,6 +269,16 @@ void SceneBuilder::resolve() {
     }
     fixups_.clear();
     fixupWhere_.clear();
+    if (placedCopy_) return;
+    for (Component* c : built_) {
+        const std::string problem = c->validate();
+        if (problem.empty()) continue;
+        const std::string where = c->gameObject().path() + ": " + c->typeName();
+        const size_t colon = problem.find(": ");
+        if (colon == std::string::npos) fail(where, problem);
+        fail(where + "." + problem.substr(0, colon), problem.substr(colon + 2));
+    }
+    built_.clear();
 }
 
 GameObject* SceneBuilder::resolveObject(std::string_view path) {

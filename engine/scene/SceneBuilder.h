@@ -41,7 +41,8 @@ class SceneBuilder : public LoadContext {
     std::vector<std::shared_ptr<GameObject>> buildScene(const Json& sceneJson);
     // Builds one copy of a template; references resolve relative to its root.
     std::shared_ptr<GameObject> buildTemplate(const TemplateData& data);
-    // Resolves every reference; throws SceneError for a missing target.
+    // Resolves every reference, then lets every component built check its scene data (validate);
+    // throws SceneError for a missing target or a complaint.
     void resolve();
 
     // Attaches built roots to a scene (at its root) and shows them: creation and enable handlers run.
@@ -73,6 +74,10 @@ class SceneBuilder : public LoadContext {
     std::vector<std::function<void()>> fixups_;
     std::vector<std::string> fixupWhere_;
     std::string currentWhere_;
+    // Components built by this file and the template copies it places; a copy's own builder leaves
+    // them to the file that places it, whose overrides come afterwards.
+    std::vector<Component*> built_;
+    bool placedCopy_ = false;
 };
 
 // Parsed templates by name, shared by every copy.

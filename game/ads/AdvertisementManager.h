@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
+#include <array>
+
 namespace engine {
 class GameObject;
 }
@@ -20,6 +22,14 @@ class AdvertisementManager : public engine::Component {
         FreeCash = 4,
         DoubleReward = 5
     };
+    friend constexpr std::array<engine::EnumChoice<RewardType>, 6> enumChoices(RewardType) {
+        return {{{"NoReward", RewardType::NoReward},
+                 {"Level", RewardType::Level},
+                 {"AK47", RewardType::AK47},
+                 {"HealthPack", RewardType::HealthPack},
+                 {"FreeCash", RewardType::FreeCash},
+                 {"DoubleReward", RewardType::DoubleReward}}};
+    }
 
     static inline AdvertisementManager* instance = nullptr;
 

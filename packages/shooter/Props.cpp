@@ -29,6 +29,14 @@ bool isCharacter(GameObject& o) {
 
 // Pickups.
 
+std::string Pickup::validate() const {
+    const bool weaponSlot = slot >= 3 && slot <= 7;
+    if (kind == "weapon" && !weaponSlot) return "slot: a weapon pickup needs a weapon slot from 3 to 7";
+    if (kind == "ammo" && slot != 0 && !weaponSlot)
+        return "slot: ammunition is for slot 0 (the weapon in hand) or a weapon slot from 3 to 7";
+    return {};
+}
+
 bool Pickup::collect(GameObject* who) {
     if (taken_) return false;
     FpsPlayer* player = playerOf(who);
@@ -37,7 +45,7 @@ bool Pickup::collect(GameObject* who) {
     bool used = false;
     if (kind == "health") {
         if (player->hitPoints < player->maxHitPoints) {
-            player->Heal(static_cast<float>(amount));
+            player->heal(static_cast<float>(amount));
             used = true;
         }
     } else if (kind == "ammo") {

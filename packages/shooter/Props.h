@@ -18,7 +18,7 @@ class Pickup : public engine::Component {
   public:
     std::string kind = "ammo";
     int slot = 0;
-    int amount = 30;
+    int amount = 30; // hit points, rounds or grenades, by kind
     bool collectOnTouch = false; // also taken when the player walks into it
     bool taken() const { return taken_; }
     bool collect(engine::GameObject* who);
@@ -26,6 +26,7 @@ class Pickup : public engine::Component {
 
     static void reflect(engine::Reflect<Pickup>& r) {
         r.field("kind", &Pickup::kind)
+            .choices({"health", "ammo", "weapon", "grenades"})
             .field("slot", &Pickup::slot)
             .field("amount", &Pickup::amount)
             .field("collectOnTouch", &Pickup::collectOnTouch)
@@ -33,6 +34,7 @@ class Pickup : public engine::Component {
     }
 
   protected:
+    std::string validate() const override;
     void onCollisionEnter(const engine::Collision& c) override;
     void onTriggerEnter(engine::Collider& other) override;
 
@@ -44,9 +46,9 @@ class Pickup : public engine::Component {
 // then goes. "ActivateObject" sets it off at once.
 class Explosive : public engine::Component {
   public:
-    float radius = 5;
-    float damage = 200;
-    float force = 8;
+    float radius = 5; // metres
+    float damage = 200; // hit points at the centre
+    float force = 8; // metres per second of push
     float delay = 0; // the fuse, in seconds of game time
     bool exploded() const { return exploded_; }
     void Explode();
@@ -88,7 +90,7 @@ class Mine : public Explosive {
 // Explodes when shot or caught in a blast enough to lose its hit points, or on "ActivateObject".
 class ExplosiveBarrel : public Explosive, public Damageable {
   public:
-    float hitPoints = 30;
+    float hitPoints = 30; // hit points
     ExplosiveBarrel() {
         radius = 6;
         damage = 180;
@@ -104,7 +106,7 @@ class ExplosiveBarrel : public Explosive, public Damageable {
 // Hurts whatever stands in its trigger volume, every physics step.
 class DamageZone : public engine::Component {
   public:
-    float damagePerSecond = 20;
+    float damagePerSecond = 20; // hit points per second
     static void reflect(engine::Reflect<DamageZone>& r) {
         r.field("damagePerSecond", &DamageZone::damagePerSecond);
     }

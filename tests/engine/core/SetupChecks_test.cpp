@@ -1,0 +1,104 @@
+// Scene data a component needs is checked when the scene loads: declared choices and ranges as each
+// field is read, then each component's own validate once references are resolved. A failure keeps
+// the old scene and names the file, the object's path and the field.
+#include "support/RuntimeFixture.h"
+
+#include "engine/automation/Driver.h"
+#include "engine/core/Reflection.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+
+using namespace engine;
+
+namespace {
+
+class Beacon : public Component {
+  public:
+    enum class Mode { Steady = 0, Blink = 2 };
+    friend constexpr std::array<EnumChoice<Mode>, 2> enumChoices(Mode) {
+        return {{{"Steady", Mode::Steady}, {"Blink", Mode::Blink}}};
+    }
+    Mode mode = Mode::Steady;
+    std::string colour = "red";
+    float brightness = 0.5f; // share of full brightness
+    ObjectRef anchor;
+    bool needsAnchor = false;
+    static void reflect(Reflect<Beacon>& r) {
+        r.field("mode", &Beacon::mode)
+            .field("colour", &Beacon::colour)
+            .choices({"red", "green"})
+            .field("brightness", &Beacon::brightness)
+            .range(0, 1)
+            .field("anchor", &Beacon::anchor)
+            .field("needsAnchor", &Beacon::needsAnchor);
+    }
+
+  protected:
+    std::string validate() const override { return needsAnchor && !anchor ? "anchor: nothing to hang from" : ""; }
+};
+
+} // namespace
+
+GSA_COMPONENT(Beacon);
+
+class SetupChecks : public testing_support::RuntimeFixture {};
+
+TEST_F(SetupChecks, BadSetUpFailsTheLoadNamingFileObjectAndField) {
+    struct Case {
+        const char* components;
+        const char* expected;
+    } cases[] = {
+        {R"({"type":"Beacon","colour":"blue"})", "Mast/Lamp: Beacon.colour: \"blue\" is not one of red, green"},
+        {R"({"type":"Beacon","brightness":1.5})", "Mast/Lamp: Beacon.brightness: 1.5 is not from 0 to 1"},
+        {R"({"type":"Beacon","brightness":-0.1})", "Mast/Lamp: Beacon.brightness: -0.1 is not from 0 to 1"},
+        {R"({"type":"Beacon","needsAnchor":true})", "Mast/Lamp: Beacon.anchor: nothing to hang from"},
+        {R"({"type":"Beacon","mode":"Strobe"})", "Mast/Lamp: Beacon.mode: \"Strobe\" is not one of Steady, Blink"},
+        {R"({"type":"Beacon","mode":1})", "Mast/Lamp: Beacon.mode: 1 is not one of Steady, Blink"},
+        {R"({"type":"Beacon","needsAnchor":true,"anchor":"Gone"})", "Beacon.anchor: no object \"Gone\""},
+    };
+    scene("Good", R"({"objects":[{"name":"Kept"}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Good"));
+    for (const Case& c : cases) {
+        scene("Bad", std::string(R"({"objects":[{"name":"Mast","children":[{"name":"Lamp","components":[)") +
+                         c.components + "]}]}]}");
+        LogCapture log;
+        EXPECT_FALSE(rt->sceneManager().load("Bad")) << c.components;
+        ASSERT_FALSE(log.lines().empty());
+        const std::string line = log.lines().back().text;
+        EXPECT_THAT(line, ::testing::HasSubstr("Bad.json")) << line;
+        EXPECT_THAT(line, ::testing::HasSubstr(c.expected)) << line;
+        EXPECT_EQ(rt->activeScene().name(), "Good");
+    }
+}
+
+// The edges of a range and every choice are allowed; a template copy is checked after the overrides
+// of the file that places it, so an override may mend what the template leaves unset.
+TEST_F(SetupChecks, AllowedValuesAndMendingOverridesLoad) {
+    templ("lamp", R"({"name":"Lamp","components":[{"type":"Beacon","needsAnchor":true}]})");
+    scene("Fine", R"({"objects":[
+      {"name":"Pole"},
+      {"name":"A","components":[{"type":"Beacon","colour":"green","brightness":0,"mode":"Blink"}]},
+      {"name":"B","components":[{"type":"Beacon","brightness":1,"mode":2}]},
+      {"name":"Copy","template":"lamp","overrides":[{"type":"Beacon","anchor":"Pole"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Fine"));
+    EXPECT_EQ(rt->activeScene().findRoot("A")->getComponent<Beacon>()->mode, Beacon::Mode::Blink);
+    EXPECT_EQ(rt->activeScene().findRoot("B")->getComponent<Beacon>()->mode, Beacon::Mode::Blink);
+}
+
+TEST_F(SetupChecks, TheDriversSetKeepsToTheChoicesAndRanges) {
+    scene("Yard", R"({"objects":[{"name":"Lamp","components":[{"type":"Beacon"}]}]})");
+    ASSERT_TRUE(rt->sceneManager().load("Yard"));
+    Driver d(*rt);
+    const auto set = [&](const char* field, const nlohmann::json& value) {
+        return d.handle({{"cmd", "set"}, {"path", "Lamp"}, {"component", "Beacon"}, {"field", field}, {"value", value}});
+    };
+    EXPECT_FALSE(set("colour", "blue")["ok"]);
+    EXPECT_FALSE(set("brightness", 2)["ok"]);
+    EXPECT_TRUE(set("colour", "green")["ok"]);
+    const auto got = d.handle({{"cmd", "get"}, {"path", "Lamp"}})["components"]["Beacon"];
+    EXPECT_EQ(got["colour"], "green");
+    EXPECT_EQ(got["brightness"], 0.5);
+}
