@@ -1,3 +1,4 @@
+#include "engine/device/BuildDefaults.h"
 #include "engine/device/Device.h"
 
 #include "engine/core/Log.h"
@@ -14,12 +15,6 @@
 #include <cctype>
 #include <cstring>
 
-#ifndef GSA_APP_IDENTIFIER
-#define GSA_APP_IDENTIFIER "com.granitesquad.assault"
-#endif
-#ifndef GSA_PLATFORM
-#define GSA_PLATFORM "android"
-#endif
 
 extern char** environ;
 
@@ -29,8 +24,8 @@ namespace {
 
 // The settings of the running game; a new runtime starts them again from its command line.
 struct DeviceState {
-    std::string identifier = GSA_APP_IDENTIFIER;
-    DevicePlatform platform = Device::parsePlatform(GSA_PLATFORM).value_or(DevicePlatform::Android);
+    std::string identifier = kDefaultAppIdentifier;
+    DevicePlatform platform = Device::parsePlatform(kDefaultPlatform).value_or(DevicePlatform::Android);
     std::optional<ScreenOrientation> orientation;
     std::optional<NetworkReachability> reachability;
     SafeAreaInsets insets;

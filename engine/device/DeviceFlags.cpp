@@ -1,13 +1,8 @@
 // The device services' command-line flags: what the game believes about the device it runs on.
 #include "engine/core/CommandFlags.h"
+#include "engine/device/BuildDefaults.h"
 #include "engine/device/Device.h"
 
-#ifndef GSA_APP_IDENTIFIER
-#define GSA_APP_IDENTIFIER "com.granitesquad.assault"
-#endif
-#ifndef GSA_PLATFORM
-#define GSA_PLATFORM "android"
-#endif
 
 namespace {
 
@@ -33,8 +28,8 @@ std::string checkSafeArea(const std::string& v) {
 
 } // namespace
 
-GSA_FLAG(engine::Flag::text("app-id", "ID", GSA_APP_IDENTIFIER, "application identifier the game reports"));
-GSA_FLAG(engine::Flag::text("platform", "android|ios|desktop", GSA_PLATFORM, "platform the game reports")
+GSA_FLAG(engine::Flag::text("app-id", "ID", engine::kDefaultAppIdentifier, "application identifier the game reports"));
+GSA_FLAG(engine::Flag::text("platform", "android|ios|desktop", engine::kDefaultPlatform, "platform the game reports")
              .checkedBy(checkPlatform));
 GSA_FLAG(engine::Flag::text("orientation", "portrait|portraitUpsideDown|landscapeLeft|landscapeRight|auto",
                             "auto, from the screen's shape (landscape: landscapeLeft)",

@@ -6,6 +6,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 namespace engine::ui {
 
 GameObject* PixelOverlay::ensureCanvas() {
@@ -50,6 +52,33 @@ PixelOverlay::Node PixelOverlay::node(size_t i) {
 void PixelOverlay::hideFrom(size_t count) {
     for (size_t i = count; i < nodes_.size(); ++i)
         if (auto* o = nodes_[i].get()) o->setActive(false);
+}
+
+void PixelOverlay::show(const std::vector<Piece>& pieces, int screenHeight) {
+    ensureCanvas()->setActive(!pieces.empty());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        const Node n = node(i);
+        n.object->setName(p.name);
+        n.rect->pivot = {0, 0};
+        n.rect->anchoredPosition = {p.x, static_cast<float>(screenHeight) - p.y - p.height};
+        n.rect->sizeDelta = {p.width, p.height};
+        n.image->sprite = p.sprite;
+        n.image->color = p.color;
+        n.image->raycastTarget = p.raycast;
+        n.image->type = p.fill >= 0 ? ImageType::Filled : ImageType::Simple;
+        n.image->fillMethod = FillMethod::Horizontal;
+        n.image->fillOrigin = 0;
+        n.image->fillAmount = p.fill >= 0 ? p.fill : 1;
+        n.text->wrap = p.wrap;
+        n.text->text = p.text;
+        n.text->fontSize = std::max(1, p.fontSize);
+        n.text->color = p.textColor;
+        n.text->alignment = p.alignment;
+        n.text->bold = p.bold;
+        n.text->setEnabled(!p.text.empty());
+    }
+    hideFrom(pieces.size());
 }
 
 } // namespace engine::ui

@@ -3,6 +3,8 @@
 // with a pool of picture-and-label nodes that an overlay (touch controls, adverts) fills by index
 // each time what it shows changes. Nothing is built until the overlay first shows something.
 #include "engine/core/GameObject.h"
+#include "engine/image/Sprite.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ class PixelOverlay {
     Node node(size_t i);
     // Hides every node from index `count` on.
     void hideFrom(size_t count);
+
+    // One node's picture and label, placed in screen pixels from the top-left corner.
+    struct Piece {
+        std::string name;
+        float x = 0, y = 0, width = 0, height = 0;
+        SpriteRef sprite;
+        Color color{1, 1, 1, 1};
+        bool raycast = false;
+        float fill = -1; // 0..1: filled from the left to that share; below 0: not filled
+        std::string text;
+        int fontSize = 0;
+        Color textColor{1, 1, 1, 1};
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool bold = false;
+        bool wrap = false;
+    };
+    // Shows exactly these pieces, node i for piece i, on a screen `screenHeight` pixels tall; builds
+    // the canvas if needed and hides it when there is nothing to show.
+    void show(const std::vector<Piece>& pieces, int screenHeight);
 
   private:
     std::string name_;

@@ -16,11 +16,10 @@ void GameData::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-LevelDataType::LevelInformation& GameData::getSelectedLevelInformation(int _levelNo) {
+const LevelDataType::LevelInformation& GameData::getSelectedLevelInformation(int _levelNo) {
     if (_levelNo < 0 || static_cast<size_t>(_levelNo) >= allLevelInformation.size()) {
         engine::Log::error("Level catalogue has no mission at index {}", _levelNo);
-        static LevelDataType::LevelInformation empty;
-        empty = {};
+        static const LevelDataType::LevelInformation empty;
         return empty;
     }
     return allLevelInformation[static_cast<size_t>(_levelNo)];

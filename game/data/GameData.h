@@ -15,7 +15,7 @@ class GameData : public engine::Component {
 
     // The record at a 0-based index (callers pass the mission number minus 1). An index outside
     // the catalogue is logged and gives an empty record instead of reading past the end.
-    LevelDataType::LevelInformation& getSelectedLevelInformation(int _levelNo);
+    const LevelDataType::LevelInformation& getSelectedLevelInformation(int _levelNo);
 
     static void reflect(engine::Reflect<GameData>& r) {
         r.field("allLevelInformation", &GameData::allLevelInformation);

@@ -1,5 +1,6 @@
 #include "game/frontend/Menu.h"
 
+#include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/data/GameData.h"
 #include "game/data/LinkSettings.h"
@@ -12,6 +13,7 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -40,23 +42,6 @@ int missionNumber(const std::string& name) {
     int n = 0;
     std::from_chars(name.data(), name.data() + name.size(), n);
     return n;
-}
-
-// The characters of a text, each as its UTF-8 bytes.
-std::vector<std::string> characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t len = lead < 0x80           ? 1
-                     : (lead >> 5) == 0x6  ? 2
-                     : (lead >> 4) == 0xE  ? 3
-                     : (lead >> 3) == 0x1E ? 4
-                                           : 1;
-        len = std::min(len, text.size() - i);
-        out.push_back(text.substr(i, len));
-        i += len;
-    }
-    return out;
 }
 
 void showRewardedVideo(engine::GameObject* screen, RewardType reward, std::string_view step) {
@@ -298,7 +283,7 @@ void Menu::LevelSelect() {
 
 engine::Routine Menu::typeMyMessage(std::string message) {
     setText(levelDescriptionText, "");
-    for (const std::string& ch : characters(message)) {
+    for (const std::string& ch : engine::ui::utf8Characters(message)) {
         if (levelDescriptionText) levelDescriptionText->text += ch;
         frontend::clickSound();
         co_await engine::WaitForSeconds{kTypingSecondsPerCharacter};
@@ -316,23 +301,14 @@ void Menu::StartGame() {
 }
 
 float Menu::LoadingBarValue(float progress) {
-    return std::clamp(progress / 0.9f, 0.0f, 1.0f);
+    return loading::barValue(progress);
 }
 
 std::string Menu::LoadingProgressText(float progress) {
-    const int i = static_cast<int>(LoadingBarValue(progress) * 100);
-    return std::to_string(i >= 1 ? i - 1 : 0) + " %";
+    return loading::progressText(progress);
 }
 
 engine::Routine Menu::LoadAsynchronously(std::string sceneName) {
-    auto operation = engine::SceneManager::loadSceneAsync(sceneName);
-    while (operation && !operation->isDone()) {
-        if (operation->failed()) {
-            engine::Log::error("Scene {} could not be loaded", sceneName);
-            co_return;
-        }
-        if (slider) slider->setValue(LoadingBarValue(operation->progress()));
-        setText(progressText, LoadingProgressText(operation->progress()));
-        co_await engine::NextFrame{};
-    }
+    auto load = engine::SceneManager::loadSceneAsync(sceneName);
+    return loading::showLoadProgress(std::move(load), std::move(sceneName), slider, progressText);
 }

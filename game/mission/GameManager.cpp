@@ -1,5 +1,6 @@
 #include "game/mission/GameManager.h"
 
+#include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -55,14 +57,6 @@ int parseMission(const std::string& text) {
     auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (err != std::errc() || end != text.data() + text.size() || text.empty()) return 0;
     return n;
-}
-
-// The length in bytes of the UTF-8 character that starts with this byte.
-size_t characterLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
 }
 
 void copyPose(const GameObject& from, GameObject& to) {
@@ -165,15 +159,15 @@ void GameManager::awake() {
 }
 
 void GameManager::SetUpMission() {
-    // 1. No music, no banner, the game running.
+    // No music, no banner, the game running.
     if (auto* a = mission::audio("stopping the music")) a->StopAllMusic();
     if (auto* ads = mission::adverts("hiding the banner")) ads->HideBanner();
     engine::Time::setTimeScale(1);
 
-    // 2.
+    // The objective panel opens over the mission.
     show(levelObjective, true);
 
-    // 3. The mission to build and its catalogue record.
+    // The mission to build and its catalogue record.
     const int levels = allLevels ? allLevels->childCount() : 0;
     const int catalogue =
         GameData::instance ? static_cast<int>(GameData::instance->allLevelInformation.size()) : 0;
@@ -186,14 +180,12 @@ void GameManager::SetUpMission() {
         levelNo = "01";
         mission_ = 1;
     }
-    static LevelInformation emptyRecord;
-    const LevelInformation& R =
-        catalogue > 0 ? GameData::instance->getSelectedLevelInformation(mission_ - 1) : (emptyRecord = {});
+    const LevelInformation& R = MissionRecord();
 
-    // 4.
+    // The spawned objects of this mission are listed afresh.
     levelResources.clear();
 
-    // 5. Enemies to count: spawn points and placed enemies.
+    // Enemies to count: spawn points and placed enemies.
     GameObject* L = allLevels && levels >= mission_ ? allLevels->child(mission_ - 1) : nullptr;
     levelEnemyCount = 0;
     if (L) {
@@ -202,12 +194,12 @@ void GameManager::SetUpMission() {
     }
     setText(levelEnemyCountText, FormatTwoDigits(levelEnemyCount));
 
-    // 6. Only this mission's level is shown.
+    // Only this mission's level is shown.
     for (int i = 0; i < levels; ++i)
         allLevels->child(i)->setActive(false);
     show(L, true);
 
-    // 7. The player on the level's start.
+    // The player on the level's start.
     if (L && player)
         if (GameObject* start = LevelPart(L, "Player")) copyPose(*start, *player);
 
@@ -222,10 +214,10 @@ void GameManager::SetUpMission() {
         if (fps) fps->autoFire = on;
     };
 
-    // 8. Saved weapon ownership.
+    // Saved weapon ownership.
     CheckPlayerWeapon(R);
 
-    // 9.
+    // The M4 in hand, unless the mission is fought without weapons.
     if (R.noWeapons) {
         SetOwned(m4, false);
         setAutoFire(false);
@@ -235,11 +227,11 @@ void GameManager::SetUpMission() {
         setFirstWeapon(WeaponSlot::M4);
     }
 
-    // 10.
+    // The mission's ammunition for the M4 and the grenades.
     if (auto* w = WeaponOf(m4)) w->ammo = R.getLevelM4Ammo();
     if (auto* w = WeaponOf(grenade)) w->ammo = R.getLevelGrenadeAmmo();
 
-    // 11. A premium weapon instead of the M4.
+    // A premium weapon instead of the M4.
     if (R.premiumWeapon) {
         SetOwned(m4, false);
         switch (engine::Random::range(1, 4)) {
@@ -258,7 +250,7 @@ void GameManager::SetUpMission() {
         }
     }
 
-    // 12. Sniper mission: no walking, the rifle, long sight.
+    // Sniper mission: no walking, the rifle, long sight.
     if (R.sniperMode) {
         show(joystick, false);
         show(fireButton, true);
@@ -270,17 +262,17 @@ void GameManager::SetUpMission() {
         setAutoFire(false);
     }
 
-    // 13.
+    // A wounded start: 10 hit points.
     if (R.lowHealth && fps) fps->hitPoints = 10;
 
-    // 14. Grenades only.
+    // Grenades only.
     if (R.grenadeMode) {
         SetOwned(m4, false);
         setAutoFire(false);
         if (auto* w = WeaponOf(grenade)) w->ammo = 100;
     }
 
-    // 15-17. Enemies, pickups, props and the escape goal.
+    // Enemies, pickups, props and the escape goal.
     if (L) {
         SpawnEnemies(L);
         SpawnGroup(L, "PickUp", "Health", healthRefrance);
@@ -294,10 +286,10 @@ void GameManager::SetUpMission() {
         }
     }
 
-    // 18.
+    // The objective is typed out.
     StartTyping();
 
-    // 19.
+    // A fresh run: not paused by the pause button, no kill points yet.
     pauseButtonClick = false;
     enemyKill = 0;
 }
@@ -405,26 +397,29 @@ void GameManager::RefreshHud() {
     if (hp > kRegenerationOffAbove) fps->healthRegeneration = false;
 }
 
+// This mission's catalogue record; an empty record when there is no catalogue or it holds no such
+// mission.
+const LevelInformation& GameManager::MissionRecord() const {
+    static const LevelInformation kNoRecord;
+    if (!GameData::instance || mission_ < 1 ||
+        mission_ > static_cast<int>(GameData::instance->allLevelInformation.size()))
+        return kNoRecord;
+    return GameData::instance->getSelectedLevelInformation(mission_ - 1);
+}
+
 // Objective typing.
 
 void GameManager::StartTyping() {
     if (printTextCoroutine) stopRoutine(printTextCoroutine);
-    const std::string message =
-        GameData::instance && mission_ >= 1 &&
-                mission_ <= static_cast<int>(GameData::instance->allLevelInformation.size())
-            ? GameData::instance->getSelectedLevelInformation(mission_ - 1).getLevelDescription()
-            : std::string();
+    const std::string message = MissionRecord().getLevelDescription();
     printTextCoroutine = startRoutine(typeMyMessage(message));
 }
 
 engine::Routine GameManager::typeMyMessage(std::string _message) {
     setText(levelDescriptionText, "");
     bool warned = false;
-    for (size_t i = 0; i < _message.size();) {
-        const size_t n =
-            std::min(characterLength(static_cast<unsigned char>(_message[i])), _message.size() - i);
-        if (levelDescriptionText) levelDescriptionText->text.append(_message, i, n);
-        i += n;
+    for (const std::string& ch : engine::ui::utf8Characters(_message)) {
+        if (levelDescriptionText) levelDescriptionText->text += ch;
         if (AudioController::instance)
             AudioController::instance->PlayUIButtonSound();
         else if (!warned) {
@@ -514,19 +509,12 @@ void GameManager::ShowLoading(const std::string& sceneName) {
 }
 
 std::string GameManager::ProgressLabel(float loaderProgress) {
-    const float p = std::clamp(loaderProgress / 0.9f, 0.0f, 1.0f);
-    const int i = static_cast<int>(p * 100);
-    return std::to_string(i >= 1 ? i - 1 : 0) + " %";
+    return loading::progressText(loaderProgress);
 }
 
 engine::Routine GameManager::LoadAsynchronously(std::string sceneName) {
     loading_ = engine::SceneManager::loadSceneAsync(sceneName);
-    while (!loading_->isDone()) {
-        const float p = std::clamp(loading_->progress() / 0.9f, 0.0f, 1.0f);
-        if (slider) slider->setValue(p);
-        setText(progressText, ProgressLabel(loading_->progress()));
-        co_await engine::NextFrame{};
-    }
+    return loading::showLoadProgress(loading_, std::move(sceneName), slider, progressText);
 }
 
 // Mission end.
@@ -546,11 +534,7 @@ void GameManager::LevelFaild() {
 }
 
 void GameManager::CalculateScore() {
-    static LevelInformation none;
-    const int bonus =
-        GameData::instance && mission_ <= static_cast<int>(GameData::instance->allLevelInformation.size())
-            ? GameData::instance->getSelectedLevelInformation(mission_ - 1).levelCompleteBounes
-            : none.levelCompleteBounes;
+    const int bonus = MissionRecord().levelCompleteBounes;
     Prefs::SetInt(StaticKey::GameCash, Prefs::GetInt(StaticKey::GameCash, 0) + bonus + enemyKill);
     setText(levelBounesText, std::to_string(bonus));
     setText(enemyKillBounesText, std::to_string(enemyKill));

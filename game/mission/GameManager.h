@@ -153,6 +153,7 @@ class GameManager : public engine::Component {
     void Pause();
     void ShowLoading(const std::string& sceneName);
 
+    const LevelDataType::LevelInformation& MissionRecord() const;
     int mission_ = 1;
     bool ended_ = false;
     std::shared_ptr<engine::AsyncOperation> loading_;

@@ -206,30 +206,12 @@ void AdCanvas::update(const Mediation& m) {
         !pixels_.canvas() || h != shownHeight_ || withoutFill(elements) != withoutFill(shown_);
     if (!relayout && elements == shown_) return;
     if (!pixels_.canvas()) shown_.clear();
-    pixels_.ensureCanvas()->setActive(!elements.empty());
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const Element& e = elements[i];
-        const auto n = pixels_.node(i);
-        n.object->setName(e.name);
-        n.rect->pivot = {0, 0};
-        n.rect->anchoredPosition = {e.rect.x, static_cast<float>(h) - e.rect.y - e.rect.h};
-        n.rect->sizeDelta = {e.rect.w, e.rect.h};
-        n.image->sprite = e.sprite;
-        n.image->color = e.color;
-        n.image->raycastTarget = e.raycast;
-        n.image->type = e.fill >= 0 ? engine::ui::ImageType::Filled : engine::ui::ImageType::Simple;
-        n.image->fillMethod = engine::ui::FillMethod::Horizontal;
-        n.image->fillOrigin = 0;
-        n.image->fillAmount = e.fill >= 0 ? e.fill : 1;
-        n.text->wrap = true;
-        n.text->text = e.text;
-        n.text->fontSize = std::max(1, e.fontSize);
-        n.text->color = e.textColor;
-        n.text->alignment = e.alignment;
-        n.text->bold = e.bold;
-        n.text->setEnabled(!e.text.empty());
-    }
-    pixels_.hideFrom(elements.size());
+    std::vector<engine::ui::PixelOverlay::Piece> pieces;
+    pieces.reserve(elements.size());
+    for (const Element& e : elements)
+        pieces.push_back({e.name, e.rect.x, e.rect.y, e.rect.w, e.rect.h, e.sprite, e.color, e.raycast, e.fill, e.text,
+                          e.fontSize, e.textColor, e.alignment, e.bold, /*wrap*/ true});
+    pixels_.show(pieces, h);
     shown_ = elements;
     shownHeight_ = h;
     if (relayout) engine::ui::Canvas::forceUpdateCanvases();

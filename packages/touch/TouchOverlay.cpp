@@ -115,25 +115,13 @@ void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
     const int height = engine::Screen::height();
     if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;
     if (!pixels_.canvas()) shown_.clear();
-    pixels_.ensureCanvas()->setActive(!elements.empty());
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const Element& e = elements[i];
-        const auto n = pixels_.node(i);
-        n.object->setName(e.name);
-        n.rect->anchoredPosition = {e.center.x, static_cast<float>(height) - e.center.y};
-        n.rect->sizeDelta = {2 * e.radius, 2 * e.radius};
-        n.image->sprite = e.sprite;
-        n.image->color = e.color;
-        n.image->raycastTarget = e.raycast;
-        n.text->alignment = engine::ui::TextAnchor::MiddleCenter;
-        n.text->bold = true;
-        n.text->wrap = false;
-        n.text->color = e.textColor;
-        n.text->text = e.label;
-        n.text->fontSize = std::max(1, e.fontSize);
-        n.text->setEnabled(!e.label.empty());
-    }
-    pixels_.hideFrom(elements.size());
+    std::vector<engine::ui::PixelOverlay::Piece> pieces;
+    pieces.reserve(elements.size());
+    for (const Element& e : elements) // a round control in the square around it, its label bold
+        pieces.push_back({e.name, e.center.x - e.radius, e.center.y - e.radius, 2 * e.radius, 2 * e.radius, e.sprite,
+                          e.color, e.raycast, /*fill*/ -1, e.label, e.fontSize, e.textColor,
+                          engine::ui::TextAnchor::MiddleCenter, /*bold*/ true, /*wrap*/ false});
+    pixels_.show(pieces, height);
     shown_ = elements;
     shownHeight_ = height;
     engine::ui::Canvas::forceUpdateCanvases();

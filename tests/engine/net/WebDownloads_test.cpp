@@ -1,5 +1,6 @@
 // Web downloads against the local test server: exact bodies over http and https, every scripted
 // fault, concurrency, frames that never wait, and downloads that outlive their scene.
+#include "support/ClosedPort.h"
 #include "support/RuntimeFixture.h"
 #include "support/WebTestServer.h"
 
@@ -100,18 +101,6 @@ TEST_F(WebDownloadsTest, TheDefaultsOfTheSystemApplyToPlainRequests) {
     EXPECT_EQ(req->text(), "from the defaults");
 }
 
-int closedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 // A loopback listener that never accepts, with its queue already full: connecting to it hangs.
 class FullListener {
   public:
@@ -173,13 +162,13 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
          none},
         {"redirect to ftp", server->http("/redirect?to=ftp://127.0.0.1/"), "\"ftp\" not supported", none},
         {"file address", "file:///etc/hostname", "\"file\" not supported", none},
-        {"ftp address", "ftp://127.0.0.1:" + std::to_string(closedPort()) + "/", "\"ftp\" not supported",
+        {"ftp address", "ftp://127.0.0.1:" + std::to_string(testing_support::closedPort()) + "/", "\"ftp\" not supported",
          none},
         {"not an address", "--output=/tmp/x", "URL", none},
         {"untrusted certificate", server->untrusted("/delay?body=x"), "certificate", none},
         {"own certificate without its authority", server->https("/delay?body=x"), "certificate",
          [](WebOptions& o) { o.caFile.clear(); }},
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", "connect", none},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(testing_support::closedPort()) + "/", "connect", none},
         {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/",
          "Timeout was reached (Failed to connect", [](WebOptions& o) { o.connectTimeout = 0.5; }},
     };

@@ -2,12 +2,9 @@
 // when images are requested, what lands in the cache and the keys, and every way the download or
 // the text can go wrong.
 #include "PromotionFixture.h"
+#include "support/ClosedPort.h"
 
 #include "game/promotion/PrefabsValues.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace promotion_testing;
 using engine::LogLevel;
@@ -217,18 +214,6 @@ TEST_F(CatalogueFetch, DownloadsOutliveTheSceneThatAskedForThem) {
     EXPECT_EQ(Prefs::GetString("GameAdAppUrl_1"), storeLink("slow"));
 }
 
-int closedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 TEST_F(CatalogueFetch, EveryBrokenCatalogueIsLoggedAndTouchesNeitherCacheNorKeys) {
     std::string huge = R"({"gameInfo": [)";
     for (int i = 0; i < 20000; ++i)
@@ -242,7 +227,7 @@ TEST_F(CatalogueFetch, EveryBrokenCatalogueIsLoggedAndTouchesNeitherCacheNorKeys
         std::string body;
         bool downloadFails;
     } cases[] = {
-        {"connection refused", "https://127.0.0.1:" + std::to_string(closedPort()), "", "", true},
+        {"connection refused", "https://127.0.0.1:" + std::to_string(testing_support::closedPort()), "", "", true},
         {"404", "", "", "", true},
         {"500", "", "/status/500", "", true},
         {"cut off mid-body", "", "/close-mid-body", "", true},
