@@ -5,7 +5,7 @@
 
 class AirConFan : public engine::Component {
   public:
-    float speed = 0;
+    float speed = 0; // degrees per second
 
     static void reflect(engine::Reflect<AirConFan>& r) { r.field("speed", &AirConFan::speed); }
 

@@ -45,7 +45,7 @@ class HitControler : public engine::Component {
 // new kill shows the panel again and starts the time afresh.
 class HitPanelTimer : public engine::Component {
   public:
-    float showSeconds = 1;
+    float showSeconds = 1; // seconds
 
     static void reflect(engine::Reflect<HitPanelTimer>& r) {
         r.field("showSeconds", &HitPanelTimer::showSeconds);

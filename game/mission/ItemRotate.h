@@ -7,7 +7,7 @@
 class ItemRotate : public engine::Component {
   public:
     bool rotate = false;
-    int rotationSpeed = 50;
+    int rotationSpeed = 50; // degrees per second
 
     static void reflect(engine::Reflect<ItemRotate>& r) {
         r.field("rotate", &ItemRotate::rotate).field("rotationSpeed", &ItemRotate::rotationSpeed);

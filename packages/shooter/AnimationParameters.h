@@ -15,7 +15,7 @@ class AnimationParameters : public engine::Component {
     std::vector<std::string> integers{"AnimState"};
     std::vector<std::string> triggers{"Die1", "Die2", "Die3"};
     engine::ObjectRef model; // what falls; this object when unset
-    float fallTime = 0.6f;
+    float fallTime = 0.6f; // seconds
 
     void setInteger(const std::string& name, int value);
     int getInteger(const std::string& name) const;
@@ -48,9 +48,9 @@ class AnimationParameters : public engine::Component {
 class CorpseRemoval : public engine::Component {
   public:
     CorpseRemoval() { setEnabled(false); }
-    float delay = 6;
-    float sinkTime = 2;
-    float sinkDepth = 1.5f;
+    float delay = 6; // seconds after death
+    float sinkTime = 2; // seconds
+    float sinkDepth = 1.5f; // metres
     static void reflect(engine::Reflect<CorpseRemoval>& r) {
         r.field("delay", &CorpseRemoval::delay)
             .field("sinkTime", &CorpseRemoval::sinkTime)

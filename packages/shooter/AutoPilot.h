@@ -24,11 +24,11 @@ class Pickup;
 
 class AutoPilot : public engine::Component, public PlayerPilot {
   public:
-    float engageRange = 14; // stops walking closer than this when the target is in sight
+    float engageRange = 14; // metres: stops walking closer than this when the target is in sight
     float turnRate = 270;   // degrees per second
     float quitDelay = 2;    // real seconds between the end of the fight and quitting
     bool quitWhenDone = true;
-    float lowHealth = 45; // below this it goes for a health pickup when one is left
+    float lowHealth = 45; // hit points: below this it goes for a health pickup when one is left
 
     // Where to go once no enemy is in sight (an escape goal); the fight ends only when it is reached
     // or the player dies.

@@ -39,7 +39,7 @@ json cmdDamage(engine::Runtime& rt, const json& r) {
                   {"bodyPart", o.name()},
                   {"hitPoints", enemy->hitPoints}};
     } else if (EnemyDamage* enemy = activeInParent<EnemyDamage>(o)) {
-        enemy->ApplyDamage(dmg, "");
+        enemy->applyDamage(dmg, "");
         answer = {
             {"receiver", enemy->gameObject().path()}, {"bodyPart", ""}, {"hitPoints", enemy->hitPoints}};
     } else if (FpsPlayer* player = activeInParent<FpsPlayer>(o)) {

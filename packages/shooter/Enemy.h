@@ -38,33 +38,33 @@ class Enemy : public engine::Component {
   public:
     // Patrol.
     std::vector<engine::ObjectRef> destinations; // when empty: random points around the start
-    float nextDestinationPickDistance = 1.5f;
-    float patrolRadius = 10;
-    float patrolPause = 1.5f;
-    float walkSpeed = 1.8f;
-    float runSpeed = 3.8f;
+    float nextDestinationPickDistance = 1.5f; // metres
+    float patrolRadius = 10; // metres
+    float patrolPause = 1.5f; // seconds
+    float walkSpeed = 1.8f; // metres per second
+    float runSpeed = 3.8f; // metres per second
     float turnSpeed = 360; // degrees per second
     // Senses.
-    float sightRange = 35;
-    float fieldOfView = 120;
-    float hearingRange = 30;
-    float eyeHeight = 1.65f;
-    float senseInterval = 0.2f;
-    float forgetTime = 8;
+    float sightRange = 35; // metres
+    float fieldOfView = 120; // degrees
+    float hearingRange = 30; // metres
+    float eyeHeight = 1.65f; // metres
+    float senseInterval = 0.2f; // seconds
+    float forgetTime = 8; // seconds
     // Combat.
-    float attackRange = 22;
-    float fireInterval = 0.8f;
-    float shotDamage = 6;
+    float attackRange = 22; // metres
+    float fireInterval = 0.8f; // seconds
+    float shotDamage = 6; // hit points
     float accuracy = 0.55f; // chance to hit a standing player at 10 units
-    float coverChance = 0.5f;
-    float coverTime = 2.5f;
-    float strafeSpeed = 1.6f;
+    float coverChance = 0.5f; // share of 1
+    float coverTime = 2.5f; // seconds
+    float strafeSpeed = 1.6f; // metres per second
     engine::ObjectRef muzzleFlash; // shown for a moment after each shot
 
     // Kill state.
     bool alive = true;
     std::string bodyPart;
-    int points = 0;
+    int points = 0; // kill points
     engine::ObjectRef gameManager;
     engine::ObjectRef hitAnalyser;
 

@@ -8,13 +8,13 @@ void EnemyDamage::awake() {
     enemy_ = gameObject().getComponent<Enemy>();
 }
 
-void EnemyDamage::ApplyDamage(float amount, const std::string& bodyPart) {
+void EnemyDamage::applyDamage(float amount, const std::string& bodyPart) {
     Damage d;
     d.amount = amount;
-    ApplyDamage(d, bodyPart);
+    applyDamage(d, bodyPart);
 }
 
-void EnemyDamage::ApplyDamage(const Damage& damage, const std::string& bodyPart) {
+void EnemyDamage::applyDamage(const Damage& damage, const std::string& bodyPart) {
     lastBodyPart = bodyPart;
     if (enemy_) enemy_->bodyPart = bodyPart;
     if (hitPoints <= 0) return;
@@ -39,7 +39,7 @@ void BodyPartZone::takeDamage(const Damage& damage) {
     if (!t) return;
     Damage scaled = damage;
     scaled.amount *= multiplier;
-    t->ApplyDamage(scaled, gameObject().name());
+    t->applyDamage(scaled, gameObject().name());
 }
 
 } // namespace shooter

@@ -16,8 +16,8 @@ class Enemy;
 
 class EnemyDamage : public engine::Component, public Damageable {
   public:
-    float hitPoints = 100;
-    float maxHitPoints = 100;
+    float hitPoints = 100; // hit points
+    float maxHitPoints = 100; // hit points
     std::string lastBodyPart;
 
     // The death event and a notice of every damage taken while alive. A listener bound to a
@@ -25,9 +25,9 @@ class EnemyDamage : public engine::Component, public Damageable {
     std::vector<engine::Callback<void()>> onDeath;
     std::vector<engine::Callback<void(const Damage&)>> onDamaged;
 
-    void ApplyDamage(float amount, const std::string& bodyPart);
-    void ApplyDamage(const Damage& damage, const std::string& bodyPart);
-    void takeDamage(const Damage& damage) override { ApplyDamage(damage, ""); }
+    void applyDamage(float amount, const std::string& bodyPart);
+    void applyDamage(const Damage& damage, const std::string& bodyPart);
+    void takeDamage(const Damage& damage) override { applyDamage(damage, ""); }
     bool isDead() const { return hitPoints <= 0; }
 
     static void reflect(engine::Reflect<EnemyDamage>& r) {
@@ -45,7 +45,7 @@ class EnemyDamage : public engine::Component, public Damageable {
 // component with its own object's name, scaled by its multiplier.
 class BodyPartZone : public engine::Component, public Damageable {
   public:
-    float multiplier = 1;
+    float multiplier = 1; // times the weapon's damage
     engine::ComponentRef<EnemyDamage> target; // when unset: the nearest on an ancestor
 
     void takeDamage(const Damage& damage) override;

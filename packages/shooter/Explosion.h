@@ -10,7 +10,7 @@ class GameObject;
 namespace shooter {
 
 struct Blast {
-    float radius = 5;
+    float radius = 5; // metres
     float damage = 150; // at the centre; half of it at the edge
     float force = 8;    // velocity change given to rigid bodies at the centre
 };

@@ -8,8 +8,8 @@ namespace shooter {
 
 class Fireball : public engine::Component {
   public:
-    float radius = 3;
-    float lifetime = 0.45f;
+    float radius = 3; // metres
+    float lifetime = 0.45f; // seconds
 
     // Places one at `at` in the current scene.
     static engine::GameObject* spawn(const engine::Vec3& at, float radius);

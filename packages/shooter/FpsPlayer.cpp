@@ -86,11 +86,11 @@ void FpsPlayer::refreshBar() {
 void FpsPlayer::takeDamage(const Damage& d) {
     const Vec3 from = d.source ? d.source->transform().position() : d.point - d.direction * 10.0f;
     hitBearing_ = damageBearing(transform().position(), yaw_, from);
-    ApplyDamage(d.amount);
+    applyDamage(d.amount);
     hitBearing_ = 180;
 }
 
-void FpsPlayer::ApplyDamage(float amount) {
+void FpsPlayer::applyDamage(float amount) {
     if (hitPoints < 1 || amount <= 0) return;
     hitPoints -= amount;
     lastDamage_ = Time::time();
@@ -105,7 +105,7 @@ void FpsPlayer::ApplyDamage(float amount) {
     if (hitPoints < 1) die();
 }
 
-void FpsPlayer::Heal(float amount) {
+void FpsPlayer::heal(float amount) {
     if (isDead() || amount <= 0) return;
     hitPoints = std::min(maxHitPoints, hitPoints + amount);
     refreshBar();

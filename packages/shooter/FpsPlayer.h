@@ -30,22 +30,22 @@ class FpsPlayer : public engine::Component, public Damageable {
     static constexpr float kAutoFireEnemyRange = 30;
     static constexpr float kAutoFireMetalRange = 40;
 
-    float hitPoints = 100;
-    float maxHitPoints = 100;
+    float hitPoints = 100; // hit points
+    float maxHitPoints = 100; // hit points
     bool autoFire = false;
     bool healthRegeneration = false;
     float regenerationRate = 8;  // hit points per second
     float regenerationDelay = 4; // seconds after the last damage
-    float regenerationCap = 100;
+    float regenerationCap = 100; // hit points
     engine::ObjectRef painOverlay;
     engine::ObjectRef crosshair;
     engine::ObjectRef hitMarker;
     engine::ObjectRef view; // the camera: pitch turns it
-    float eyeHeight = 1.5f;
-    float walkSpeed = 4.5f;
-    float lookSensitivity = 1;
-    float jumpSpeed = 5;
-    float gravity = 20;
+    float eyeHeight = 1.5f; // metres
+    float walkSpeed = 4.5f; // metres per second
+    float lookSensitivity = 1; // times the look input
+    float jumpSpeed = 5; // metres per second
+    float gravity = 20; // metres per second squared
     float climbSpeed = 2.5f;                      // up or down a climb zone, units per second
     float crouchDrop = 0.55f;                     // how far the view sinks when crouching
     float crouchSpeed = 0.5f;                     // walking speed crouched, share of walkSpeed
@@ -56,10 +56,10 @@ class FpsPlayer : public engine::Component, public Damageable {
     engine::ObjectRef gameManager;
     engine::ComponentRef<engine::ui::Slider> healthBar;
 
-    void ApplyDamage(float amount);
+    void applyDamage(float amount);
     // A hit with a known origin turns the damage indicator towards it.
     void takeDamage(const Damage& d) override;
-    void Heal(float amount);
+    void heal(float amount);
     bool isDead() const { return deathHandled_; }
     int deathHandlerRuns() const { return deathRuns_; }
 

@@ -8,7 +8,7 @@ namespace shooter {
 
 class HitSpark : public engine::Component {
   public:
-    float lifetime = 0.18f;
+    float lifetime = 0.18f; // seconds
     float speed = 4; // units per second the pieces fly off at
 
     // Places one at `at`, thrown along `normal`; `onSoldier` makes it a puff instead of sparks.

@@ -13,7 +13,7 @@ class ShooterSounds : public engine::Component {
   public:
     engine::AudioClip fire, enemyFire, reload, empty, explosion, playerHurt, playerDeath, enemyDeath, pickup,
         throwGrenade;
-    float volume = 0.8f;
+    float volume = 0.8f; // 0 to 1
     float hearingDistance = 60; // beyond it a sound plays at its quietest
 
     // The clip bound to a sound event; null for an unknown one.

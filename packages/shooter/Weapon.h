@@ -29,18 +29,18 @@ class Weapon : public engine::Component {
     bool owned = false;
     int ammo = 90;        // reserve ammunition
     int bulletsLeft = 30; // rounds in the clip
-    int clipSize = 30;
+    int clipSize = 30; // rounds
     float fireRate = 8; // shots per second
-    float damage = 25;
-    float range = 120;
+    float damage = 25; // hit points a round
+    float range = 120; // metres
     float spread = 1.5f; // degrees off the aim line, at most
-    int pellets = 1;
-    float reloadTime = 1.6f;
+    int pellets = 1; // rounds a shot
+    float reloadTime = 1.6f; // seconds
     float zoomFieldOfView = 0; // 0: no zoom
-    float fieldOfView = 60;
-    float noiseRadius = 40;
+    float fieldOfView = 60; // degrees
+    float noiseRadius = 40; // metres
     engine::ObjectRef muzzleFlash; // shown for a moment after each shot
-    float flashTime = 0.05f;
+    float flashTime = 0.05f; // seconds
 
     // Fires when the weapon is ready (not reloading, a round in the clip, the fire interval passed).
     virtual ShotResult tryFire(const Aim& aim);
@@ -96,10 +96,10 @@ class GrenadeWeapon : public Weapon {
         bulletsLeft = clipSize = 0;
         fireRate = 1;
     }
-    float throwSpeed = 14;
-    float fuse = 2.5f;
-    float explosionRadius = 6;
-    float explosionDamage = 160;
+    float throwSpeed = 14; // metres per second
+    float fuse = 2.5f; // seconds
+    float explosionRadius = 6; // metres
+    float explosionDamage = 160; // hit points at the centre
     engine::ObjectTemplate grenadeTemplate; // optional look of the thrown grenade
 
     ShotResult tryFire(const Aim& aim) override;
@@ -121,9 +121,9 @@ class GrenadeWeapon : public Weapon {
 // A thrown grenade: explodes when its fuse has burnt, then removes itself.
 class Grenade : public engine::Component {
   public:
-    float fuse = 2.5f;
-    float radius = 6;
-    float damage = 160;
+    float fuse = 2.5f; // seconds
+    float radius = 6; // metres
+    float damage = 160; // hit points a round
     engine::ObjectRef thrower;
     static void reflect(engine::Reflect<Grenade>& r) {
         r.field("fuse", &Grenade::fuse).field("radius", &Grenade::radius).field("damage", &Grenade::damage);

@@ -10,7 +10,7 @@ class FireButton : public TouchControl {
   public:
     engine::Vec2 center{0.86f, 0.7f};
     engine::Vec2 offset{0, 0}; // from `center`, in fractions of the shorter side
-    float radius = 0.11f;
+    float radius = 0.11f; // share of the screen's shorter side
     bool dimmed = false;
     std::string label = "FIRE";
 

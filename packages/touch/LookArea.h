@@ -7,7 +7,7 @@ namespace touch {
 class LookArea : public TouchControl {
   public:
     engine::Vec4 area{0.5f, 0.0f, 1.0f, 1.0f}; // the right half (x0, y0, x1, y1)
-    float sensitivity = 0.15f;
+    float sensitivity = 0.15f; // degrees per pixel dragged
     bool invertY = false;
 
     int priority() const override { return 2; }

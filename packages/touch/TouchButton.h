@@ -13,7 +13,7 @@ class TouchButton : public TouchControl {
     TouchAction action = TouchAction::Reload;
     engine::Vec2 center{0.72f, 0.84f};
     engine::Vec2 offset{0, 0}; // from `center`, in fractions of the shorter side
-    float radius = 0.06f;
+    float radius = 0.06f; // share of the screen's shorter side
     std::string label; // drawn on the button; empty: the action's own
     bool dimmed = false;
 

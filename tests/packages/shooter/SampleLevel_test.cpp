@@ -122,7 +122,7 @@ TEST_F(SampleLevel, AKilledSoldierFallsWithHisHead) {
     GameObject* head = find("Enemies/Soldier 2/Body/Head");
     ASSERT_TRUE(soldier && torso && head);
     const float ground = soldier->transform().position().y;
-    soldier->getComponent<shooter::EnemyDamage>()->ApplyDamage(500, "");
+    soldier->getComponent<shooter::EnemyDamage>()->applyDamage(500, "");
     rt_.runFor(1.0);
     EXPECT_LT(torso->transform().position().y - ground, 0.5f) << "the body lies on the ground";
     EXPECT_LT(head->transform().position().y - ground, 0.5f) << "the head went down with it";
@@ -145,7 +145,7 @@ TEST_F(SampleLevel, MouseIsCapturedWhileAliveAndInPlay) {
     rt_.tick(1.0 / 60);
     EXPECT_TRUE(Cursor::captured());
     // Death frees it for good: a click no longer takes it.
-    player_->ApplyDamage(1000);
+    player_->applyDamage(1000);
     rt_.tick(1.0 / 60);
     EXPECT_FALSE(Cursor::captured());
     pushPointerEvent({0, PointerEvent::Phase::Down, Vec2(640, 360), true});

@@ -104,7 +104,7 @@ TEST_F(ShooterTest, HurtEnemyTakesCoverOutOfSight) {
     e.enemy->coverChance = 1;
     e.enemy->coverTime = 3;
     run(0.5);
-    e.damage->ApplyDamage(60, "");
+    e.damage->applyDamage(60, "");
     EXPECT_EQ(e.enemy->state(), EnemyState::Cover);
     run(2.5);
     const Vec3 eye = e.enemy->eyePosition();
@@ -122,7 +122,7 @@ TEST_F(ShooterTest, DeadEnemyStopsAndNoLongerBlocks) {
     PlayerRig rig = player(Vec3(0, 0, 10), 0);
     EnemyParts e = enemy(Vec3(0), 0, true);
     run(0.5);
-    e.damage->ApplyDamage(500, "");
+    e.damage->applyDamage(500, "");
     EXPECT_EQ(e.enemy->state(), EnemyState::Dead);
     const int shots = e.enemy->shotsFired();
     const Vec3 at = e.object->transform().position();

@@ -122,7 +122,7 @@ TEST_F(EnemyDeath, OnlyTheLastDamageCounts) {
     deaths.clear();
     EnemyParts second = enemy(Vec3(3, 0, 10));
     frame();
-    second.damage->ApplyDamage(40, "");
+    second.damage->applyDamage(40, "");
     second.head->getComponent<BodyPartZone>()->takeDamage(Damage{100});
     ASSERT_EQ(deaths.size(), 1u);
     EXPECT_EQ(deaths[0], "Head");
@@ -137,7 +137,7 @@ TEST_F(EnemyDeath, ExplosionKillReportsTheEmptyNameEvenBesideTheHead) {
 
 TEST_F(EnemyDeath, DeathEventRunsOnceUnderABurst) {
     for (int i = 0; i < 5; ++i)
-        soldier.damage->ApplyDamage(60, i % 2 ? "Head" : "");
+        soldier.damage->applyDamage(60, i % 2 ? "Head" : "");
     explode(chestPoint(), Blast{3, 500, 0}, nullptr);
     run(0.2);
     EXPECT_EQ(deaths.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(EnemyDeath, DamageToADeadEnemyChangesNothing) {
     ASSERT_EQ(deaths.size(), 1u);
     const float hp = soldier.damage->hitPoints;
     const int points = soldier.enemy->points;
-    soldier.damage->ApplyDamage(50, "Head");
+    soldier.damage->applyDamage(50, "Head");
     EXPECT_EQ(soldier.damage->hitPoints, hp);
     EXPECT_EQ(soldier.enemy->points, points);
     EXPECT_EQ(deaths.size(), 1u);
@@ -167,9 +167,9 @@ TEST_F(EnemyDeath, HooksAndListenersOfADestroyedComponentAreSkipped) {
     rig.player->onDeath.push_back({manager, [&calls] { ++calls; }});
     engine::destroy(gm);
     EXPECT_FALSE(hooks().enemyDeath);
-    soldier.damage->ApplyDamage(500, "");
+    soldier.damage->applyDamage(500, "");
     EXPECT_FALSE(soldier.enemy->alive) << "the framework's own death ran instead";
-    rig.player->ApplyDamage(500);
+    rig.player->applyDamage(500);
     EXPECT_TRUE(rig.player->isDead());
     run(0.1);
     EXPECT_EQ(calls, 0);
@@ -179,7 +179,7 @@ TEST_F(EnemyDeath, DefaultDeathFallsAndRemovesTheCorpse) {
     hooks().enemyDeath = nullptr;
     soldier.corpse->delay = 1;
     soldier.corpse->sinkTime = 0.5f;
-    soldier.damage->ApplyDamage(500, "");
+    soldier.damage->applyDamage(500, "");
     EXPECT_FALSE(soldier.enemy->alive);
     EXPECT_EQ(soldier.anim->getInteger("AnimState"), 10);
     ASSERT_EQ(soldier.anim->firedTriggers().size(), 1u);

@@ -183,7 +183,7 @@ TEST_F(ShooterTest, PickupsReceivePickUpItemWithThePlayer) {
     GameObject* health = pickup("health", 0, 25);
     health->sendMessageUpwards("PickUpItem", engine::MessageArg(playerObject));
     EXPECT_FALSE(health->getComponent<Pickup>()->taken()) << "unhurt: it stays";
-    rig.player->ApplyDamage(40);
+    rig.player->applyDamage(40);
     health->sendMessageUpwards("PickUpItem", engine::MessageArg(playerObject));
     health->sendMessageUpwards("PickUpItem", engine::MessageArg(playerObject));
     EXPECT_FLOAT_EQ(rig.player->hitPoints, 85) << "taken once";

@@ -60,7 +60,7 @@ TEST_F(Indicator, AShotFromTheRightTurnsItRightAndItFadesWithinItsTime) {
 }
 
 TEST_F(Indicator, AHitWithoutAnAttackerShowsBelowAndAFreshHitRestartsIt) {
-    rig.player->ApplyDamage(5);
+    rig.player->applyDamage(5);
     EXPECT_NEAR(indicator->shownBearing(), 180, 1e-3f);
     run(indicator->duration * 0.8);
     Damage d;

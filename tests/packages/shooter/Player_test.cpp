@@ -21,10 +21,10 @@ TEST_F(ShooterTest, PlayerDeathHandlerRunsOnceThenPlaysItsOwnEffects) {
     rig.player->onDeath.push_back([&] { order.push_back("listener"); });
     frame();
     rig.player->setSlowMotion(true);
-    rig.player->ApplyDamage(60);
+    rig.player->applyDamage(60);
     EXPECT_TRUE(order.empty());
-    rig.player->ApplyDamage(60);
-    rig.player->ApplyDamage(60);
+    rig.player->applyDamage(60);
+    rig.player->applyDamage(60);
     rig.player->takeDamage(Damage{500});
     EXPECT_EQ(order, (std::vector<std::string>{"hook", "sound", "listener"}));
     EXPECT_EQ(rig.player->deathHandlerRuns(), 1);
@@ -40,7 +40,7 @@ TEST_F(ShooterTest, DamageBelowOneHitPointIsIgnored) {
     PlayerRig rig = player();
     rig.player->hitPoints = 0.5f;
     frame();
-    rig.player->ApplyDamage(10);
+    rig.player->applyDamage(10);
     EXPECT_FLOAT_EQ(rig.player->hitPoints, 0.5f);
     EXPECT_EQ(deaths, 0);
 }
@@ -59,7 +59,7 @@ TEST_F(ShooterTest, DeadPlayerNoLongerMovesOrShoots) {
     floor();
     PlayerRig rig = player();
     frame();
-    rig.player->ApplyDamage(1000);
+    rig.player->applyDamage(1000);
     const Vec3 before = rig.player->transform().position();
     engine::input().move = engine::Vec2(0, 1);
     engine::input().fireHeld = true;
@@ -77,7 +77,7 @@ TEST_F(ShooterTest, RegenerationWaitsItsDelayAndStopsAtItsCap) {
     p.regenerationRate = 10;
     p.regenerationCap = 80;
     frame();
-    p.ApplyDamage(50);
+    p.applyDamage(50);
     run(1.9);
     EXPECT_FLOAT_EQ(p.hitPoints, 50) << "still in the delay";
     run(1.1);
@@ -86,7 +86,7 @@ TEST_F(ShooterTest, RegenerationWaitsItsDelayAndStopsAtItsCap) {
     run(5);
     EXPECT_FLOAT_EQ(p.hitPoints, 80) << "stops at the cap";
     // New damage restarts the delay.
-    p.ApplyDamage(20);
+    p.applyDamage(20);
     run(1.5);
     EXPECT_FLOAT_EQ(p.hitPoints, 60);
     // Switched off, nothing comes back.
@@ -108,9 +108,9 @@ TEST_F(ShooterTest, HealthBarIsBoundAtStartUpAndFollowsHitPoints) {
     EXPECT_EQ(rig.player->gameManager.get(), gm);
     EXPECT_FLOAT_EQ(bar->maxValue, 100);
     EXPECT_FLOAT_EQ(bar->value, 10);
-    rig.player->Heal(25);
+    rig.player->heal(25);
     EXPECT_FLOAT_EQ(bar->value, 35);
-    rig.player->ApplyDamage(5);
+    rig.player->applyDamage(5);
     EXPECT_FLOAT_EQ(bar->value, 30);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ShooterTest, PainOverlayAndHitMarkerShowBriefly) {
     frame();
     EXPECT_FALSE(rig.player->painOverlay->activeSelf());
     EXPECT_FALSE(rig.player->hitMarker->activeSelf());
-    rig.player->ApplyDamage(5);
+    rig.player->applyDamage(5);
     EXPECT_TRUE(rig.player->painOverlay->activeSelf());
     engine::input().fireHeld = true;
     frame();
