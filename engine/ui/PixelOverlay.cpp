@@ -60,8 +60,9 @@ void PixelOverlay::show(const std::vector<Piece>& pieces, int screenHeight) {
         const Piece& p = pieces[i];
         const Node n = node(i);
         n.object->setName(p.name);
-        n.rect->pivot = {0, 0};
-        n.rect->anchoredPosition = {p.x, static_cast<float>(screenHeight) - p.y - p.height};
+        n.rect->pivot = p.pivot;
+        n.rect->anchoredPosition = {p.x + p.pivot.x * p.width,
+                                    static_cast<float>(screenHeight) - p.y - p.height + p.pivot.y * p.height};
         n.rect->sizeDelta = {p.width, p.height};
         n.image->sprite = p.sprite;
         n.image->color = p.color;

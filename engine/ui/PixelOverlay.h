@@ -51,6 +51,7 @@ class PixelOverlay {
         TextAnchor alignment = TextAnchor::MiddleCenter;
         bool bold = false;
         bool wrap = false;
+        Vec2 pivot{0, 0}; // the point of the rectangle its node is placed by, from its bottom-left
     };
     // Shows exactly these pieces, node i for piece i, on a screen `screenHeight` pixels tall; builds
     // the canvas if needed and hides it when there is nothing to show.

@@ -21,14 +21,18 @@ std::string progressText(float loaderProgress) {
 engine::Routine showLoadProgress(std::shared_ptr<engine::AsyncOperation> load, std::string sceneName,
                                  engine::ComponentRef<engine::ui::Slider> bar,
                                  engine::ComponentRef<engine::ui::Text> label) {
-    while (!load || !load->isDone()) {
-        if (!load || load->failed()) {
+    if (!load) {
+        engine::Log::error("Scene {} could not be loaded", sceneName);
+        co_return;
+    }
+    while (!load->isDone()) {
+        if (bar) bar->setValue(barValue(load->progress()));
+        if (label) label->text = progressText(load->progress());
+        if (load->failed()) {
             engine::Log::error("Scene {} could not be loaded", sceneName);
             co_return;
         }
         if (load->cancelled()) co_return;
-        if (bar) bar->setValue(barValue(load->progress()));
-        if (label) label->text = progressText(load->progress());
         co_await engine::NextFrame{};
     }
 }

@@ -22,9 +22,9 @@ float barValue(float loaderProgress);
 // The label beside the bar: the bar's percentage less one, so it never reads 100 ("42 %").
 std::string progressText(float loaderProgress);
 
-// Loads the scene in the background and keeps the bar and its label current each frame until the
-// load ends. A load that cannot start or fails writes "Scene NAME could not be loaded" and ends the
-// routine; so does a cancelled one, without the line.
+// Keeps the bar and its label current each frame while the background load runs. A load that
+// cannot start or fails writes "Scene NAME could not be loaded" (the bar showing where it stopped)
+// and ends the routine; so does a cancelled one, without the line.
 engine::Routine showLoadProgress(std::shared_ptr<engine::AsyncOperation> load, std::string sceneName,
                                  engine::ComponentRef<engine::ui::Slider> bar,
                                  engine::ComponentRef<engine::ui::Text> label);

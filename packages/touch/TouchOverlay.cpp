@@ -120,7 +120,7 @@ void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
     for (const Element& e : elements) // a round control in the square around it, its label bold
         pieces.push_back({e.name, e.center.x - e.radius, e.center.y - e.radius, 2 * e.radius, 2 * e.radius, e.sprite,
                           e.color, e.raycast, /*fill*/ -1, e.label, e.fontSize, e.textColor,
-                          engine::ui::TextAnchor::MiddleCenter, /*bold*/ true, /*wrap*/ false});
+                          engine::ui::TextAnchor::MiddleCenter, /*bold*/ true, /*wrap*/ false, /*pivot*/ {0.5f, 0.5f}});
     pixels_.show(pieces, height);
     shown_ = elements;
     shownHeight_ = height;
