@@ -151,6 +151,7 @@ void Enemy::sense(FpsPlayer* player) {
         const float dist = glm::length(player->eyePosition() - eyePosition());
         if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
             state_ = EnemyState::Chase;
+            playSound("EnemyAlert", eyePosition());
             alertOthers(lastKnown_);
         }
         if (state_ == EnemyState::Flank && dist <= attackRange) state_ = EnemyState::Attack;
@@ -169,6 +170,7 @@ void Enemy::sense(FpsPlayer* player) {
         const bool there = glm::length(flat(lastKnown_ - transform().position())) < 2.0f;
         if (there || now - lastSeen_ > forgetTime) {
             state_ = EnemyState::Search;
+            playSound("EnemyLost", eyePosition());
             searchUntil_ = now + searchTime;
             searchSpot_ = transform().position();
         }
