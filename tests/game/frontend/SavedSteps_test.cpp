@@ -62,3 +62,18 @@ TEST_F(SavedSteps, ASoundSwitchRefusedAtAnyWriteKeepsTheVolumeAndTheSwitchTogeth
     EXPECT_FLOAT_EQ(prefFloat("GlobalVolume"), 0.0f);
 }
 
+TEST_F(SavedSteps, ProgressThatCannotBeSavedIsToldOnScreenOnce) {
+    toMenu();
+    EXPECT_FALSE(get("ProgressWarning/Notice").value("exists", true));
+    menu("SettingScreen");
+    rt->prefs().setWriteFault([](std::string_view) { return std::string("disk full"); });
+    press("Canvas/SettingScreen/Sound/Off");
+    step(1);
+    EXPECT_TRUE(shown("ProgressWarning/Notice"));
+    EXPECT_EQ(text("ProgressWarning/Notice"), "Progress can't be saved on this device");
+    stepSeconds(6);
+    EXPECT_FALSE(shown("ProgressWarning/Notice"));
+    press("Canvas/SettingScreen/Sound/On");
+    step(2);
+    EXPECT_FALSE(shown("ProgressWarning/Notice")) << "once a run";
+}
