@@ -145,8 +145,7 @@ TEST(ImageLimits, TheHeaderGivesTheSizeAndTheLimitRefusesLargePictures) {
         {"encoded jpeg", encode(6, 4, false), 6, 4, false},
         {"encoded png", encode(6, 4, true), 6, 4, false},
         {"text", {'h', 'e', 'l', 'l', 'o'}, 0, 0, true},
-        {"png cut in its header", std::vector<uint8_t>(pngHeader(5, 5).begin(), pngHeader(5, 5).begin() + 20), 0, 0,
-         true},
+        {"png cut in its header", [] { auto b = pngHeader(5, 5); b.resize(20); return b; }(), 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,7 +73,7 @@ TEST_F(SavedSteps, ProgressThatCannotBeSavedIsToldOnScreenOnce) {
     EXPECT_EQ(text("ProgressWarning/Notice"), "Progress can't be saved on this device");
     stepSeconds(6);
     EXPECT_FALSE(shown("ProgressWarning/Notice"));
-    press("Canvas/SettingScreen/Sound/On");
+    press("Canvas/SettingScreen/Sound/Off"); // refused again: the switch stayed on
     step(2);
     EXPECT_FALSE(shown("ProgressWarning/Notice")) << "once a run";
 }

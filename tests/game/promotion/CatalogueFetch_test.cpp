@@ -19,6 +19,12 @@ namespace {
 const char* kNine[] = {"icon_1.jpg", "icon_2.jpg", "icon_3.jpg", "fg_l_1.jpg", "fg_l_2.jpg",
                        "fg_l_3.jpg", "fg_p_1.jpg", "fg_p_2.jpg", "fg_p_3.jpg"};
 
+bool loggedPart(const engine::LogCapture& log, LogLevel level, const std::string& part) {
+    for (const auto& l : log.lines())
+        if (l.level == level && l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
 std::string storeLink(const std::string& id) {
     return "https://play.example.com/store/apps/details?id=" + id;
 }
@@ -341,7 +347,7 @@ TEST_F(CatalogueFetch, PicturesOfAnHttpsCatalogueComeOverHttpsOnly) {
         EXPECT_EQ(cached("fg_l_1.jpg"), "<absent>") << "an https picture is never redirected to http";
         EXPECT_EQ(cached("fg_p_1.jpg"), artBytes("alpha", "fg_p"));
         if (secureCatalogue) {
-            EXPECT_TRUE(log.contains(LogLevel::Info, "is not an https address"));
+            EXPECT_TRUE(loggedPart(log, LogLevel::Info, "is not an https address"));
         }
         std::filesystem::remove(engine::Files::dataFile("fg_p_1.jpg"));
     }
@@ -372,7 +378,7 @@ TEST_F(CatalogueFetch, ACatalogueNestedDeeperThanItNeedsIsRefusedBeforeItIsRead)
         }));
         EXPECT_EQ(CheckForUpdate::instance->catalogue().gameInfo.has_value(), c.read);
         if (!c.read) {
-            EXPECT_TRUE(log.contains(LogLevel::Info, "levels deep"));
+            EXPECT_TRUE(loggedPart(log, LogLevel::Info, "levels deep"));
         }
     }
 }
