@@ -62,7 +62,7 @@ class Enemy : public engine::Component {
     float coverChance = 0.5f;
     float coverTime = 2.5f;
     float strafeSpeed = 1.6f;
-    float reactionTime = 0.8f; // from first seeing the player to the first shot
+    float reactionTime = 0.3f; // from first seeing the player to the first shot
     float alertRadius = 15;    // soldiers this near are told where the player is
     float searchTime = 10;     // searching round the last known place before going back
     float flankAfter = 6;      // seconds the player holds one place out of sight before a flank
