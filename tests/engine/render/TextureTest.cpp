@@ -1,7 +1,11 @@
 // Textures decoded from image bytes and sprites cut from them.
 #include "engine/image/Sprite.h"
 
+#include "support/TempDir.h"
+
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/image/ImageSize.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -102,6 +106,87 @@ TEST(Sprite, MissingImageFileIsLoggedAndGivesNoSprite) {
     EXPECT_EQ(Sprite::fromAsset("no/such/picture.png"), nullptr);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Image file not found: no/such/picture.png"));
     EXPECT_NE(Sprite::fromAsset("builtin:ring"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageSize, ReadFromTheHeaderAlone) {
+    const std::vector<uint8_t> png = encode(7, 3, true), jpeg = encode(9, 4, false);
+    const std::string text = "not a picture at all, only words";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int w, h; // 0: no size
+    } cases[] = {
+        {"PNG", png, 7, 3},
+        {"JPEG (markers before the frame)", jpeg, 9, 4},
+        {"PNG cut inside its header", {png.begin(), png.begin() + 20}, 0, 0},
+        {"JPEG cut before its frame", {jpeg.begin(), jpeg.begin() + 24}, 0, 0},
+        {"text", {text.begin(), text.end()}, 0, 0},
+        {"nothing", {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto size = readImageSize(c.bytes);
+        if (c.w == 0) {
+            EXPECT_FALSE(size) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(size) << c.what;
+        EXPECT_EQ(size->width, c.w) << c.what;
+        EXPECT_EQ(size->height, c.h) << c.what;
+    }
+}
+
+TEST(Texture, PicturesFromFilesAreDecodedWhenTheirPixelsAreFirstRead) {
+    testing_support::TempDir data, assets;
+    const auto writeFile = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        assets.write(name, std::string(bytes.begin(), bytes.end()));
+    };
+    const std::vector<uint8_t> png = encode(6, 2, true);
+    writeFile("assets/pics/good.png", png);
+    writeFile("assets/pics/broken.png", {png.begin(), png.begin() + 40}); // header whole, picture cut short
+    RuntimeOptions o;
+    o.dataDir = data.str();
+    o.assetsDir = assets.str();
+    Runtime rt(o);
+
+    auto good = Texture::fromAsset("pics/good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->pending());
+    EXPECT_EQ(good->width(), 6);
+    EXPECT_EQ(good->height(), 2);
+    EXPECT_EQ(good->pixel(5, 1), (uint32_t(200) << 24) | (uint32_t(40) << 16) | (200u << 8) | 255u);
+    EXPECT_FALSE(good->pending());
+
+    auto broken = Texture::fromAsset("pics/broken.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->width(), 6);
+    EXPECT_EQ(broken->pixels(), std::vector<uint8_t>(6 * 2 * 4, 255)) << "shown white";
+}
+
+TEST(Texture, DeferredPixelsAreMadeOnceAndGiveWayToPixelsSetMeanwhile) {
+    int made = 0;
+    auto t = Texture::deferred(2, 1, [&] {
+        ++made;
+        return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(t->pixels().front(), 1);
+    EXPECT_EQ(t->encodePng().empty(), false);
+    EXPECT_EQ(made, 1);
+
+    auto replaced = Texture::deferred(2, 1, [&] {
+        ++made;
+        return std::vector<uint8_t>(8, 9);
+    });
+    replaced->setPixels(1, 1, {4, 4, 4, 4});
+    EXPECT_EQ(replaced->pixels(), (std::vector<uint8_t>{4, 4, 4, 4}));
+    EXPECT_EQ(made, 1);
+
+    auto failing = Texture::deferred(3, 1, [] { return std::vector<uint8_t>{}; });
+    EXPECT_EQ(failing->pixels(), std::vector<uint8_t>(3 * 4, 255));
 }
 
 } // namespace
