@@ -74,6 +74,11 @@ bool decode(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, int& w, i
         Log::warning("Image not decoded: no data");
         return false;
     }
+    // The header's size first: a few hundred kilobytes can describe gigabytes of pixels.
+    if (const std::string refused = imageRefusal(bytes); !refused.empty()) {
+        Log::warning("Image not decoded: {}", refused);
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return false;
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
@@ -156,6 +161,12 @@ std::shared_ptr<Texture> Texture::fromAsset(const std::string& relativePath) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Refused at once (not an image, above the limits) as a decode would refuse it; otherwise
+    // decoded when first read.
+    if (const std::string refused = imageRefusal(bytes); !refused.empty()) {
+        Log::warning("Image not decoded: {}", refused);
+        return nullptr;
+    }
     std::shared_ptr<Texture> t;
     if (const auto size = readImageSize(bytes)) {
         t = deferred(size->width, size->height, [bytes = std::move(bytes), size, relativePath] {

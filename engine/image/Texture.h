@@ -30,14 +30,16 @@ class Texture {
     static std::shared_ptr<Texture> deferred(int width, int height, PixelSource source);
 
     // A texture from an image file under assets/ (cached by path), decoded when its pixels are first
-    // read; null, with a warning in the log, when the file is missing or is no PNG or JPEG image (a
-    // file whose header reads but whose picture does not decode is logged then, and shows white).
+    // read; null, with a warning in the log, when the file is missing, is no PNG or JPEG image or is
+    // above the image limits (a file whose header reads but whose picture does not decode is logged
+    // when first read, and shows white).
     static std::shared_ptr<Texture> fromAsset(const std::string& relativePath);
     // The shared 1 x 1 white texture that untextured elements draw with.
     static const std::shared_ptr<Texture>& white();
 
     // Decodes JPEG or PNG bytes into this texture, which takes the image's size. Bytes that do not
-    // decode leave the texture as it was; the result is false and a warning is logged.
+    // decode, or whose header declares more than the image limits (engine/image/ImageSize.h), leave
+    // the texture as it was; the result is false and a warning is logged.
     bool loadImage(std::span<const uint8_t> bytes);
     bool loadImage(const std::vector<uint8_t>& bytes) { return loadImage(std::span<const uint8_t>(bytes)); }
 
