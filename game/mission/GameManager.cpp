@@ -2,6 +2,7 @@
 
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
+#include "game/data/CashSum.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
 #include "game/frontend/AudioController.h"
@@ -535,10 +536,11 @@ void GameManager::LevelFaild() {
 
 void GameManager::CalculateScore() {
     const int bonus = MissionRecord().levelCompleteBounes;
-    Prefs::SetInt(StaticKey::GameCash, Prefs::GetInt(StaticKey::GameCash, 0) + bonus + enemyKill);
+    const int total = addCash(bonus, enemyKill);
+    Prefs::SetInt(StaticKey::GameCash, addCash(Prefs::GetInt(StaticKey::GameCash, 0), total));
     setText(levelBounesText, std::to_string(bonus));
     setText(enemyKillBounesText, std::to_string(enemyKill));
-    setText(totleScoreText, std::to_string(bonus + enemyKill));
+    setText(totleScoreText, std::to_string(total));
 }
 
 void GameManager::PlayerUiDisable() {
@@ -551,13 +553,19 @@ void GameManager::PlayerUiDisable() {
 
 engine::Routine GameManager::WaitForCompleteScreen() {
     co_await engine::WaitForSeconds{kEndPanelDelay};
-    CalculateScore();
-    startRoutine(DestroyLevelResources());
-    engine::Time::setTimeScale(0);
-    show(gameUi, false);
-    PlayerUiDisable();
-    const int missions = allLevels ? allLevels->childCount() : 0;
-    if (missions >= mission_ + 1) Prefs::SetInt(StaticKey::LevelCompleteByUser, mission_);
+    {
+        // The payout and the unlock are one step: never paid with the next mission still locked
+        // (replaying would pay again), never unlocked without the pay.
+        engine::PrefsTransaction payout;
+        CalculateScore();
+        startRoutine(DestroyLevelResources());
+        engine::Time::setTimeScale(0);
+        show(gameUi, false);
+        PlayerUiDisable();
+        const int missions = allLevels ? allLevels->childCount() : 0;
+        if (missions >= mission_ + 1) Prefs::SetInt(StaticKey::LevelCompleteByUser, mission_);
+        payout.commit();
+    }
     show(levelCompleteScreen, true);
 }
 

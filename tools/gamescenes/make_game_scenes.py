@@ -53,6 +53,12 @@ def stretch(margin=0):
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
 
 
+def cover():
+    """A full-screen backdrop: over the whole screen, the notch's strip included; what it holds keeps to
+    the safe area."""
+    return stretch() | {"coverScreen": True}
+
+
 def image(color, raycast=False, sprite=None):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
@@ -238,7 +244,7 @@ def hud():
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
     place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
-    return node(name, [stretch(), image(backdrop, raycast=True)], [
+    return node(name, [cover(), image(backdrop, raycast=True)], [
         node("Card", [place, image(CARD)],
              [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -18), (size[0] - 40, 64)), 46, title_color,
                     bold=True, best_fit=True)] + children)
@@ -284,7 +290,7 @@ def panels():
     ])
     loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
                             "MissionPanels/LoadingPanel/Progress")
-    loading = node("LoadingPanel", [stretch(), image("#0b0e11", raycast=True)], [
+    loading = node("LoadingPanel", [cover(), image("#0b0e11", raycast=True)], [
         label("Title", "LOADING", rect((0.5, 0.5), None, (0.5, 0.5), (0, 60), (560, 70)), 50, INK, bold=True),
         loading_bar,
         label("Percent", "0 %", rect((0.5, 0.5), None, (0.5, 0.5), (0, -64), (300, 50)), 34, AMBER, bold=True),
@@ -446,6 +452,25 @@ def game_manager():
     }]}
 
 
+# Each gun of the player rig raises its own shot ("FireM4"); every shot, hit, step and shout has a clip.
+GUN_SHOTS = {"FireShotgun": "gunshot_shotgun", "FireMP5": "gunshot_mp5", "FireAK47": "gunshot_ak47",
+             "FireM4": "gunshot_m4", "FireSniper": "gunshot_sniper"}
+
+
+def sounds():
+    def clip(name):
+        return "audio/%s.wav" % name
+    return {
+        "type": "ShooterSounds", "fire": clip("gunshot_ak47"), "enemyFire": clip("enemy_shot"),
+        "reload": clip("reload"), "empty": clip("empty_click"), "explosion": clip("explosion"),
+        "playerHurt": clip("player_hurt"), "playerDeath": clip("player_death"),
+        "enemyDeath": clip("enemy_death"), "pickup": clip("pickup"), "throwGrenade": clip("throw"),
+        "hitConfirm": clip("hit_confirm"), "headShot": clip("head_shot"), "switchWeapon": clip("weapon_switch"),
+        "enemyAlert": clip("enemy_alert"), "enemyLost": clip("enemy_lost"),
+        "footsteps": [clip("footstep_%d" % i) for i in range(1, 5)],
+        "weaponFire": [{"sound": s, "clip": clip(c)} for s, c in GUN_SHOTS.items()]}
+
+
 def scene(night):
     records = catalogue()
     if len(records) != MISSIONS:
@@ -460,11 +485,7 @@ def scene(night):
                    "hitPointName": "GamePlayUI/HitPanel/HitPointName",
                    "scoreValue": "GamePlayUI/HitPanel/ScoreValue"}]}]
     objects += environment(night)
-    objects.append({"name": "Sounds", "components": [{
-        "type": "ShooterSounds", "fire": "audio/gunshot_ak47.wav", "enemyFire": "audio/enemy_shot.wav",
-        "reload": "audio/reload.wav", "empty": "audio/empty_click.wav", "explosion": "audio/explosion.wav",
-        "playerHurt": "audio/player_hurt.wav", "playerDeath": "audio/player_death.wav",
-        "enemyDeath": "audio/enemy_death.wav", "pickup": "audio/pickup.wav", "throwGrenade": "audio/throw.wav"}]})
+    objects.append({"name": "Sounds", "components": [sounds()]})
     objects.append({"name": "Player", "template": "shooter/PlayerRig",
                     "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True},
                                   # Walk-over pickups: messages to what the player touches, and
