@@ -31,8 +31,13 @@ void Setting::SoundOffButtonClicked() {
 }
 
 void Setting::switchTo(bool on) {
-    engine::Prefs::SetFloat(StaticKey::GlobalVolume, on ? 1.0f : 0.0f);
-    engine::Prefs::SetInt(StaticKey::SoundOnOffButton, on ? 1 : 0);
+    {
+        // The volume and the switch's state are saved together, so they never disagree.
+        engine::PrefsTransaction soundSwitch;
+        engine::Prefs::SetFloat(StaticKey::GlobalVolume, on ? 1.0f : 0.0f);
+        engine::Prefs::SetInt(StaticKey::SoundOnOffButton, on ? 1 : 0);
+        soundSwitch.commit();
+    }
     SoundOnOffButtonStatus();
     if (AudioController::instance)
         AudioController::instance->SettingGlobalSoundAndMusicVolume();

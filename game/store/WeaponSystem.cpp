@@ -98,11 +98,16 @@ bool WeaponSystem::pay(int price) {
     return true;
 }
 
+// A purchase is one step: the cash and the owned flag reach the saved state together or not at all.
 void WeaponSystem::BuyWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
-    if (pay(w.price)) Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
+    {
+        engine::PrefsTransaction purchase;
+        if (pay(w.price)) Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
+        purchase.commit();
+    }
     UpdateWeaponInformation();
 }
 
@@ -110,6 +115,7 @@ void WeaponSystem::UpgradeWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
+    engine::PrefsTransaction upgrade; // the cash and the three upgraded values, all or nothing
     if (pay(w.price)) {
         const std::string levelKey = key(StaticKey::Kestrel_Weapon_Level, w.index);
         const std::string damageKey = key(StaticKey::Kestrel_Weapon_Damage, w.index);
@@ -118,5 +124,6 @@ void WeaponSystem::UpgradeWeapon() {
         Prefs::SetInt(damageKey, Prefs::GetInt(damageKey, w.damage) + w.damage);
         Prefs::SetInt(forceKey, Prefs::GetInt(forceKey, w.force) + w.force);
     }
+    upgrade.commit();
     UpdateWeaponInformation();
 }
