@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GL.h"
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,7 +19,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -277,8 +277,12 @@ struct RenderSystem::Gpu {
 RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
 
 RenderSystem::~RenderSystem() {
+    forgetDevice();
+}
+
+void RenderSystem::forgetDevice() {
     if (!gpu_) return;
-    // The device context goes with the window: forget every device object made in it.
+    // The device context goes with the window (or was lost): forget every device object made in it.
     for (Texture* t : std::vector<Texture*>(g_textures.begin(), g_textures.end()))
         releaseTexture(*t);
     for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end()))
@@ -292,6 +296,8 @@ RenderSystem::~RenderSystem() {
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
     glDeleteBuffers(1, &gpu_->instanceVbo);
+    gpu_.reset();
+    deviceFailed_ = false;
 }
 
 bool RenderSystem::initDevice() {
@@ -362,7 +368,9 @@ void RenderSystem::render() {
     DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
-    glEnable(GL_MULTISAMPLE);
+#ifdef GL_MULTISAMPLE
+    glEnable(GL_MULTISAMPLE); // OpenGL ES has no switch: a multisampled buffer always smooths
+#endif
     drawWorld(width, height);
     drawInterface(width, height);
     if (capture_) {

@@ -1,8 +1,7 @@
 #include "engine/render/Shader.h"
 
 #include "engine/core/Log.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 namespace engine::gl {
 
@@ -10,7 +9,7 @@ namespace {
 
 std::string header() {
     // Desktop OpenGL 3.3 core here; an OpenGL ES 3.0 build prefixes "#version 300 es" instead.
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+    return desktopGl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
 }
 
 unsigned compile(const char* name, GLenum type, const std::string& body) {
