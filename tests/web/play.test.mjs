@@ -79,7 +79,7 @@ test('menu, store purchase and a won mission, kept across a reload', async () =>
   const paid = await intPref(page, 'GameCash');
   assert.ok(paid > afterPurchase, `the mission paid out (${afterPurchase} -> ${paid})`);
   const unlocked = await intPref(page, 'LevelCompleteByUser');
-  assert.ok(unlocked >= 2, 'mission 02 is unlocked');
+  assert.equal(unlocked, 1, 'completing mission 01 unlocks mission 02');
   await page.evaluate(() => window.gsaSaved());
 
   await reload(page);

@@ -71,9 +71,16 @@ export async function launchBrowser(extraArgs = []) {
 export const phone = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 // Opens the game's page with a query string and waits until the game runs (or the page says why
-// it does not). The page keeps every console line in page.consoleLines.
+// it does not). Each page has a browser context of its own, so its saved state starts empty and
+// lasts until page.close(). The page keeps every console line in page.consoleLines.
 export async function openGame(browser, site, query = '', { viewport = phone, beforeLoad } = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const closePage = page.close.bind(page);
+  page.close = async () => {
+    await closePage().catch(() => {});
+    await context.close().catch(() => {});
+  };
   page.consoleLines = [];
   page.on('console', (m) => page.consoleLines.push(m.text()));
   page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
