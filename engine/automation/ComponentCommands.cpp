@@ -12,7 +12,9 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include <cctype>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 
 namespace engine {
 
@@ -94,6 +96,13 @@ ActionArg readActionArg(const json& r, ActionInfo::Arg kind, const std::string& 
         return static_cast<int>(integerMember(r, "arg", 0, INT_MIN, INT_MAX));
     case ActionInfo::Arg::String:
         return stringMember(r, "arg");
+    case ActionInfo::Arg::Float:
+        if (r["arg"].is_boolean()) return r["arg"].get<bool>() ? 1.0f : 0.0f;
+        {
+            const double v = numberMember(r, "arg", 0);
+            if (std::fabs(v) > FLT_MAX) throw DriverError("\"arg\" must be a number within a float's range");
+            return static_cast<float>(v);
+        }
     }
     return {};
 }

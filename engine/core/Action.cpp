@@ -2,9 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
+
 namespace engine {
 
-void ActionList::invoke() const {
+void ActionList::invoke(std::optional<float> value) const {
     // Copy first: an operation may change the list (a screen rebinding its buttons).
     const auto calls_ = calls;
     const auto listeners = listeners_;
@@ -17,7 +19,9 @@ void ActionList::invoke() const {
         bool done = false;
         for (auto& c : target->components()) {
             if (c->typeName() != call.component || !c->typeInfo()) continue;
-            done = invokeAction(*c, call.method, call.arg);
+            const bool passValue = value && std::holds_alternative<std::monostate>(call.arg) &&
+                                   actionTakes(*c, call.method) == ActionInfo::Arg::Float;
+            done = invokeAction(*c, call.method, passValue ? ActionArg(*value) : call.arg);
             break;
         }
         if (!done)
@@ -37,11 +41,14 @@ const char* argKind(ActionInfo::Arg a) {
         return "an integer argument";
     case ActionInfo::Arg::String:
         return "a string argument";
+    case ActionInfo::Arg::Float:
+        return "a fraction";
     }
     return "no argument";
 }
 
 ActionInfo::Arg kindOf(const ActionArg& a) {
+    if (std::holds_alternative<float>(a)) return ActionInfo::Arg::Float;
     if (std::holds_alternative<int>(a)) return ActionInfo::Arg::Int;
     if (std::holds_alternative<std::string>(a)) return ActionInfo::Arg::String;
     return ActionInfo::Arg::None;
@@ -61,7 +68,10 @@ std::optional<std::string> checkBinding(const GameObject& target, const ActionCa
     const auto& actions = carrier->typeInfo()->actions;
     const auto it = actions.find(call.method);
     if (it == actions.end()) return call.component + " has no operation \"" + call.method + "\"";
-    if (it->second.arg != kindOf(call.arg))
+    // An operation on a fraction takes a whole number too, or nothing: then a slider hands it its value.
+    const bool fits = it->second.arg == kindOf(call.arg) ||
+                      (it->second.arg == ActionInfo::Arg::Float && kindOf(call.arg) != ActionInfo::Arg::String);
+    if (!fits)
         return std::string("the operation takes ") + argKind(it->second.arg) + ", the binding gives " +
                argKind(kindOf(call.arg));
     return std::nullopt;
@@ -82,10 +92,12 @@ void FieldIO<ActionList>::read(const Json& j, ActionList& v, LoadContext& ctx) {
         if (const auto it = c.find("arg"); it != c.end()) {
             if (it->is_number_integer())
                 call.arg = it->get<int>();
+            else if (it->is_number_float() && std::isfinite(it->get<double>()))
+                call.arg = it->get<float>();
             else if (it->is_string())
                 call.arg = it->get<std::string>();
             else
-                throw FieldError("[" + std::to_string(i) + "] arg must be an integer or a string");
+                throw FieldError("[" + std::to_string(i) + "] arg must be a number or a string");
         }
         std::string path = c.at("target").get<std::string>();
         ActionCall* target = &call;
@@ -107,6 +119,7 @@ Json FieldIO<ActionList>::write(const ActionList& v) {
                   {"method", c.method}};
         if (std::holds_alternative<int>(c.arg)) e["arg"] = std::get<int>(c.arg);
         if (std::holds_alternative<std::string>(c.arg)) e["arg"] = std::get<std::string>(c.arg);
+        if (std::holds_alternative<float>(c.arg)) e["arg"] = std::get<float>(c.arg);
         out.push_back(e);
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 // A button's action: operations bound in scene data by name, plus listeners added in code.
 //   "onClick": [{"target": "Menu", "component": "Menu", "method": "MissionSelect", "arg": 3}]
+//   "onValueChanged": [{"target": "AudioController", "component": "AudioController", "method": "ChangeVol"}]
 #include "engine/core/Callback.h"
 #include "engine/core/Reflection.h"
 
@@ -21,8 +22,10 @@ struct ActionCall {
 class ActionList {
   public:
     // Runs the scene-bound calls in order, then the code listeners. A missing target or operation is
-    // written to the log and skipped.
-    void invoke() const;
+    // written to the log and skipped. `value` is the control's own value (a slider's): a call bound
+    // without an argument to an operation on a fraction receives it.
+    void invoke() const { invoke(std::nullopt); }
+    void invoke(std::optional<float> value) const;
     // A listener bound to a component ({this, fn}) is skipped once that component is destroyed.
     void addListener(Callback<void()> fn) { listeners_.push_back(std::move(fn)); }
     void removeAllListeners() { listeners_.clear(); }

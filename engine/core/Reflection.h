@@ -35,10 +35,11 @@ struct FieldInfo {
     std::function<std::function<void(void* self)>(const void* self)> save;
 };
 
-using ActionArg = std::variant<std::monostate, int, std::string>;
+// An operation's argument: none, a whole number, a text, or a fraction (a slider's value).
+using ActionArg = std::variant<std::monostate, int, std::string, float>;
 
 struct ActionInfo {
-    enum class Arg { None, Int, String } arg = Arg::None;
+    enum class Arg { None, Int, String, Float } arg = Arg::None;
     std::function<void(void* self, const ActionArg&)> invoke;
     // Operations with a result (a query such as "is the network reachable"): runs the operation and
     // gives its result. Buttons ignore it; the driver's call answers with it.
@@ -134,13 +135,14 @@ template <class T> class Reflect {
                                }};
         return *this;
     }
-    // An operation on a fraction (a volume): the driver and buttons hand it a whole number, so 0
-    // and 1 reach it as 0.0 and 1.0.
+    // An operation on a fraction (a volume): it takes a fraction or a whole number; a slider bound to
+    // it without an argument hands it the slider's value.
     Reflect& action(const char* name, void (T::*fn)(float)) {
-        info_.actions[name] = {ActionInfo::Arg::Int, [fn](void* s, const ActionArg& a) {
-                                   (static_cast<T*>(s)->*fn)(std::holds_alternative<int>(a)
-                                                                 ? static_cast<float>(std::get<int>(a))
-                                                                 : 0.0f);
+        info_.actions[name] = {ActionInfo::Arg::Float, [fn](void* s, const ActionArg& a) {
+                                   float v = 0;
+                                   if (std::holds_alternative<float>(a)) v = std::get<float>(a);
+                                   if (std::holds_alternative<int>(a)) v = static_cast<float>(std::get<int>(a));
+                                   (static_cast<T*>(s)->*fn)(v);
                                }};
         return *this;
     }
@@ -225,6 +227,8 @@ requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldIO<T> {
 Json writeFields(const Component& c);
 // Invokes a named operation on a component; false when it has no such operation.
 bool invokeAction(Component& c, std::string_view name, const ActionArg& arg = {});
+// The kind of argument a component's named operation takes (None when it has no such operation).
+ActionInfo::Arg actionTakes(const Component& c, std::string_view name);
 
 } // namespace engine
 

@@ -66,6 +66,13 @@ bool invokeAction(Component& c, std::string_view name, const ActionArg& arg) {
     return true;
 }
 
+ActionInfo::Arg actionTakes(const Component& c, std::string_view name) {
+    const TypeInfo* t = c.typeInfo();
+    if (!t) return ActionInfo::Arg::None;
+    auto it = t->actions.find(name);
+    return it == t->actions.end() ? ActionInfo::Arg::None : it->second.arg;
+}
+
 Color parseColor(const Json& j) {
     Color c;
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {

@@ -48,6 +48,7 @@ json cmdInput(Runtime&, const json& r) {
     readFlag(r, "fireHeld", next.fireHeld);
     readFlag(r, "firePressed", next.firePressed);
     readFlag(r, "aimHeld", next.aimHeld);
+    readFlag(r, "crouchHeld", next.crouchHeld);
     readFlag(r, "reloadPressed", next.reloadPressed);
     readFlag(r, "switchWeaponPressed", next.switchWeaponPressed);
     readFlag(r, "grenadePressed", next.grenadePressed);
@@ -59,6 +60,7 @@ json cmdInput(Runtime&, const json& r) {
             {"fireHeld", in.fireHeld},
             {"firePressed", in.firePressed},
             {"aimHeld", in.aimHeld},
+            {"crouchHeld", in.crouchHeld},
             {"reloadPressed", in.reloadPressed},
             {"switchWeaponPressed", in.switchWeaponPressed},
             {"grenadePressed", in.grenadePressed},

@@ -16,6 +16,7 @@ struct InputState {
     bool grenadePressed = false;
     bool jumpPressed = false;
     bool aimHeld = false;
+    bool crouchHeld = false; // held states stay until written again
     bool controllerActive = false; // a game controller was used last
 
     // Clears the one-frame presses and this frame's look delta; held states stay.

@@ -15,7 +15,7 @@ void Slider::setValue(float v) {
     if (wholeNumbers) v = std::round(v);
     if (v == value) return;
     value = v;
-    onValueChanged.invoke();
+    onValueChanged.invoke(value);
 }
 
 } // namespace engine::ui

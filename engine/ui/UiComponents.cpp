@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/WorldLabel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -47,6 +48,7 @@ GSA_COMPONENT_NAMED(engine::ui::Text, "Text");
 GSA_COMPONENT_NAMED(engine::ui::Slider, "Slider");
 GSA_COMPONENT_NAMED(engine::ui::Button, "Button");
 GSA_COMPONENT_NAMED(engine::ui::ScrollRect, "ScrollRect");
+GSA_COMPONENT_NAMED(engine::ui::WorldLabel, "WorldLabel");
 
 // After the input system (which fills this frame's pointer events), before the game's handlers.
 GSA_REGISTER_SYSTEM(engine::ui::UiSystem, 20);

@@ -98,9 +98,12 @@ void AdvertisementManager::InterstitialClosed() {
 void AdvertisementManager::ShowRewardedVideo(engine::GameObject* obj, RewardType rew) {
     rewardScreen = obj;
     currentRewardType = rew;
-    ads().showRewardedVideo([](bool completed) {
-        if (instance) instance->CompleteMethod(completed);
-    });
+    // A video that pays nothing (the pause and quit adverts) shows no reward countdown.
+    ads().showRewardedVideo(
+        [](bool completed) {
+            if (instance) instance->CompleteMethod(completed);
+        },
+        rew != RewardType::NoReward);
 }
 
 void AdvertisementManager::showRewardedVideoOfType(int rew) {

@@ -274,6 +274,8 @@ void GameAutoplay::mission() {
         return;
     }
     countKills();
+    // An advert sends the game to the background, which pauses the mission: play on.
+    if (gm->pauseButtonClick && tap("ResumeGame")) return;
     if (!objectiveClosed_ && tap("ObjectiveContinue")) objectiveClosed_ = true;
     if (shown(gm->levelCompleteScreen)) return endMission("complete");
     if (shown(gm->levelFaildScreen)) return endMission("failed");

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/prefs/Prefs.h"
@@ -356,6 +357,10 @@ void GameManager::SpawnAt(const engine::ObjectTemplate& tmpl, GameObject* marker
     if (GameObject* copy =
             engine::instantiate(tmpl, marker->transform().position(), marker->transform().rotation()))
         levelResources.emplace_back(copy);
+}
+
+void GameManager::start() {
+    if (engine::Runtime::current().applicationPaused()) PauseForBackground();
 }
 
 // Per frame: ammunition, grenades and the health offer.

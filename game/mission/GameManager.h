@@ -120,6 +120,9 @@ class GameManager : public engine::Component {
 
   protected:
     void awake() override;
+    // A mission whose scene arrives while the game is in the background (a full-screen advert
+    // still showing) starts paused, as if it had gone there while playing.
+    void start() override;
     void update() override;
     void lateUpdate() override;
     // Losing the focus or going to the background pauses the mission as the pause button does

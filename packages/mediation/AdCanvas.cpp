@@ -102,7 +102,7 @@ void interstitial(const AdDrawItem& item, std::vector<Element>& out) {
                         "Close the advert to go back to the game", u * 0.06f, {0.4f, 0.42f, 0.48f, 1}));
 }
 
-void rewarded(const AdDrawItem& item, bool watched, std::vector<Element>& out) {
+void rewarded(const AdDrawItem& item, bool watched, bool paysReward, std::vector<Element>& out) {
     const AdRect s = item.rect;
     out.push_back(box("RewardedVideo", s, {0.02f, 0.02f, 0.03f, 1}, true));
     // The picture: 16:9, as large as fits in the middle of the screen.
@@ -123,9 +123,10 @@ void rewarded(const AdDrawItem& item, bool watched, std::vector<Element>& out) {
     out.push_back(play);
     out.push_back(label("Title", {video.x, video.y + vh * 0.5f, vw, vh * 0.2f}, item.text, vh * 0.08f,
                         {1, 1, 1, 1}, true));
-    out.push_back(label("Subtitle", {video.x, video.y + vh * 0.7f, vw, vh * 0.12f},
-                        watched ? "Reward earned" : "Watch to the end for your reward", vh * 0.05f,
-                        {0.75f, 0.78f, 0.85f, 1}));
+    if (paysReward)
+        out.push_back(label("Subtitle", {video.x, video.y + vh * 0.7f, vw, vh * 0.12f},
+                            watched ? "Reward earned" : "Watch to the end for your reward", vh * 0.05f,
+                            {0.75f, 0.78f, 0.85f, 1}));
 }
 
 void progress(const AdDrawItem& item, std::vector<Element>& out) {
@@ -146,7 +147,7 @@ Element button(std::string name, const AdDrawItem& item, float textShare) {
 } // namespace
 
 std::vector<Element> AdCanvas::elementsFor(const std::vector<AdDrawItem>& items, bool isInterstitial, int,
-                                           int h) {
+                                           int h, bool paysReward) {
     using Kind = AdDrawItem::Kind;
     std::vector<Element> out;
     // A rewarded video shows its countdown until it has been watched to the end.
@@ -161,7 +162,7 @@ std::vector<Element> AdCanvas::elementsFor(const std::vector<AdDrawItem>& items,
             if (isInterstitial)
                 interstitial(item, out);
             else
-                rewarded(item, watched, out);
+                rewarded(item, watched, paysReward, out);
             break;
         case Kind::Progress:
             progress(item, out);
@@ -193,7 +194,8 @@ void AdCanvas::update(const Mediation& m) {
     const auto items = adOverlay(m, w, h);
     if (items.empty() && !pixels_.canvas()) return; // no advert shown yet: build nothing
     const bool isInterstitial = m.shownAd() && m.shownAd()->format == AdFormat::Interstitial;
-    const std::vector<Element> elements = elementsFor(items, isInterstitial, w, h);
+    const bool paysReward = !m.shownAd() || m.shownAd()->rewarded;
+    const std::vector<Element> elements = elementsFor(items, isInterstitial, w, h, paysReward);
     // A progress bar that only grows is drawn from its fill as it stands: no new layout for it.
     auto withoutFill = [](std::vector<Element> v) {
         for (auto& e : v)

@@ -41,8 +41,9 @@ class AdCanvas {
         bool raycast = false;
         bool operator==(const Element&) const = default;
     };
+    // `paysReward` false: a video that pays nothing says nothing of a reward.
     static std::vector<Element> elementsFor(const std::vector<AdDrawItem>& items, bool interstitial, int w,
-                                            int h);
+                                            int h, bool paysReward = true);
 
   private:
     engine::ui::PixelOverlay pixels_{kCanvasName, kSortingOrder};

@@ -24,7 +24,7 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
                        {0, static_cast<float>(h) - barH, static_cast<float>(w), barH},
                        "",
                        ad->length > 0 ? static_cast<float>(std::min(1.0, ad->elapsed / ad->length)) : 1.0f});
-        if (!ad->watchedToEnd()) {
+        if (ad->rewarded && !ad->watchedToEnd()) {
             const int left = static_cast<int>(std::ceil(ad->remaining()));
             const AdRect close = closeButtonRect(w, h);
             out.push_back({Kind::Countdown,

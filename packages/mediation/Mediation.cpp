@@ -108,12 +108,15 @@ void Mediation::showInterstitial(engine::Callback<void()> closed) {
     closed_ = std::move(closed);
     completed_ = nullptr;
     note("showing an interstitial from " + n->name);
+    coverScreen(true);
 }
 
-void Mediation::showRewardedVideo(engine::Callback<void(bool)> completed) {
+void Mediation::showRewardedVideo(engine::Callback<void(bool)> completed, bool rewarded) {
     if (shown_) {
-        if (shown_->format == AdFormat::RewardedVideo)
+        if (shown_->format == AdFormat::RewardedVideo) {
             completed_ = std::move(completed);
+            shown_->rewarded = rewarded;
+        }
         else
             note("a rewarded video was asked for while an interstitial shows; nothing shown");
         return;
@@ -124,11 +127,12 @@ void Mediation::showRewardedVideo(engine::Callback<void(bool)> completed) {
                           : "rewarded video asked for before initialisation");
         return;
     }
-    shown_ = ShownAd{AdFormat::RewardedVideo, n->name, 0, settings_.videoSeconds};
+    shown_ = ShownAd{AdFormat::RewardedVideo, n->name, 0, settings_.videoSeconds, rewarded};
     shownFrame_ = rt_.timeState().frame;
     completed_ = std::move(completed);
     closed_ = nullptr;
     note("showing a rewarded video from " + n->name);
+    coverScreen(true);
 }
 
 int Mediation::pendingCallbacks() const {
@@ -164,7 +168,19 @@ bool Mediation::finish(AdOutcome outcome) {
     }
     closed_ = nullptr;
     completed_ = nullptr;
+    coverScreen(false);
     return true;
+}
+
+void Mediation::coverScreen(bool covered) {
+    if (covered) {
+        if (rt_.applicationPaused()) return; // already away: the return is not ours to send
+        pausedGame_ = true;
+        rt_.setApplicationPaused(true);
+    } else if (pausedGame_) {
+        pausedGame_ = false;
+        rt_.setApplicationPaused(false);
+    }
 }
 
 void Mediation::frameBegin() {

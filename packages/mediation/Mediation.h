@@ -16,7 +16,9 @@
 // shows at a time; asking again for the same format while it shows hands it the newer callback
 // (the callback of the most recent request is the one that runs); asking for the other format then
 // shows nothing. A shown advert ends by a tap on its buttons, by finish() (the driver, tests) or by
-// itself as the settings' outcome says.
+// itself as the settings' outcome says. While a full-screen advert covers the screen the game is in
+// the background, as on a phone: the application-pause notification goes out when it shows and
+// the return when it ends (unless the game was already in the background for another reason).
 #include "packages/mediation/AdCanvas.h"
 #include "packages/mediation/AdLayout.h"
 #include "packages/mediation/AdTypes.h"
@@ -44,6 +46,7 @@ struct ShownAd {
     std::string network;
     double elapsed = 0; // seconds on screen, real time
     double length = 0;  // a rewarded video's length; 0 for an interstitial
+    bool rewarded = true; // a rewarded video that pays a reward when watched to the end
     double remaining() const { return length > elapsed ? length - elapsed : 0; }
     bool watchedToEnd() const { return elapsed >= length; }
 };
@@ -78,7 +81,8 @@ class Mediation : public engine::System {
     std::string bannerNetwork() const;
 
     void showInterstitial(engine::Callback<void()> closed);
-    void showRewardedVideo(engine::Callback<void(bool watchedToEnd)> completed);
+    // A video that pays nothing (`rewarded` false) shows no reward countdown.
+    void showRewardedVideo(engine::Callback<void(bool watchedToEnd)> completed, bool rewarded = true);
 
     // The full-screen advert on screen, if any.
     const std::optional<ShownAd>& shownAd() const { return shown_; }
@@ -106,6 +110,8 @@ class Mediation : public engine::System {
     const StandInNetwork* networkFor(AdFormat format) const;
     void note(const std::string& line) const;
     void applyConsent();
+    // The game goes to the background while a full-screen advert shows, and comes back after.
+    void coverScreen(bool covered);
 
     engine::Runtime& rt_;
     MediationSettings settings_;
@@ -115,6 +121,7 @@ class Mediation : public engine::System {
     BannerSize bannerSize_ = BannerSize::Adaptive;
     std::optional<ShownAd> shown_;
     long long shownFrame_ = 0;
+    bool pausedGame_ = false; // this package sent the game to the background
     engine::Callback<void()> closed_;
     engine::Callback<void(bool)> completed_;
     struct Pending {

@@ -40,6 +40,8 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
         .field("jumpSpeed", &FpsPlayer::jumpSpeed)
         .field("gravity", &FpsPlayer::gravity)
         .field("climbSpeed", &FpsPlayer::climbSpeed)
+        .field("crouchDrop", &FpsPlayer::crouchDrop)
+        .field("crouchSpeed", &FpsPlayer::crouchSpeed)
         .field("weapons", &FpsPlayer::weapons)
         .field("inputEnabled", &FpsPlayer::inputEnabled);
 }
@@ -47,6 +49,7 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
 void FpsPlayer::awake() {
     controller_ = gameObject().getComponent<CharacterController>();
     yaw_ = toEulerDegrees(transform().rotation()).y;
+    if (view) viewStandY_ = view->transform().localPosition().y;
     if (!weapons && gameObject().parent())
         if (GameObject* w = gameObject().parent()->findChild("FPS Weapons"))
             weapons = w->getComponent<WeaponSwitcher>();
@@ -176,7 +179,8 @@ void FpsPlayer::walk(float dt) {
         Vec2 m = in.move;
         if (glm::length(m) > 1) m = glm::normalize(m);
         const Quat yaw = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0));
-        horizontal = (yaw * Vec3(1, 0, 0) * m.x + yaw * Vec3(0, 0, 1) * m.y) * walkSpeed;
+        const float speed = walkSpeed * (1 - crouch_ * (1 - std::clamp(crouchSpeed, 0.0f, 1.0f)));
+        horizontal = (yaw * Vec3(1, 0, 0) * m.x + yaw * Vec3(0, 0, 1) * m.y) * speed;
     }
     if (!controller_) {
         transform().translate(horizontal * dt);
@@ -261,6 +265,19 @@ void FpsPlayer::holdCursor() {
             }
 }
 
+void FpsPlayer::crouch(float dt) {
+    // A quarter of a second down or up.
+    const float target = inputEnabled && input().crouchHeld && !climbing() ? 1.0f : 0.0f;
+    const float step = dt * 4;
+    const float next = crouch_ < target ? std::min(target, crouch_ + step) : std::max(target, crouch_ - step);
+    if (next == crouch_) return;
+    crouch_ = next;
+    if (!view) return;
+    Vec3 p = view->transform().localPosition();
+    p.y = viewStandY_ - crouchDrop * crouch_;
+    view->transform().setLocalPosition(p);
+}
+
 void FpsPlayer::zoom() {
     if (!view || !weapons) return;
     auto* camera = view->getComponent<Camera>();
@@ -273,6 +290,7 @@ void FpsPlayer::update() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     if (inputEnabled) look();
+    crouch(dt);
     walk(dt);
     shoot();
     regenerate(dt);

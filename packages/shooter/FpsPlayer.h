@@ -45,6 +45,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     float jumpSpeed = 5;
     float gravity = 20;
     float climbSpeed = 2.5f;                      // up or down a climb zone, units per second
+    float crouchDrop = 0.55f;                     // how far the view sinks when crouching
+    float crouchSpeed = 0.5f;                     // walking speed crouched, share of walkSpeed
     engine::ComponentRef<WeaponSwitcher> weapons; // when unset: the sibling "FPS Weapons"
     bool inputEnabled = true;
 
@@ -66,6 +68,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     // The crosshair ray sees what auto-fire shoots at.
     bool autoFireTargetInSight() const;
     bool aiming() const { return aiming_; }
+    // 0 standing to 1 fully crouched; the view sinks and walking slows as it grows.
+    float crouchAmount() const { return crouch_; }
     // Inside a climb zone, forward input climbs and backward input climbs down, without gravity.
     // A zone reports the player at every physics step while he is in it.
     void touchClimbZone();
@@ -95,6 +99,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     void refreshBar();
     void holdCursor();
     void zoom();
+    void crouch(float dt);
     void showFor(engine::GameObject* o, double& until, double seconds);
 
     engine::CharacterController* controller_ = nullptr;
@@ -106,6 +111,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     bool deathHandled_ = false;
     int deathRuns_ = 0;
     bool aiming_ = false;
+    float crouch_ = 0;
+    float viewStandY_ = 0; // the view's own height above the player when standing
     bool slowMotion_ = false;
     bool inPlay_ = false; // alive with input on: the mouse is captured for looking
 };

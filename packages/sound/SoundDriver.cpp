@@ -35,6 +35,7 @@ json cmdState(engine::Runtime& rt, const json&) {
                                {"fadeLevel", a->fadeLevel()},
                                {"effective", a->effectiveVolume()},
                                {"output", device->outputGain(a->voice())},
+                               {"position", device->position(a->voice())},
                                {"loop", a->loop()},
                                {"persist", a->persist()},
                                {"stopping", a->isStopping()}});

@@ -84,28 +84,9 @@ int SoundManager::start(std::shared_ptr<Audio> a) {
 int SoundManager::playMusic(const engine::AudioClip& clip, float volume, bool loop, bool persist,
                             float fadeInSeconds, float fadeOutSeconds, float currentMusicFadeOutSeconds,
                             engine::GameObject* source) {
-    std::shared_ptr<Audio> same;
-    for (auto& a : playing(AudioType::Music)) { // a copy: a stop without fade-out leaves the pool at once
-        if (a->clip_ == clip && !same) {
-            same = a;
-            continue;
-        }
+    for (auto& a : playing(AudioType::Music)) // a copy: a stop without fade-out leaves the pool at once
         if (!a->stopping_)
             beginStop(*a, currentMusicFadeOutSeconds < 0 ? a->fadeOutSeconds_ : currentMusicFadeOutSeconds);
-    }
-    if (same) {
-        Audio& a = *same;
-        a.volume_ = clamp01(volume);
-        a.loop_ = loop;
-        a.persist_ = persist;
-        a.fadeInSeconds_ = seconds(fadeInSeconds);
-        a.fadeOutSeconds_ = seconds(fadeOutSeconds);
-        a.source_ = engine::ObjectRef(source);
-        a.stopping_ = false;
-        a.fadeTo(1, a.fadeInSeconds_);
-        refresh(a);
-        return a.id_;
-    }
     auto a = std::make_shared<Audio>();
     a->type_ = AudioType::Music;
     a->clip_ = clip;

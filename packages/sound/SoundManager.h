@@ -41,11 +41,10 @@ class SoundManager : public engine::System {
     void setGlobalUISoundsVolume(float volume);
     float kindVolume(AudioType type) const;
 
-    // Plays a music clip. The music already playing stops with `currentMusicFadeOutSeconds` (a negative
-    // value: each with its own fade-out). When this clip is already playing (or fading out) that copy
-    // is taken over instead of starting a second one: it keeps its place in the clip and fades in
-    // to the new volume. `source` is an optional position source. Returns the audio id, or -1 when the
-    // clip can't be played.
+    // Plays a music clip from its beginning under a new id. The music already playing stops with
+    // `currentMusicFadeOutSeconds` (a negative value: each with its own fade-out), the same clip's
+    // earlier copy included, so one copy at most is left playing once the fades are over. `source` is
+    // an optional position source. Returns the audio id, or -1 when the clip can't be played.
     int playMusic(const engine::AudioClip& clip, float volume = 1, bool loop = true, bool persist = false,
                   float fadeInSeconds = 0, float fadeOutSeconds = 0, float currentMusicFadeOutSeconds = -1,
                   engine::GameObject* source = nullptr);

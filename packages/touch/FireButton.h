@@ -1,5 +1,7 @@
 #pragma once
-// The fire button: fires while a finger is held on it.
+// The fire button: fires while a finger is held on it. A dimmed button still takes the finger (it
+// fires nothing while there is nothing to fire) but is drawn greyed with its label, a hint such as
+// "FIND A GUN".
 #include "packages/touch/TouchControl.h"
 
 namespace touch {
@@ -7,13 +9,22 @@ namespace touch {
 class FireButton : public TouchControl {
   public:
     engine::Vec2 center{0.86f, 0.7f};
+    engine::Vec2 offset{0, 0}; // from `center`, in fractions of the shorter side
     float radius = 0.11f;
+    bool dimmed = false;
+    std::string label = "FIRE";
+
+    engine::Vec2 pixels() const { return placedPoint(center, offset); }
 
     int priority() const override { return 0; }
     bool accepts(engine::Vec2 point) const override;
 
     static void reflect(engine::Reflect<FireButton>& r) {
-        r.field("center", &FireButton::center).field("radius", &FireButton::radius);
+        r.field("center", &FireButton::center)
+            .field("offset", &FireButton::offset)
+            .field("radius", &FireButton::radius)
+            .field("dimmed", &FireButton::dimmed)
+            .field("label", &FireButton::label);
     }
 
   protected:

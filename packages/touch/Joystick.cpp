@@ -17,19 +17,19 @@ engine::Vec2 joystickValue(engine::Vec2 offset, float radiusPixels, float deadZo
 
 bool Joystick::accepts(engine::Vec2 point) const {
     if (floating) return inArea(point, area);
-    return glm::length(point - screenPoint(center)) <= screenLength(radius);
+    return glm::length(point - placedPoint(center, offset)) <= screenLength(radius);
 }
 
 engine::Vec2 Joystick::originPixels() const {
-    return held() ? origin_ : screenPoint(center);
+    return held() ? origin_ : placedPoint(center, offset);
 }
 
 engine::Vec2 Joystick::knobPixels() const {
-    return held() ? knob_ : screenPoint(center);
+    return held() ? knob_ : placedPoint(center, offset);
 }
 
 void Joystick::fingerDown(engine::Vec2 point) {
-    origin_ = floating ? point : screenPoint(center);
+    origin_ = floating ? point : placedPoint(center, offset);
     knob_ = point;
     recompute();
 }

@@ -10,6 +10,7 @@ namespace touch {
 class Joystick : public TouchControl {
   public:
     engine::Vec2 center{0.16f, 0.72f}; // resting place, screen fractions
+    engine::Vec2 offset{0, 0};         // from `center`, in fractions of the shorter side
     float radius = 0.14f;              // full deflection, fraction of the shorter side
     float deadZone = 0.12f;            // fraction of the radius that gives nothing
     bool floating = true;
@@ -26,6 +27,7 @@ class Joystick : public TouchControl {
 
     static void reflect(engine::Reflect<Joystick>& r) {
         r.field("center", &Joystick::center)
+            .field("offset", &Joystick::offset)
             .field("radius", &Joystick::radius)
             .field("deadZone", &Joystick::deadZone)
             .field("floating", &Joystick::floating)

@@ -3,7 +3,7 @@
 namespace touch {
 
 bool TouchButton::accepts(engine::Vec2 point) const {
-    return glm::length(point - screenPoint(center)) <= screenLength(radius);
+    return glm::length(point - pixels()) <= screenLength(radius);
 }
 
 std::string TouchButton::shownLabel() const {
@@ -17,27 +17,49 @@ std::string TouchButton::shownLabel() const {
         return "G";
     case TouchAction::Jump:
         return "J";
+    case TouchAction::Aim:
+        return "A";
+    case TouchAction::Crouch:
+        return "C";
     }
     return "";
 }
 
 void TouchButton::apply(engine::InputState& input) {
-    if (!pressed_) return;
+    if (pressed_ && toggles()) on_ = !on_;
+    const bool pressed = pressed_;
     pressed_ = false;
     switch (action) {
     case TouchAction::Reload:
-        input.reloadPressed = true;
+        if (pressed) input.reloadPressed = true;
         break;
     case TouchAction::SwitchWeapon:
-        input.switchWeaponPressed = true;
+        if (pressed) input.switchWeaponPressed = true;
         break;
     case TouchAction::Grenade:
-        input.grenadePressed = true;
+        if (pressed) input.grenadePressed = true;
         break;
     case TouchAction::Jump:
-        input.jumpPressed = true;
+        if (pressed) input.jumpPressed = true;
+        break;
+    case TouchAction::Aim:
+        // Added to what the mouse and keyboard hold, so the right mouse button still aims.
+        if (on_) input.aimHeld = true;
+        else if (pressed) input.aimHeld = false;
+        break;
+    case TouchAction::Crouch:
+        if (on_) input.crouchHeld = true;
+        else if (pressed) input.crouchHeld = false;
         break;
     }
+}
+
+void TouchButton::onDisable() {
+    TouchControl::onDisable();
+    if (on_ && action == TouchAction::Aim) engine::input().aimHeld = false;
+    if (on_ && action == TouchAction::Crouch) engine::input().crouchHeld = false;
+    on_ = false;
+    pressed_ = false;
 }
 
 } // namespace touch

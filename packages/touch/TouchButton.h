@@ -1,18 +1,26 @@
 #pragma once
 // A round button that presses one game action when a finger lands on it: reload, switch weapon,
-// grenade or jump.
+// grenade or jump; or that switches a held action on and off with each tap: aim (the scope) and
+// crouch, drawn lit while on. A dimmed button (nothing to do: no grenades left) is drawn greyed.
 #include "packages/touch/TouchControl.h"
 
 namespace touch {
 
-enum class TouchAction { Reload = 0, SwitchWeapon = 1, Grenade = 2, Jump = 3 };
+enum class TouchAction { Reload = 0, SwitchWeapon = 1, Grenade = 2, Jump = 3, Aim = 4, Crouch = 5 };
 
 class TouchButton : public TouchControl {
   public:
     TouchAction action = TouchAction::Reload;
     engine::Vec2 center{0.72f, 0.84f};
+    engine::Vec2 offset{0, 0}; // from `center`, in fractions of the shorter side
     float radius = 0.06f;
     std::string label; // drawn on the button; empty: the action's own
+    bool dimmed = false;
+
+    engine::Vec2 pixels() const { return placedPoint(center, offset); }
+    // Aim and crouch stay on from one tap to the next.
+    bool toggles() const { return action == TouchAction::Aim || action == TouchAction::Crouch; }
+    bool on() const { return on_; }
 
     int priority() const override { return 0; }
     bool accepts(engine::Vec2 point) const override;
@@ -21,8 +29,10 @@ class TouchButton : public TouchControl {
     static void reflect(engine::Reflect<TouchButton>& r) {
         r.field("action", &TouchButton::action)
             .field("center", &TouchButton::center)
+            .field("offset", &TouchButton::offset)
             .field("radius", &TouchButton::radius)
-            .field("label", &TouchButton::label);
+            .field("label", &TouchButton::label)
+            .field("dimmed", &TouchButton::dimmed);
     }
 
   protected:
@@ -30,9 +40,12 @@ class TouchButton : public TouchControl {
     void fingerMove(engine::Vec2) override {}
     void fingerUp() override {}
     void apply(engine::InputState& input) override;
+    // Hidden, an aim or crouch that was on ends.
+    void onDisable() override;
 
   private:
     bool pressed_ = false;
+    bool on_ = false;
 };
 
 } // namespace touch

@@ -26,6 +26,11 @@ engine::Vec2 screenPoint(engine::Vec2 f) {
             top + f.y * static_cast<float>(a.height)};
 }
 
+engine::Vec2 placedPoint(engine::Vec2 fraction, engine::Vec2 offset) {
+    const engine::SafeArea a = engine::Device::safeArea();
+    return screenPoint(fraction) + offset * static_cast<float>(std::min(a.width, a.height));
+}
+
 float screenLength(float fractionOfShorterSide) {
     // The shorter side: a portrait screen keeps the controls' landscape sizes.
     const engine::SafeArea a = engine::Device::safeArea();

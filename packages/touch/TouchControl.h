@@ -41,6 +41,10 @@ class TouchControl : public engine::Component {
 // Screen helpers: a point given in fractions of the safe area (top-left origin, in screen pixels),
 // and a length in fractions of the safe area's shorter side.
 engine::Vec2 screenPoint(engine::Vec2 fraction);
+// A control's resting point: `fraction` of the safe area moved by `offset` in fractions of its
+// shorter side (y down). Anchored to a corner with an offset, a control keeps its distance from that
+// corner and from its neighbours in either orientation.
+engine::Vec2 placedPoint(engine::Vec2 fraction, engine::Vec2 offset);
 float screenLength(float fractionOfShorterSide);
 // Whether a point lies in a rectangle given as fractions (x0, y0, x1, y1).
 bool inArea(engine::Vec2 point, const engine::Vec4& area);

@@ -21,9 +21,20 @@ const engine::SpriteRef& ring() {
     return engine::Sprite::ring();
 }
 
-int labelSize(float radius, size_t letters) {
+// The longest line of a label, in letters.
+size_t longestLine(const std::string& label) {
+    size_t longest = 0, run = 0;
+    for (char c : label) {
+        run = c == '\n' ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+int labelSize(float radius, const std::string& label) {
     // A single letter fills most of a small button; a word fits across a big one.
-    const float size = letters <= 1 ? radius * 0.9f : std::min(radius * 0.6f, radius * 2.2f / float(letters));
+    const size_t letters = longestLine(label);
+    const float size = letters <= 1 ? radius * 0.9f : std::min(radius * 0.55f, radius * 1.9f / float(letters));
     return std::max(10, static_cast<int>(std::lround(size)));
 }
 
@@ -56,30 +67,43 @@ std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<T
                            0,
                            false});
             break;
-        case Kind::FireButton:
-            out.push_back({"FireButton",
-                           disc(),
+        case Kind::FireButton: {
+            // Dimmed: grey, and its label is the hint (what to do to fire).
+            const engine::Color fill =
+                s.dimmed ? engine::Color{0.30f, 0.31f, 0.33f, 0.40f} : engine::Color{0.86f, 0.16f, 0.12f, 0.60f + lift};
+            Element e{"FireButton", disc(), s.center, s.radius, fill, s.label,
+                      labelSize(s.radius, s.label.size() < 4 ? std::string("FIRE") : s.label), true};
+            if (s.dimmed) e.textColor = {1, 1, 1, 0.7f};
+            out.push_back(e);
+            out.push_back({"FireRim",
+                           ring(),
                            s.center,
                            s.radius,
-                           {0.86f, 0.16f, 0.12f, 0.60f + lift},
-                           "FIRE",
-                           labelSize(s.radius, 4),
-                           true});
-            out.push_back(
-                {"FireRim", ring(), s.center, s.radius, {1, 0.85f, 0.8f, 0.35f + lift}, "", 0, false});
+                           s.dimmed ? engine::Color{1, 1, 1, 0.22f} : engine::Color{1, 0.85f, 0.8f, 0.35f + lift},
+                           "",
+                           0,
+                           false});
             break;
-        case Kind::Button:
-            out.push_back({"Button " + s.label,
-                           disc(),
+        }
+        case Kind::Button: {
+            // Switched on (aim, crouch): lit amber. Dimmed: faint, nothing to do.
+            const engine::Color fill = s.dimmed    ? engine::Color{0.08f, 0.09f, 0.11f, 0.25f}
+                                       : s.pressed ? engine::Color{0.88f, 0.62f, 0.16f, 0.70f}
+                                                   : engine::Color{0.08f, 0.09f, 0.11f, 0.50f};
+            Element e{"Button " + s.label, disc(), s.center, s.radius, fill, s.label,
+                      labelSize(s.radius, s.label), true};
+            if (s.dimmed) e.textColor = {1, 1, 1, 0.4f};
+            out.push_back(e);
+            out.push_back({"ButtonRim " + s.label,
+                           ring(),
                            s.center,
                            s.radius,
-                           {0.08f, 0.09f, 0.11f, 0.50f + lift},
-                           s.label,
-                           labelSize(s.radius, s.label.size()),
-                           true});
-            out.push_back(
-                {"ButtonRim " + s.label, ring(), s.center, s.radius, {1, 1, 1, 0.55f + lift}, "", 0, false});
+                           {1, 1, 1, s.dimmed ? 0.25f : 0.55f + lift},
+                           "",
+                           0,
+                           false});
             break;
+        }
         }
     }
     return out;
@@ -104,7 +128,7 @@ void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
         n.text->alignment = engine::ui::TextAnchor::MiddleCenter;
         n.text->bold = true;
         n.text->wrap = false;
-        n.text->color = {1, 1, 1, 0.95f};
+        n.text->color = e.textColor;
         n.text->text = e.label;
         n.text->fontSize = std::max(1, e.fontSize);
         n.text->setEnabled(!e.label.empty());

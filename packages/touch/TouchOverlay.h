@@ -37,6 +37,7 @@ class TouchOverlay {
         std::string label;
         int fontSize = 0;
         bool raycast = false;
+        engine::Color textColor{1, 1, 1, 0.95f};
         bool operator==(const Element&) const = default;
     };
     static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);

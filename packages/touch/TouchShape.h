@@ -10,8 +10,9 @@ struct TouchShape {
     enum class Kind { JoystickBase, JoystickKnob, FireButton, Button } kind;
     engine::Vec2 center;
     float radius;
-    bool pressed;
+    bool pressed; // held, or switched on
     std::string label;
+    bool dimmed = false; // can do nothing now: drawn greyed
 };
 
 } // namespace touch

@@ -99,11 +99,11 @@ std::vector<TouchShape> TouchSystem::shapes() const {
             out.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
             out.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
         } else if (auto* f = dynamic_cast<FireButton*>(c)) {
-            out.push_back({TouchShape::Kind::FireButton, screenPoint(f->center), screenLength(f->radius),
-                           f->held(), ""});
+            out.push_back({TouchShape::Kind::FireButton, f->pixels(), screenLength(f->radius), f->held(),
+                           f->label, f->dimmed});
         } else if (auto* b = dynamic_cast<TouchButton*>(c)) {
-            out.push_back({TouchShape::Kind::Button, screenPoint(b->center), screenLength(b->radius),
-                           b->held(), b->shownLabel()});
+            out.push_back({TouchShape::Kind::Button, b->pixels(), screenLength(b->radius), b->held() || b->on(),
+                           b->shownLabel(), b->dimmed});
         }
     }
     return out;

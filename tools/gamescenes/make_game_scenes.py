@@ -118,56 +118,121 @@ def link_fill(slider_node, path):
 # ---------------------------------------------------------------- the HUD and panels
 
 
+# The controls keep fixed distances from the screen's corners, in reference units of the shorter
+# side (720), so nothing overlaps in either orientation: the touch controls' offsets are fractions of
+# the shorter side, and the HUD's canvas maps its 720 reference units onto the same side.
+UNIT = 1 / 720.0
+FIRE = (124, 235, 79)  # from the bottom-right corner: left, up, radius
+RINGS = {  # the round buttons around the fire button, same measures
+    "AimButton": (256, 187, 42),
+    "SwitchWeaponButton": (256, 283, 42),
+    "GrenadeButton": (194, 356, 42),
+    "JumpButton": (100, 373, 42),
+    "CrouchButton": (60, 475, 42),
+}
+STICK = (180, 223, 101)  # from the bottom-left corner: right, up, radius
+
+
+def from_bottom_right(left, up):
+    return {"center": [1, 1], "offset": [-left * UNIT, -up * UNIT]}
+
+
 def touch_controls():
-    def c(name, comp):
-        return {"name": name, "components": [comp]}
+    def c(name, comp, active=True):
+        o = {"name": name, "components": [comp]}
+        if not active:
+            o["active"] = False
+        return o
+
+    def ring(name, action, caption, active=True):
+        left, up, r = RINGS[name]
+        return c(name, {"type": "TouchButton", "action": action, "label": caption, "radius": r * UNIT,
+                        **from_bottom_right(left, up)}, active)
     return {"name": "TouchControls", "children": [
         c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.15}),
-        c("Joystick", {"type": "TouchJoystick", "center": [0.15, 0.72], "radius": 0.14, "deadZone": 0.12,
-                       "floating": True, "area": [0.0, 0.3, 0.5, 1.0]}),
-        c("FireButton", {"type": "TouchFireButton", "center": [0.87, 0.66], "radius": 0.11}),
-        c("SwitchWeaponButton", {"type": "TouchButton", "action": 1, "center": [0.80, 0.46], "radius": 0.065}),
-        c("GrenadeButton", {"type": "TouchButton", "action": 2, "center": [0.93, 0.46], "radius": 0.065}),
+        c("Joystick", {"type": "TouchJoystick", "center": [0, 1], "offset": [STICK[0] * UNIT, -STICK[1] * UNIT],
+                       "radius": STICK[2] * UNIT, "deadZone": 0.12, "floating": True, "area": [0.0, 0.3, 0.5, 1.0]}),
+        c("FireButton", {"type": "TouchFireButton", "radius": FIRE[2] * UNIT, **from_bottom_right(FIRE[0], FIRE[1])}),
+        ring("SwitchWeaponButton", 1, "SWAP"),
+        ring("GrenadeButton", 2, "NADE"),
+        ring("AimButton", 4, "SCOPE", active=False),
+        ring("JumpButton", 3, "JUMP"),
+        ring("CrouchButton", 5, "DUCK"),
     ]}
+
+
+def corner_box(name, left, up, size, components=None, children=None, active=True):
+    """A HUD box whose bottom-right corner sits `left` and `up` units from the screen's bottom-right."""
+    return node(name, [rect((1, 0), None, (1, 0), (-left, up), size)] + (components or []), children, active)
 
 
 def hud():
     health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (230, 26)), "#c8372d", 100, 100),
                        "GamePlayUI/PlayerHealth")
     health["children"].append(label("Label", "HEALTH", stretch(), 18, INK, "MiddleCenter", True))
-    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (170, 74)), image(CARD)], [
-        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -4), (160, 24)), 17, AMBER, bold=True),
-        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (160, 46)), 38, INK, bold=True),
+    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 74)), image(CARD)], [
+        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER, bold=True),
+        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (180, 46)), 38, INK, bold=True),
     ])
-    ammo = node("Ammo", [rect((1, 0), None, (1, 0), (-28, 112), (230, 70)), image(CARD)], [
-        label("Clip", "0", rect((0, 0), (0.55, 1), (0.5, 0.5), (0, 0), (0, 0)), 44, INK, "MiddleRight", True),
-        label("Reserve", "0", rect((0.55, 0), (1, 1), (0.5, 0.5), (0, 0), (-10, 0)), 26, "#c9ccc0", "MiddleLeft"),
+    goal = node("GoalPanel", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 84)), image(CARD)], [
+        label("Caption", "REACH EXTRACTION", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER,
+              bold=True),
+        label("Distance", "0 m", rect((0.5, 0), None, (0.5, 0), (0, 4), (180, 50)), 38, INK, bold=True),
+    ], active=False)
+    marker = node("MarkerLayer", [stretch()], [
+        node("GoalMarker", [rect((0, 0), None, (0.5, 0.5), (0, 0), (96, 96))], [
+            node("Ring", [rect((0.5, 1), None, (0.5, 1), (0, 0), (52, 52)), image(AMBER, sprite="builtin:ring")]),
+            node("Dot", [rect((0.5, 1), None, (0.5, 1), (0, -18), (16, 16)), image(AMBER, sprite="builtin:circle")]),
+            node("Plate", [rect((0.5, 0), None, (0.5, 0), (0, 0), (96, 36)), image(CARD)], [
+                label("Distance", "0 m", stretch(), 24, INK, bold=True)]),
+        ], active=False),
     ])
-    grenades = node("Grenades", [rect((1, 0), None, (1, 0), (-266, 112), (150, 70)), image(CARD)], [
-        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -4), (140, 22)), 16, AMBER, bold=True),
-        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 2), (140, 44)), 32, INK, bold=True),
+    ammo = corner_box("Ammo", 24, 24, (180, 56), [image(CARD)], [
+        label("Clip", "0", rect((0, 0), (0.55, 1), (0.5, 0.5), (0, 0), (0, 0)), 38, INK, "MiddleRight", True),
+        label("Reserve", "0", rect((0.55, 0), (1, 1), (0.5, 0.5), (0, 0), (-10, 0)), 24, "#c9ccc0", "MiddleLeft"),
     ])
-    hit_panel = node("HitPanel", [rect((0.5, 0.5), None, (0.5, 0.5), (0, 150), (300, 96)), image("#00000099"),
+    grenades = corner_box("Grenades", 216, 24, (100, 56), [image(CARD)], [
+        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -3), (96, 18)), 13, AMBER, bold=True),
+        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (96, 36)), 28, INK, bold=True),
+    ])
+    reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (120, 56)), "WeaponReload",
+                       OLIVE, 24)
+    reload["components"][2]["disabledColor"] = [0.55, 0.55, 0.55, 0.45]
+    # Kill feedback: high in the middle, clear of the crosshair and the line of fire.
+    hit_panel = node("HitPanel", [rect((0.5, 1), None, (0.5, 1), (0, -198), (260, 70)), image("#00000099"),
                                   {"type": "HitControler", "hitAna": "HitAnalyser"},
                                   {"type": "HitPanelTimer", "showSeconds": 1}], [
-        label("HitPointName", "Head Shot", rect((0.5, 1), None, (0.5, 1), (0, -4), (290, 50)), 36, AMBER, bold=True),
-        label("ScoreValue", "100", rect((0.5, 0), None, (0.5, 0), (0, 4), (290, 40)), 30, INK, bold=True),
+        label("HitPointName", "Head Shot", rect((0.5, 1), None, (0.5, 1), (0, -2), (250, 38)), 30, AMBER, bold=True),
+        label("ScoreValue", "100", rect((0.5, 0), None, (0.5, 0), (0, 2), (250, 30)), 24, INK, bold=True),
     ], active=False)
-    return canvas("GamePlayUI", 10, [
+    ui = canvas("GamePlayUI", 10, [
+        marker,
         health,
         enemies,
+        goal,
         gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (76, 76)), "PauseGame", STEEL, 34),
         gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-112, -18), (76, 76)), "ShowObjective",
                   STEEL, 38),
         ammo,
         grenades,
-        gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-28, 28), (230, 70)), "WeaponReload",
-                  OLIVE, 28),
+        reload,
         gm_button("HealthPackButton", "+ HEALTH (video)", rect((0, 1), None, (0, 1), (28, -64), (230, 56)),
                   "HealthPackAds", RED, 22, active=False),
         hit_panel,
         touch_controls(),
     ])
+    t = "GamePlayUI/TouchControls/"
+    ui["components"] += [
+        {"type": "MissionControls", "gameManager": "GameManager", "fireButton": t + "FireButton",
+         "reloadButton": "GamePlayUI/ReloadButton", "ammoPanel": "GamePlayUI/Ammo", "joystick": t + "Joystick",
+         "aimButton": t + "AimButton", "jumpButton": t + "JumpButton", "crouchButton": t + "CrouchButton",
+         "grenadeButton": t + "GrenadeButton"},
+        {"type": "ObjectiveHud", "gameManager": "GameManager", "enemyCounter": "GamePlayUI/EnemyCounter",
+         "goalPanel": "GamePlayUI/GoalPanel", "goalDistance": "GamePlayUI/GoalPanel/Distance",
+         "markerLayer": "GamePlayUI/MarkerLayer", "marker": "GamePlayUI/MarkerLayer/GoalMarker",
+         "markerDistance": "GamePlayUI/MarkerLayer/GoalMarker/Plate/Distance"},
+    ]
+    return ui
 
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
@@ -380,6 +445,25 @@ def game_manager():
     }]}
 
 
+# Each gun of the player rig raises its own shot ("FireM4"); every shot, hit, step and shout has a clip.
+GUN_SHOTS = {"FireShotgun": "gunshot_shotgun", "FireMP5": "gunshot_mp5", "FireAK47": "gunshot_ak47",
+             "FireM4": "gunshot_m4", "FireSniper": "gunshot_sniper"}
+
+
+def sounds():
+    def clip(name):
+        return "audio/%s.wav" % name
+    return {
+        "type": "ShooterSounds", "fire": clip("gunshot_ak47"), "enemyFire": clip("enemy_shot"),
+        "reload": clip("reload"), "empty": clip("empty_click"), "explosion": clip("explosion"),
+        "playerHurt": clip("player_hurt"), "playerDeath": clip("player_death"),
+        "enemyDeath": clip("enemy_death"), "pickup": clip("pickup"), "throwGrenade": clip("throw"),
+        "hitConfirm": clip("hit_confirm"), "headShot": clip("head_shot"), "switchWeapon": clip("weapon_switch"),
+        "enemyAlert": clip("enemy_alert"), "enemyLost": clip("enemy_lost"),
+        "footsteps": [clip("footstep_%d" % i) for i in range(1, 5)],
+        "weaponFire": [{"sound": s, "clip": clip(c)} for s, c in GUN_SHOTS.items()]}
+
+
 def scene(night):
     records = catalogue()
     if len(records) != MISSIONS:
@@ -394,11 +478,7 @@ def scene(night):
                    "hitPointName": "GamePlayUI/HitPanel/HitPointName",
                    "scoreValue": "GamePlayUI/HitPanel/ScoreValue"}]}]
     objects += environment(night)
-    objects.append({"name": "Sounds", "components": [{
-        "type": "ShooterSounds", "fire": "audio/gunshot_ak47.wav", "enemyFire": "audio/enemy_shot.wav",
-        "reload": "audio/reload.wav", "empty": "audio/empty_click.wav", "explosion": "audio/explosion.wav",
-        "playerHurt": "audio/player_hurt.wav", "playerDeath": "audio/player_death.wav",
-        "enemyDeath": "audio/enemy_death.wav", "pickup": "audio/pickup.wav", "throwGrenade": "audio/throw.wav"}]})
+    objects.append({"name": "Sounds", "components": [sounds()]})
     objects.append({"name": "Player", "template": "shooter/PlayerRig",
                     "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True},
                                   # Walk-over pickups: messages to what the player touches, and

@@ -62,6 +62,55 @@ class DescriptionError(Exception):
     pass
 
 
+def grenade_crate_amount():
+    """The grenades one crate holds: the pickup template's amount, after the props copy's overrides."""
+    props = os.path.join(ROOT, "scenes", "templates", "props", "Pickup_Grenade.json")
+    with open(props, encoding="utf-8") as fh:
+        crate = json.load(fh)
+    with open(os.path.join(ROOT, "scenes", "templates", crate["template"] + ".json"), encoding="utf-8") as fh:
+        base = json.load(fh)
+    amount = next(c["amount"] for c in base["components"] if c["type"] == "Pickup")
+    for o in crate.get("overrides", []):
+        if o.get("type") == "Pickup" and "path" not in o and "amount" in o:
+            amount = o["amount"]
+    return amount
+
+
+def crate_label(amount):
+    """A label over a grenade crate showing what it holds; it goes once the crate is taken.
+
+    Every level with grenade pickups gets one on each crate's marker. The number is the crate's own
+    and never changes, so the label shows it as the level gives it (GrenadText)."""
+    return {
+        "name": "Crate Label",
+        "layer": 5,
+        "components": [
+            {"type": "Canvas", "sortingOrder": -100, "keepInSafeArea": False},
+            {"type": "CanvasScaler", "uiScaleMode": 2, "referenceResolution": [1280, 720]},
+            {"type": "WorldLabel", "offset": [0, 0.75, 0], "maxDistance": 14, "whileTagWithin": "Usable",
+             "radius": 0.6},
+        ],
+        "children": [{
+            "name": "Badge",
+            "layer": 5,
+            "components": [
+                {"type": "RectTransform", "sizeDelta": [64, 34]},
+                {"type": "Image", "sprite": "builtin:circle", "color": [0.08, 0.1, 0.08, 0.7]},
+            ],
+            "children": [{
+                "name": "Count",
+                "layer": 5,
+                "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    {"type": "Text", "text": "", "fontSize": 24, "bold": True, "alignment": 4,
+                     "color": [1, 0.86, 0.35, 1], "wrap": False},
+                    {"type": "GrenadText", "grenadGui": amount, "showMags": True},
+                ],
+            }],
+        }],
+    }
+
+
 def rnd(v):
     v = round(float(v), 3)
     return int(v) if v == int(v) else v
@@ -558,6 +607,10 @@ class Level:
             root["children"].append(self.goal)
         if self.routes:
             root["children"].append({"name": "Routes", "children": self.routes})
+        if self.pickups["Grenade"]:
+            label = crate_label(grenade_crate_amount())
+            for m in root["children"][4]["children"][3]["children"]:
+                m["children"] = [label]
         fix_climb_links(root, "")
         return root
 

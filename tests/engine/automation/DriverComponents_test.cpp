@@ -6,6 +6,8 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ class DriverProbe : public Component {
     void Add() { ++count; }
     void AddN(int n) { count += n; }
     void Rename(const std::string& s) { label = s; }
+    void SetRate(float r) { rate = r; }
     bool Busy() {
         ++count;
         return count > 1;
@@ -46,6 +49,7 @@ class DriverProbe : public Component {
             .action("Add", &DriverProbe::Add)
             .action("AddN", &DriverProbe::AddN)
             .action("Rename", &DriverProbe::Rename)
+            .action("SetRate", &DriverProbe::SetRate)
             .action("Busy", &DriverProbe::Busy);
     }
 
@@ -191,6 +195,53 @@ TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
         send({{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}, {"op", "Busy"}});
     EXPECT_EQ(busy["result"], true) << busy.dump();
     EXPECT_EQ(probe("Crate")["count"], 8);
+}
+
+TEST_F(DriverComponents, OperationsOnAFractionTakeAnyNumber) {
+    struct Case {
+        json request;
+        bool ok;
+        float rateAfter;
+    };
+    const Case cases[] = {
+        {{{"arg", 0.25}}, true, 0.25f}, {{{"arg", 1}}, true, 1},      {json::object(), true, 0},
+        {{{"arg", true}}, true, 1},     {{{"arg", -0.5}}, true, -0.5f}, {{{"arg", "0.5"}}, false, -0.5f},
+        {{{"arg", 1e39}}, false, -0.5f},
+    };
+    for (const Case& c : cases) {
+        json req = {{"cmd", "call"}, {"path", "Crate"}, {"component", "DriverProbe"}, {"op", "SetRate"}};
+        req.update(c.request);
+        const json a = send(req);
+        EXPECT_EQ(a["ok"], c.ok) << req.dump() << a.dump();
+        EXPECT_FLOAT_EQ(probe("Crate")["rate"].get<float>(), c.rateAfter) << req.dump();
+    }
+}
+
+// A slider bound to an operation on a fraction hands it its value, unless the binding gives one.
+TEST_F(DriverComponents, SliderPassesItsValueToAFractionOperation) {
+    scene("Mixer", R"({"objects":[
+      {"name":"Desk","components":[{"type":"DriverProbe"}]},
+      {"name":"Fader","components":[{"type":"Slider","onValueChanged":[
+        {"target":"Desk","component":"DriverProbe","method":"SetRate"},
+        {"target":"Desk","component":"DriverProbe","method":"AddN","arg":2}]}]},
+      {"name":"Fixed","components":[{"type":"Slider","onValueChanged":[
+        {"target":"Desk","component":"DriverProbe","method":"SetRate","arg":0.75}]}]}]})");
+    const json loaded = send({{"cmd", "load"}, {"scene", "Mixer"}});
+    ASSERT_TRUE(loaded["ok"]) << loaded.dump();
+    auto slider = [&](const char* path) {
+        return objectAtPath(*rt, path)->getComponent<ui::Slider>();
+    };
+    slider("Fader")->setValue(0.4f);
+    EXPECT_FLOAT_EQ(probe("Desk")["rate"].get<float>(), 0.4f);
+    EXPECT_EQ(probe("Desk")["count"], 2) << "an operation on a whole number keeps its binding's argument";
+    slider("Fixed")->setValue(0.1f);
+    EXPECT_FLOAT_EQ(probe("Desk")["rate"].get<float>(), 0.75f);
+
+    scene("BadMixer", R"({"objects":[
+      {"name":"Desk","components":[{"type":"DriverProbe"}]},
+      {"name":"Fader","components":[{"type":"Slider","onValueChanged":[
+        {"target":"Desk","component":"DriverProbe","method":"SetRate","arg":"loud"}]}]}]})");
+    EXPECT_FALSE(send({{"cmd", "load"}, {"scene", "BadMixer"}})["ok"]);
 }
 
 TEST_F(DriverComponents, SetWritesSceneFileFormOrChangesNothing) {

@@ -24,11 +24,29 @@ TEST_F(SoundTest, SplashIsSilentAndEachMenuVisitRestartsOneCopyOfTheMusic) {
         EXPECT_EQ(s[kind], 1.0) << kind;
 
     toMenu();
-    for (int visit = 0; visit < 2; ++visit) {
+    json before; // the music of the visit before, as it stood past its fade-in
+    for (int visit = 0; visit < 3; ++visit) {
         SCOPED_TRACE(visit);
+        if (visit > 0) {
+            // Each entry fades the old copy out and starts the music anew from its beginning.
+            step(1);
+            const auto fresh = playing(sound(), "music");
+            ASSERT_EQ(fresh.size(), 1u);
+            EXPECT_NE(fresh[0]["id"], before["id"]) << "a new copy, not the old one revived";
+            EXPECT_LT(fresh[0]["fadeLevel"].get<double>(), 0.1) << "fading in";
+            EXPECT_LT(fresh[0]["position"].get<double>(), 0.1) << "from the beginning";
+            EXPECT_EQ(get("AudioController")["components"]["AudioController"]["bankgroundMusicFileId"],
+                      fresh[0]["id"]);
+        }
         stepSeconds(1.1); // past the fade-in
         const auto music = playing(sound(), "music");
         ASSERT_EQ(music.size(), 1u);
+        const json state = sound();
+        EXPECT_EQ(std::count_if(state["playing"].begin(), state["playing"].end(),
+                                [](const json& a) { return a["type"] == "music"; }),
+                  1)
+            << "the old copy has faded out";
+        before = music[0];
         EXPECT_EQ(music[0]["clip"], "menu_music");
         EXPECT_NEAR(music[0]["volume"].get<double>(), 0.6, 1e-6);
         EXPECT_NEAR(music[0]["fadeLevel"].get<double>(), 1.0, 1e-6);
@@ -111,10 +129,10 @@ TEST_F(SoundTest, HandlesKeepTheStartUpAudiosWhileIdsFollowTheLatest) {
 // The volume control sets the master output alone and stores nothing.
 TEST_F(SoundTest, ChangeVolSetsOnlyTheMasterOutput) {
     toMenu();
-    for (int volume : {0, 1}) {
+    for (double volume : {0.0, 0.25, 1.0}) {
         SCOPED_TRACE(volume);
-        call("AudioController", "AudioController", "ChangeVol", volume);
-        EXPECT_EQ(sound()["master"], volume);
+        ASSERT_TRUE(call("AudioController", "AudioController", "ChangeVol", volume)["ok"]);
+        EXPECT_NEAR(sound()["master"].get<double>(), volume, 1e-6);
         EXPECT_EQ(sound()["global"], 1.0);
     }
     EXPECT_FALSE(hasPref("GlobalVolume"));

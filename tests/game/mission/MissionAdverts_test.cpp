@@ -2,7 +2,10 @@
 // mission unless the pause button already showed a video.
 #include "game/mission/MissionFixture.h"
 
+#include "packages/mediation/AdOverlay.h"
 #include "packages/mediation/Mediation.h"
+
+#include "engine/core/Time.h"
 
 using namespace mission_testing;
 
@@ -67,5 +70,79 @@ TEST_F(MissionAdverts, LeavingShowsAnInterstitialUnlessPaused) {
         if (advert()) {
             EXPECT_EQ(advert()->format, mediation::AdFormat::Interstitial);
         }
+    }
+}
+
+// A full-screen advert sends the game to the background, as it does on a phone: the mission pauses as
+// on focus loss, game time stands still while the advert shows, and the player resumes afterwards.
+TEST_F(MissionAdverts, AFullScreenAdvertHoldsTheFight) {
+    const struct {
+        const char* name;
+        void (*show)(GameManager&);
+    } cases[] = {
+        {"health video", [](GameManager& gm) { gm.HealthPackAds(); }},
+        {"interstitial", [](GameManager&) { mediation::Mediation::instance().showInterstitial(nullptr); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameManager& gm = start();
+        gm.ObjectiveContinue();
+        frames(2);
+        k.show(gm);
+        frames(1);
+        ASSERT_TRUE(advert());
+        const double before = engine::Time::time();
+        frames(30);
+        EXPECT_EQ(engine::Time::time(), before) << "game time ran under the advert";
+        EXPECT_TRUE(shown(gm.pauseScreen));
+        EXPECT_TRUE(gm.pauseButtonClick);
+        mediation::Mediation::instance().finish(mediation::AdOutcome::Close);
+        frames(2);
+        EXPECT_FALSE(rt->applicationPaused());
+        EXPECT_EQ(engine::Time::time(), before) << "the mission stays paused until the player resumes";
+        gm.ResumeGame();
+        frames(2);
+        EXPECT_GT(engine::Time::time(), before);
+    }
+}
+
+// An interstitial still on screen when the next mission's scene arrives: that mission starts paused.
+TEST_F(MissionAdverts, AMissionThatArrivesUnderAnAdvertStartsPaused) {
+    GameManager& gm = start();
+    gm.LevelFaild();
+    seconds(2.05);
+    gm.LevelRestart();
+    frames(1);
+    ASSERT_TRUE(advert());
+    waitForLoad();
+    frames(1);
+    GameManager& next = manager();
+    ASSERT_NE(&next, &gm);
+    EXPECT_TRUE(next.pauseButtonClick);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    mediation::Mediation::instance().finish(mediation::AdOutcome::Close);
+    frames(2);
+    EXPECT_TRUE(shown(next.pauseScreen));
+}
+
+// The pause button's video pays nothing, so it shows no countdown to a reward; the health video does.
+TEST_F(MissionAdverts, OnlyAVideoWithARewardCountsDownToIt) {
+    const struct {
+        const char* name;
+        void (GameManager::*ask)();
+        bool countdown;
+    } cases[] = {{"pause", &GameManager::PauseGame, false}, {"health", &GameManager::HealthPackAds, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        GameManager& gm = start();
+        (gm.*k.ask)();
+        frames(2);
+        ASSERT_TRUE(advert());
+        bool countdown = false;
+        for (const auto& item : mediation::adOverlay(mediation::Mediation::instance(), 1280, 720))
+            countdown = countdown || item.kind == mediation::AdDrawItem::Kind::Countdown;
+        EXPECT_EQ(countdown, k.countdown);
+        mediation::Mediation::instance().finish(mediation::AdOutcome::Close);
+        frames(2);
     }
 }

@@ -3,6 +3,7 @@
 // sight lines for the sniper, groups worth a grenade); the levels differ and grow harder.
 #include "game/data/GameData.h"
 #include "game/mission/EdgeClimbTriggerActivate.h"
+#include "game/mission/GrenadText.h"
 #include "game/mission/WaitOnPoint.h"
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneBuilder.h"
 #include "packages/shooter/Enemy.h"
+#include "packages/shooter/Props.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,10 @@ class Levels : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(Levels, EachLoadsCleanlyWithEveryChildSetUpNeeds) {
+    GameObject* sample = engine::instantiate(engine::findTemplate("props/Pickup_Grenade"));
+    ASSERT_NE(sample, nullptr);
+    const int crateAmount = sample->getComponent<shooter::Pickup>()->amount;
+    engine::destroy(sample);
     for (int mission = 1; mission <= 20; ++mission) {
         SCOPED_TRACE(levelFile(night(), mission));
         GameObject* level = show(mission);
@@ -109,6 +115,17 @@ TEST_P(Levels, EachLoadsCleanlyWithEveryChildSetUpNeeds) {
         for (auto* climb : level->getComponentsInChildren<EdgeClimbTriggerActivate>()) {
             ASSERT_NE(climb->triggerToActivate, nullptr) << climb->gameObject().path();
             EXPECT_FALSE(climb->triggerToActivate->enabled()) << "off until the switch is crossed";
+        }
+        // Each grenade crate's marker carries a label showing what the crate holds, and only those.
+        const auto crates = kids(level->findPath("PickUp/Grenade"));
+        const auto labels = level->getComponentsInChildren<GrenadText>();
+        EXPECT_EQ(labels.size(), crates.size());
+        for (GameObject* crate : crates) {
+            const auto mine = crate->getComponentsInChildren<GrenadText>();
+            ASSERT_EQ(mine.size(), 1u) << crate->path();
+            EXPECT_EQ(mine[0]->grenadGui, crateAmount) << crate->path();
+            EXPECT_TRUE(mine[0]->showMags);
+            EXPECT_NE(mine[0]->gameObject().getComponent<engine::ui::Text>(), nullptr);
         }
         engine::destroy(level);
         rt_.tick(1.0 / 60);

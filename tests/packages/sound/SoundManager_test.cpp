@@ -156,20 +156,35 @@ TEST_F(SoundManagerTest, NegativeCurrentMusicFadeOutUsesEachMusicsOwn) {
     EXPECT_FALSE(first->isPlaying());
 }
 
-TEST_F(SoundManagerTest, RestartingTheSameMusicNeverMakesASecondCopy) {
+TEST_F(SoundManagerTest, RestartingTheSameMusicStartsItAnewAndLeavesOneCopy) {
     // The menu's entry: stop all music with its fade-out, then the same clip again with a fade-in.
-    const int first = sm->playMusic(musicA, 0, true, true, 1, 1, 1);
-    run(0.5);
+    auto first = sm->getAudio(sm->playMusic(musicA, 0.6f, true, true, 1, 1, 1));
+    run(2.5);
     sm->stopAllMusic();
     const int again = sm->playMusic(musicA, 0.6f, true, true, 1, 1, 1);
-    EXPECT_EQ(again, first);
+    EXPECT_NE(again, first->id()) << "a new audio, not the old one revived";
     auto music = sm->getAudio(again);
+    EXPECT_TRUE(first->isStopping());
     EXPECT_FALSE(music->isStopping());
     EXPECT_FLOAT_EQ(music->volume(), 0.6f);
-    run(1.5);
+    EXPECT_FLOAT_EQ(music->fadeLevel(), 0.0f) << "it fades in";
+    EXPECT_NEAR(device->position(music->voice()), 0.0, 1e-6) << "from the clip's beginning";
+    run(0.5);
+    EXPECT_NEAR(music->fadeLevel(), 0.5f, 0.04f);
+    EXPECT_NEAR(first->fadeLevel(), 0.5f, 0.04f) << "while the old copy fades out";
+    run(1.0);
+    EXPECT_FALSE(first->isPlaying());
     EXPECT_EQ(sm->playing(AudioType::Music).size(), 1u);
     EXPECT_FLOAT_EQ(music->effectiveVolume(), 0.6f);
     EXPECT_EQ(device->playingCount(), 1);
+
+    // Twice in one frame: the copy started first ends at once, being silent still.
+    sm->stopAllMusic();
+    const int third = sm->playMusic(musicA, 0.6f, true, true, 1, 1, 1);
+    sm->stopAllMusic();
+    sm->playMusic(musicA, 0.6f, true, true, 1, 1, 1);
+    run(1.0 / 60);
+    EXPECT_EQ(sm->getAudio(third), nullptr);
 }
 
 TEST_F(SoundManagerTest, StopAllMusicUsesEachOnesFadeOut) {

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps the in-mission controls true to what the player can do right now: with no gun in hand the
+// fire button is drawn dimmed with a hint and the reload button greyed (both stay shown, so the
+// set-up's showing and hiding of the joystick and fire button holds), and the ammunition box is
+// hidden; the scope button shows only while a zooming gun is in hand; jump and crouch show only where
+// the player can walk (the joystick is shown); the grenade button dims with no grenades left.
+// Writes only what changed.
+#include "engine/core/Reflection.h"
+
+#include <string>
+
+namespace touch {
+class FireButton;
+class TouchButton;
+} // namespace touch
+
+namespace engine::ui {
+class Button;
+}
+
+class MissionControls : public engine::Component {
+  public:
+    engine::ObjectRef gameManager; // the mission manager's object: its player and weapons
+    engine::ComponentRef<touch::FireButton> fireButton;
+    engine::ComponentRef<engine::ui::Button> reloadButton;
+    engine::ObjectRef ammoPanel;
+    engine::ObjectRef joystick;
+    engine::ObjectRef aimButton;
+    engine::ObjectRef jumpButton;
+    engine::ObjectRef crouchButton;
+    engine::ComponentRef<touch::TouchButton> grenadeButton;
+    std::string fireLabel = "FIRE";
+    std::string unarmedHint = "FIND\nA GUN"; // on the dimmed fire button
+
+    // The controls as this frame's state asks (also run by update).
+    void Refresh();
+
+    static void reflect(engine::Reflect<MissionControls>& r);
+
+  protected:
+    void start() override { Refresh(); }
+    void update() override { Refresh(); }
+};
