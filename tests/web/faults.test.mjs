@@ -1,19 +1,10 @@
 // What the page does when something is wrong: a bad flag in the query, a browser without WebGL 2,
 // a storage the browser refuses, a lost WebGL context.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { distinctColours, drive, launchBrowser, messageText, openGame, serveSite } from './support.mjs';
+import { test } from 'node:test';
+import { distinctColours, drive, messageText, openGame, siteAndBrowser } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 test('flags in the query that the game refuses show the desktop\'s one-line error on the page', async () => {
   const cases = [
@@ -21,7 +12,7 @@ test('flags in the query that the game refuses show the desktop\'s one-line erro
     { query: 'args=--audio%20maybe', line: 'granite-squad: --audio: "maybe" is not one of on, off' },
   ];
   for (const { query, line } of cases) {
-    const page = await openGame(browser, site, query);
+    const page = await openGame(shared.browser, shared.site, query);
     const text = await messageText(page);
     assert.ok(text.includes(line), `?${query} shows "${line}" (the page says "${text}")`);
     await page.close();
@@ -29,7 +20,7 @@ test('flags in the query that the game refuses show the desktop\'s one-line erro
 });
 
 test('a browser without WebGL 2 gets a page that says so', async () => {
-  const page = await openGame(browser, site, '', {
+  const page = await openGame(shared.browser, shared.site, '', {
     beforeLoad: (p) => p.evaluateOnNewDocument(() => {
       const real = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -43,7 +34,7 @@ test('a browser without WebGL 2 gets a page that says so', async () => {
 });
 
 test('a refused storage is logged once and the game goes on in memory', async () => {
-  const page = await openGame(browser, site, 'drive=1', {
+  const page = await openGame(shared.browser, shared.site, 'drive=1', {
     beforeLoad: (p) => p.evaluateOnNewDocument(() => {
       // As in a private window that allows no storage: opening the database fails.
       Object.defineProperty(window, 'indexedDB', { value: {
@@ -64,7 +55,7 @@ test('a refused storage is logged once and the game goes on in memory', async ()
 });
 
 test('a lost WebGL context shows a message, and the game draws again once it is restored', async () => {
-  const page = await openGame(browser, site);
+  const page = await openGame(shared.browser, shared.site);
   await page.waitForFunction(() => window.gsaFrameTimes().length >= 10, { timeout: 60000 });
   await page.evaluate(() => {
     window.gsaLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');

@@ -1,19 +1,10 @@
 // The whole loop in the browser through window.gsaDrive: the menu, a purchase in the store, a
 // mission started, fought and completed, and the cash and the unlock still there after a reload.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { drive, launchBrowser, openGame, reload, serveSite, stepUntil } from './support.mjs';
+import { test } from 'node:test';
+import { drive, openGame, reload, siteAndBrowser, stepUntil } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 const intPref = async (page, key) =>
   (await drive(page, { cmd: 'prefs.get', key, type: 'int', default: -1 })).value;
@@ -29,7 +20,7 @@ async function toMenu(page) {
 }
 
 test('menu, store purchase and a won mission, kept across a reload', async () => {
-  const page = await openGame(browser, site, 'drive=1');
+  const page = await openGame(shared.browser, shared.site, 'drive=1');
   await toMenu(page);
   const startCash = await intPref(page, 'GameCash');
   assert.equal(startCash, 500, 'a fresh install starts with 500');

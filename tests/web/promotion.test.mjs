@@ -3,20 +3,11 @@
 // the game's data folder; without those headers the browser refuses the answer and the game logs it.
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { drive, launchBrowser, openGame, root, serveSite, startPromotionServer } from './support.mjs';
+import { test } from 'node:test';
+import { drive, openGame, root, siteAndBrowser, startPromotionServer } from './support.mjs';
 
 const artDir = path.join(root, 'build', 'promotion-art');
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 // The cached promotion pictures in the game's data folder.
 const cachedPictures = (page) => page.evaluate(() => {
@@ -42,7 +33,7 @@ async function stepWhile(page, done, seconds = 30) {
 test('the catalogue and its pictures are fetched from the promotion server', async (t) => {
   const server = await startPromotionServer(artDir);
   t.after(() => server.stop());
-  const page = await openGame(browser, site, `drive=1&promotion-server=${encodeURIComponent(server.base)}`);
+  const page = await openGame(shared.browser, shared.site, `drive=1&promotion-server=${encodeURIComponent(server.base)}`);
   await drive(page, { cmd: 'load', scene: 'Splash' });
   const nine = await stepWhile(page, async () => (await cachedPictures(page)).length === 9);
   assert.ok(nine, `all nine pictures were cached (${(await cachedPictures(page)).join(', ')})`);
@@ -56,7 +47,7 @@ test('the catalogue and its pictures are fetched from the promotion server', asy
 test('a server the browser may not read from is a logged download failure, and the game goes on', async (t) => {
   const server = await startPromotionServer(artDir, { cors: false });
   t.after(() => server.stop());
-  const page = await openGame(browser, site, `drive=1&promotion-server=${encodeURIComponent(server.base)}`);
+  const page = await openGame(shared.browser, shared.site, `drive=1&promotion-server=${encodeURIComponent(server.base)}`);
   await drive(page, { cmd: 'load', scene: 'Splash' });
   const lines = [];
   const logged = await stepWhile(page, async () => {

@@ -1,24 +1,15 @@
 // The page starts the game, draws its splash, takes a real tap on the consent prompt and keeps
 // the answer across a reload.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  distinctColours, drive, launchBrowser, messageText, openGame, reload, screenPoint, serveSite, stepUntil,
+  distinctColours, drive, messageText, openGame, reload, screenPoint, siteAndBrowser, stepUntil,
 } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 test('the page starts the game and draws the splash', async () => {
-  const page = await openGame(browser, site);
+  const page = await openGame(shared.browser, shared.site);
   assert.equal(await messageText(page), '', 'no message over the game');
   // A few animation frames: the splash picture and its loading bar are drawn.
   await page.waitForFunction(() => window.gsaFrameTimes().length >= 10, { timeout: 60000 });
@@ -29,7 +20,7 @@ test('the page starts the game and draws the splash', async () => {
 });
 
 test('a tap on the consent prompt records the answer, and a reload does not ask again', async () => {
-  const page = await openGame(browser, site, 'drive=1');
+  const page = await openGame(shared.browser, shared.site, 'drive=1');
   await drive(page, { cmd: 'load', scene: 'Splash' });
   await stepUntil(page, 'Canvas/GDPR', (g) => g.shown, { seconds: 10 });
   assert.equal((await drive(page, { cmd: 'prefs.has', key: 'MediationUserConsent' })).has, false);

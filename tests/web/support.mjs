@@ -8,6 +8,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -179,4 +180,19 @@ export async function startPromotionServer(artDir, { cors = true } = {}) {
   }
   const base = out.match(/https?:\/\/127\.0\.0\.1:\d+/)[0];
   return { base, stop: () => { child.kill(); } };
+}
+
+// For a test file: the site served and one browser started before its tests, both ended after
+// them. The returned object's site and browser are set once the tests run.
+export function siteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
 }

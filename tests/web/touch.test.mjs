@@ -1,22 +1,13 @@
 // Two fingers at once on a phone's touch screen: one walks with the joystick while the other holds
 // FIRE, through the browser's own touch events.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { drive, launchBrowser, openGame, phone, serveSite } from './support.mjs';
+import { test } from 'node:test';
+import { drive, openGame, phone, siteAndBrowser } from './support.mjs';
 
-let site;
-let browser;
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 test('a finger on the joystick walks while another holds FIRE', async () => {
-  const page = await openGame(browser, site, 'drive=1');
+  const page = await openGame(shared.browser, shared.site, 'drive=1');
   await drive(page, { cmd: 'prefs.set', key: 'LevelToPlay', type: 'string', value: '01' });
   await drive(page, { cmd: 'load', scene: 'GamePlay' });
   await drive(page, { cmd: 'step', frames: 3 });
