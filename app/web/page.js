@@ -102,12 +102,12 @@
     setStatus: function (text) {
       if (!running && text) show(text.replace(/\(\d+\/\d+\)/, '').trim() || 'Loading…');
     },
-    gsaGameRunning: function () {
+    gsaGameRunning: function (drivenHere) {
       running = true;
       window.gsaStartupMs = performance.now();
       hide();
       sendSafeArea();
-      if (driven) {
+      if (drivenHere) {
         window.gsaDrive = function (line) {
           return Module.ccall('gsa_drive', 'string', ['string'], [String(line)]);
         };

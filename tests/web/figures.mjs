@@ -50,15 +50,22 @@ async function browserFigures(site, browser) {
   const menu = await returning.evaluate(() => window.gsaSceneTimes.Menu);
   await returning.close();
 
-  const page2 = await openGame(browser, site, 'drive=1');
-  for (const c of missionSetup) await drive(page2, c);
-  const ms = await page2.evaluate((n) => {
-    const t0 = performance.now();
-    window.gsaDrive(JSON.stringify({ cmd: 'step', frames: n }));
-    return (performance.now() - t0) / n;
-  }, frames);
-  await page2.close();
-  return { firstFrame, menu, ms };
+  // The game's own work: the driver without a window, so the browser draws nothing; and the same
+  // frames drawn, for comparison.
+  const timeFrames = async (query) => {
+    const p = await openGame(browser, site, query);
+    for (const c of missionSetup) await drive(p, c);
+    const ms = await p.evaluate((n) => {
+      const t0 = performance.now();
+      window.gsaDrive(JSON.stringify({ cmd: 'step', frames: n }));
+      return (performance.now() - t0) / n;
+    }, frames);
+    await p.close();
+    return ms;
+  };
+  const ms = await timeFrames('args=--drive%20--headless');
+  const drawnMs = await timeFrames('drive=1');
+  return { firstFrame, menu, ms, drawnMs };
 }
 
 // The same mission frames on the desktop, headless, timed around the same step command.
@@ -94,8 +101,9 @@ try {
   console.log(`page load to first splash frame: ${(b.firstFrame / 1000).toFixed(2)} s`);
   console.log(`page load to the menu (returning player, includes the splash's wait): ${(b.menu / 1000).toFixed(2)} s (goal: under 3 s)`);
   const d = await desktopFrameMs();
-  console.log(`mission 01, ${frames} frames: ${b.ms.toFixed(2)} ms a frame in the browser (drawn), ` +
-              `${d.toFixed(2)} ms on the desktop headless; ratio ${(b.ms / d).toFixed(2)} (goal: at most 2)`);
+  console.log(`mission 01, ${frames} frames: ${b.ms.toFixed(3)} ms of game work a frame in the browser, ` +
+              `${d.toFixed(3)} ms on the desktop headless; ratio ${(b.ms / d).toFixed(2)} (goal: at most 2); ` +
+              `${b.drawnMs.toFixed(2)} ms a frame in the browser with its drawing (software WebGL)`);
 } finally {
   await browser.close();
   await site.close();
