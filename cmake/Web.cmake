@@ -42,10 +42,15 @@ gsa_web_library(SQLite::SQLite3 sqlite3)
 gsa_web_library(GsaWebBullet BulletDynamics BulletCollision LinearMath)
 set(BULLET_LIBRARIES GsaWebBullet)
 set(BULLET_INCLUDE_DIRS "${GSA_WEB_PREFIX}/include/bullet")
-if(EXISTS "${GSA_WEB_PREFIX}/lib/libDetour.a")
-  gsa_web_library(GsaWebRecast Detour Recast)
-  set(RECAST_LIBRARIES GsaWebRecast)
-  set(RECAST_INCLUDE_DIRS "${GSA_WEB_PREFIX}/include/recastnavigation")
+# Recast and Detour, as the desktop's find_package(RecastNavigation) names them, where their source
+# could be had (scripts/web says when it could not).
+if(EXISTS "${GSA_WEB_PREFIX}/lib/libDetourCrowd.a")
+  foreach(name Recast Detour DetourCrowd)
+    gsa_web_library(RecastNavigation::${name} ${name})
+    set_property(TARGET RecastNavigation::${name} APPEND PROPERTY
+      INTERFACE_INCLUDE_DIRECTORIES "${GSA_WEB_PREFIX}/include/recastnavigation")
+  endforeach()
+  set(RecastNavigation_FOUND TRUE)
 endif()
 
 # The header-only libraries: only their own folders are put on the include path (the rest of the
