@@ -45,6 +45,7 @@ struct WebDownloads::Transfer {
 WebDownloads::WebDownloads(Runtime&) {}
 
 WebDownloads::~WebDownloads() {
+    cancelWaiting();
     for (auto& [handle, transfer] : transfers_) {
         if (transfer->fetch) emscripten_fetch_close(transfer->fetch); // aborts it; no callback follows
         transfer->request->error_ = "Download cancelled: the game is closing";
@@ -56,6 +57,12 @@ WebDownloads::~WebDownloads() {
 void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
     if (!isWebScheme(request->url())) {
         request->error_ = "Only http and https addresses are downloaded";
+        request->done_ = true;
+        return;
+    }
+    // The browser follows redirects itself (a page served over https never loads plain http).
+    if (request->options().httpsOnly && request->url().rfind("https://", 0) != 0) {
+        request->error_ = "Only https addresses are downloaded here";
         request->done_ = true;
         return;
     }
@@ -81,6 +88,7 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebDownloads::pump() {
+    startWaiting();
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         if (it->second->ended) {
             finish(it->first, it->second->failed ? 1 : 0);
@@ -89,6 +97,7 @@ void WebDownloads::pump() {
             ++it;
         }
     }
+    startWaiting();
     runDueCallbacks();
 }
 

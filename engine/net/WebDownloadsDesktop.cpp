@@ -43,6 +43,7 @@ WebDownloads::WebDownloads(Runtime& rt) {
 }
 
 WebDownloads::~WebDownloads() {
+    cancelWaiting();
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, transfer] : transfers_) {
         curl_multi_remove_handle(multi, easy);
@@ -74,9 +75,12 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Only the web: no file, ftp or other scheme, neither first nor after a redirect.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Only the web: no file, ftp or other scheme, neither first nor after a redirect; and an https
+    // transfer (or one that must stay secure) is never redirected to plain http, where anyone on
+    // the way could change what arrives.
+    const bool secure = o.httpsOnly || request->url().rfind("https://", 0) == 0;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, o.httpsOnly ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(o.connectTimeout));
@@ -98,6 +102,7 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebDownloads::pump() {
+    startWaiting();
     if (!transfers_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int stillRunning = 0;
@@ -105,6 +110,7 @@ void WebDownloads::pump() {
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
             if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+        startWaiting();
     }
     runDueCallbacks();
 }

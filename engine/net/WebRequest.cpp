@@ -33,9 +33,13 @@ void WebRequest::whenDone(Callback<void(const WebRequest&)> done) {
     if (system) system->callBack(shared_from_this());
 }
 
-std::shared_ptr<WebRequest> WebRequest::get(const std::string& url) {
+WebOptions WebRequest::defaultOptions() {
     WebDownloads* system = Runtime::exists() ? Runtime::current().system<WebDownloads>() : nullptr;
-    return get(url, system ? system->defaults() : WebOptions{});
+    return system ? system->defaults() : WebOptions{};
+}
+
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url) {
+    return get(url, defaultOptions());
 }
 
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOptions& options) {
@@ -46,7 +50,7 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOpt
         req->done_ = true;
         return req;
     }
-    system->start(req);
+    system->enqueue(req);
     return req;
 }
 
