@@ -14,6 +14,8 @@ test('the page starts the game and draws the splash', async () => {
   // A few animation frames: the splash picture and its loading bar are drawn.
   await page.waitForFunction(() => window.gsaFrameTimes().length >= 10, { timeout: 60000 });
   assert.ok(await distinctColours(page) > 8, 'the splash is drawn, not a blank canvas');
+  const shaderErrors = page.consoleLines.filter((l) => /Shader .* did not (compile|link)/.test(l));
+  assert.deepEqual(shaderErrors, [], 'every shader builds on WebGL 2');
   const size = await page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
   assert.deepEqual(size, [960, 540, 960, 540], 'the canvas fills the viewport at its pixel size');
   await page.close();
