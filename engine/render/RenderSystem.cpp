@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -544,25 +545,23 @@ void RenderSystem::drawWorld(int width, int height) {
     std::vector<Draw> opaque, blended;
     const Light* light = nullptr;
     std::vector<PointLightPick> points;
-    forEachObject([&](GameObject& obj) {
-        if (!obj.activeInHierarchy()) return true;
-        for (auto& c : obj.components()) {
-            if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->mesh && !r->mesh->indices.empty())
-                    (r->material.color.a < 1 ? blended : opaque)
-                        .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
-            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-                cameras.push_back(cam);
-            } else if (auto* l = dynamic_cast<Light*>(c.get())) {
-                if (l->lightType == LightType::Point)
-                    points.push_back({l, obj.transform().position()});
-                else if (!light)
-                    light = l;
-            }
-        }
-        return true;
-    });
+    RenderRegistry& reg = renderRegistry();
+    reg.compact();
+    for (MeshRenderer* r : reg.renderers.items()) {
+        if (!r || r->isDestroyed() || !r->mesh || r->mesh->indices.empty()) continue;
+        const GameObject& obj = r->gameObject();
+        (r->material.color.a < 1 ? blended : opaque)
+            .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
+    }
+    for (Camera* cam : reg.cameras.items())
+        if (cam && !cam->isDestroyed()) cameras.push_back(cam);
+    for (Light* l : reg.lights.items()) {
+        if (!l || l->isDestroyed()) continue;
+        if (l->lightType == LightType::Point)
+            points.push_back({l, l->transform().position()});
+        else if (!light)
+            light = l;
+    }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     const RenderSettings& rs = RenderSettings::current();
@@ -845,7 +844,7 @@ void RenderSystem::drawInterface(int width, int height) {
         Texture* tex = Texture::white().get();
         Vec4 uv{0, 0, 1, 1};
         Vec4 fill{-1, 1, 0, 1};
-        if (auto* img = dynamic_cast<ui::Image*>(gr)) {
+        if (auto* img = gr->as<ui::Image>()) {
             if (img->sprite) {
                 tex = img->sprite->texture().get();
                 uv = img->sprite->uvRect();
@@ -868,7 +867,7 @@ void RenderSystem::drawInterface(int width, int height) {
             if (img->type == ui::ImageType::Filled)
                 fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin),
                         img->fillClockwise ? 1.0f : 0.0f};
-        } else if (auto* text = dynamic_cast<ui::Text*>(gr)) {
+        } else if (auto* text = gr->as<ui::Text>()) {
             if (text->text.empty() || text->lines().empty()) continue;
             const float scale = item.canvas->scaleFactor();
             // Text is drawn at screen resolution; a label larger than any screen is cut at the limit.
