@@ -20,6 +20,7 @@ void Setting::SoundOnOffButtonStatus() {
     const bool on = engine::Prefs::GetInt(StaticKey::SoundOnOffButton) != 0;
     setInteractable(soundOnButton, !on);
     setInteractable(soundOffButton, on);
+    if (soundStateText) soundStateText->text = on ? "SOUND: ON" : "SOUND: OFF";
 }
 
 void Setting::SoundOnButtonClicked() {
