@@ -46,7 +46,7 @@ layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
-uniform vec3 uCamPos;
+uniform highp vec3 uCamPos; // both stages read it: one precision for both
 uniform vec2 uTiling;
 uniform mat4 uShadowMatrix;
 out vec4 vShadow;
