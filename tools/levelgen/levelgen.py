@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's level templates from the short descriptions in tools/levelgen/levels/.
 
-Each description (one file a level, e.g. 03_convoy.txt) is read twice: once for the day set and
-once for the night set. The output, scenes/templates/levels/DayNN.json and NightNN.json, is plain
+Each mission has a description for the day set (levels/NN_name.txt) and one for the night set, a
+place of its own with the same objective and kind of mission (levels/night/NN_name.txt); a mission
+without a night description is fought at night where it is by day. The output,
+scenes/templates/levels/DayNN.json and NightNN.json, is plain
 scene-template JSON that the game loads as it is and that can be edited by hand; run this again
 after changing a description (hand edits to the output are then replaced):
 
@@ -739,8 +741,7 @@ def dumps(v, indent=0):
     return flat
 
 
-def descriptions():
-    folder = os.path.join(HERE, "levels")
+def descriptions(folder):
     out = {}
     for f in sorted(os.listdir(folder)):
         m = re.match(r"(\d\d)_.*\.txt$", f)
@@ -763,13 +764,16 @@ def main(argv):
     wanted = {int(a) for a in argv}
     os.makedirs(OUT, exist_ok=True)
     written = 0
-    for number, path in descriptions().items():
+    day = descriptions(os.path.join(HERE, "levels"))
+    night = descriptions(os.path.join(HERE, "levels", "night"))
+    for number, path in day.items():
         if wanted and number not in wanted:
             continue
-        lines = read_lines(path)
-        for night in (False, True):
-            level = Level(number, night, lines, os.path.relpath(path, ROOT))
-            name = f"{'Night' if night else 'Day'}{number:02d}.json"
+        for is_night in (False, True):
+            # The night set has places of its own; a mission without one is fought where the day's is.
+            source = night.get(number, path) if is_night else path
+            level = Level(number, is_night, read_lines(source), os.path.relpath(source, ROOT))
+            name = f"{'Night' if is_night else 'Day'}{number:02d}.json"
             with open(os.path.join(OUT, name), "w", encoding="utf-8") as fh:
                 fh.write(dumps(level.tree()) + "\n")
             written += 1

@@ -247,6 +247,35 @@ TEST_P(Levels, EverySoldierOnTheGroundAndTheGoalCanBeWalkedTo) {
     }
 }
 
+// Forty places: by night, mission N is fought somewhere else than by day (its own ground, buildings
+// and cover, its own soldiers' posts), while what the mission asks is checked per set above.
+TEST_P(Levels, NightMissionsAreFoughtInPlacesOfTheirOwn) {
+    if (night()) GTEST_SKIP() << "compares both sets once";
+    auto layout = [&](bool atNight, int mission) {
+        GameObject* level = engine::instantiate(engine::findTemplate(levelFile(atNight, mission)));
+        std::vector<int> out;
+        for (const char* group : {"Geometry", "Enemies", "MaleSoldierNPC_Walk"})
+            for (GameObject* g : kids(level->findChild(group))) {
+                const Vec3 p = g->transform().position();
+                out.push_back(static_cast<int>(std::lround(p.x * 10)));
+                out.push_back(static_cast<int>(std::lround(p.z * 10)));
+            }
+        std::sort(out.begin(), out.end());
+        engine::destroy(level);
+        rt_.tick(1.0 / 60);
+        return out;
+    };
+    std::set<std::vector<int>> places;
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(mission);
+        const auto day = layout(false, mission), night = layout(true, mission);
+        EXPECT_NE(day, night);
+        places.insert(day);
+        places.insert(night);
+    }
+    EXPECT_EQ(places.size(), 40u);
+}
+
 TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     std::set<std::vector<int>> layouts;
     std::set<std::pair<int, int>> sizes;
