@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneBuilder.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/Props.h"
@@ -297,6 +298,33 @@ TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     EXPECT_GE(withSpinners, 3);
     EXPECT_GE(withMines, 3);
     EXPECT_GE(withBarrels, 12);
+}
+
+// Windows, open doors, roof edges and the marks on the ground are only looks: none may block a
+// path or stop a round, and the marks lie flat on the ground.
+TEST_P(Levels, DetailIsOnlyALook) {
+    const auto isDetail = [](const std::string& n) {
+        for (const char* prefix : {"Window ", "Door ", "Roof Edge", "Patch ", "Tyre Track", "Oil Stain", "Hub"})
+            if (n.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    int details = 0;
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(levelFile(night(), mission));
+        GameObject* level = show(mission);
+        ASSERT_NE(level, nullptr);
+        for (auto* r : level->getComponentsInChildren<engine::MeshRenderer>()) {
+            GameObject& o = r->gameObject();
+            if (!isDetail(o.name())) continue;
+            ++details;
+            EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.path();
+            if (o.name().rfind("Patch ", 0) == 0) {
+                EXPECT_NEAR(o.transform().position().y, 0.02f, 0.05f) << o.path();
+            }
+        }
+        engine::destroy(level);
+    }
+    EXPECT_GT(details, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Levels, ::testing::Values(false, true),
