@@ -78,6 +78,7 @@ def main():
     torn = 0
     steps = 0
     midway = 0  # rounds killed while purchases were still being made
+    credited = 0  # cash added between rounds so that purchases never stop for want of it
     started = time.time()
     for round_ in range(args.kills):
         game = subprocess.Popen([args.game, "--headless", "--drive", "--data-dir", data],
@@ -98,12 +99,18 @@ def main():
         s = saved(data)
         owned = s.get("HaseWeapon%d" % SLOT, 0)
         level = s.get("Kestrel_Weapon_Level%d" % SLOT, 1)
-        expected_cash = START_CASH - price * (owned + level - 1)
+        expected_cash = START_CASH + credited - price * (owned + level - 1)
         whole = (s.get("GameCash") == expected_cash and
                  s.get("Kestrel_Weapon_Damage%d" % SLOT, damage) == level * damage and
                  s.get("Kestrel_Weapon_Force%d" % SLOT, force) == level * force)
         midway += 0 < owned + level - 1 - steps < 3001
         steps = owned + level - 1
+        if s.get("GameCash", 0) < START_CASH // 2:
+            db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+            db.execute("UPDATE prefs SET ival = ival + ? WHERE key = 'GameCash'", (START_CASH // 2,))
+            db.commit()
+            db.close()
+            credited += START_CASH // 2
         if not whole:
             torn += 1
             print("round %d torn: %s" % (round_ + 1, s))
