@@ -10,8 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneBuilder.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/Props.h"
@@ -222,6 +224,29 @@ TEST_P(Levels, EachFitsWhatItsMissionAsksOfThePlayer) {
     }
 }
 
+// On foot from the start, over the level's navigation mesh, the player reaches every soldier standing
+// on the ground and the escape goal (a sniper, who does not walk, and soldiers up on towers and
+// ridges are shot from afar instead).
+TEST_P(Levels, EverySoldierOnTheGroundAndTheGoalCanBeWalkedTo) {
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(levelFile(night(), mission));
+        if (record(mission).sniperMode) continue;
+        GameObject* level = show(mission);
+        ASSERT_NE(level, nullptr);
+        auto nav = engine::NavMesh::fromPhysics(Vec3(0), 400, engine::Physics::kDefaultRaycastLayers);
+        ASSERT_TRUE(nav);
+        const Vec3 start = level->findChild("Player")->transform().position();
+        std::vector<Vec3> targets = enemyPositions(level);
+        if (GameObject* goal = level->findChild("DestinationPoint")) targets.push_back(goal->transform().position());
+        for (const Vec3& t : targets) {
+            if (t.y > 0.5f) continue;
+            EXPECT_GT(nav->pathLength(start, t), 0) << "no walk to " << t.x << "," << t.z;
+        }
+        engine::destroy(level);
+        rt_.tick(1.0 / 60);
+    }
+}
+
 TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     std::set<std::vector<int>> layouts;
     std::set<std::pair<int, int>> sizes;
@@ -273,6 +298,33 @@ TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     EXPECT_GE(withSpinners, 3);
     EXPECT_GE(withMines, 3);
     EXPECT_GE(withBarrels, 12);
+}
+
+// Windows, open doors, roof edges and the marks on the ground are only looks: none may block a
+// path or stop a round, and the marks lie flat on the ground.
+TEST_P(Levels, DetailIsOnlyALook) {
+    const auto isDetail = [](const std::string& n) {
+        for (const char* prefix : {"Window ", "Door ", "Roof Edge", "Patch ", "Tyre Track", "Oil Stain", "Hub"})
+            if (n.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    int details = 0;
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(levelFile(night(), mission));
+        GameObject* level = show(mission);
+        ASSERT_NE(level, nullptr);
+        for (auto* r : level->getComponentsInChildren<engine::MeshRenderer>()) {
+            GameObject& o = r->gameObject();
+            if (!isDetail(o.name())) continue;
+            ++details;
+            EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.path();
+            if (o.name().rfind("Patch ", 0) == 0) {
+                EXPECT_NEAR(o.transform().position().y, 0.02f, 0.05f) << o.path();
+            }
+        }
+        engine::destroy(level);
+    }
+    EXPECT_GT(details, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Levels, ::testing::Values(false, true),
