@@ -361,7 +361,11 @@ void GameManager::SpawnAt(const engine::ObjectTemplate& tmpl, GameObject* marker
 }
 
 void GameManager::start() {
-    if (engine::Runtime::current().applicationPaused()) PauseForBackground();
+    // Nothing has been seen of the mission yet: it waits, objective up, until the advert goes.
+    if (engine::Runtime::current().applicationPaused()) {
+        heldAtStart_ = true;
+        engine::Time::setTimeScale(0);
+    }
 }
 
 // Per frame: ammunition, grenades and the health offer.
@@ -475,7 +479,12 @@ void GameManager::onApplicationFocus(bool hasFocus) {
 }
 
 void GameManager::onApplicationPause(bool paused) {
-    if (paused) PauseForBackground();
+    if (paused && !heldAtStart_) {
+        PauseForBackground();
+    } else if (!paused && heldAtStart_) {
+        heldAtStart_ = false;
+        if (!pauseButtonClick) engine::Time::setTimeScale(1);
+    }
 }
 
 void GameManager::ResumeGame() {

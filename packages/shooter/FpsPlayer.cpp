@@ -49,7 +49,6 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
 void FpsPlayer::awake() {
     controller_ = gameObject().getComponent<CharacterController>();
     yaw_ = toEulerDegrees(transform().rotation()).y;
-    if (view) viewStandY_ = view->transform().localPosition().y;
     if (!weapons && gameObject().parent())
         if (GameObject* w = gameObject().parent()->findChild("FPS Weapons"))
             weapons = w->getComponent<WeaponSwitcher>();
@@ -271,6 +270,8 @@ void FpsPlayer::crouch(float dt) {
     const float step = dt * 4;
     const float next = crouch_ < target ? std::min(target, crouch_ + step) : std::max(target, crouch_ - step);
     if (next == crouch_) return;
+    // The standing height is the view's own, taken as a crouch begins.
+    if (crouch_ == 0 && view) viewStandY_ = view->transform().localPosition().y;
     crouch_ = next;
     if (!view) return;
     Vec3 p = view->transform().localPosition();

@@ -145,6 +145,9 @@ def splash_scene():
                "Secondary", 24),
     ], size=(700, 520))
     gdpr["overrides"].append({"path": "Window/Body", **rect((0, 0), (0, 40), (-70, -250), anchor_max=(1, 1))})
+    # The titles behind would show above the dialog's window: they go while it asks.
+    gdpr["overrides"].append({"type": "HideWhileShown", "add": True,
+                              "others": ["Canvas/Splash/Title", "Canvas/Splash/Subtitle", "Canvas/Background/Title"]})
 
     splash = obj("Splash", cover(), image(WHITE, "pictures/splash.png", envelopeAspect=True), children=[
         label("Title", rect((0.5, 1), (0, -120), (700, 96)), "GRANITE SQUAD", 80, GOLD),
