@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/text/Strings.h"
 #include "engine/ui/Font.h"
 
 #include <cmath>
@@ -10,12 +11,16 @@ namespace engine::ui {
 void Text::layoutFor(Vec2 size, float scale) {
     Text& t = *this;
     Cache& c = t.cache;
-    if (c.text == t.text && c.font == t.font && c.fontSize == t.fontSize &&
+    const unsigned strings = t.localized ? engine::strings::revision() : 0;
+    if (c.text == t.text && c.localized == t.localized && c.strings == strings && c.font == t.font &&
+        c.fontSize == t.fontSize &&
         c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
         c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
         c.size == size && c.scale == scale)
         return;
     c.text = t.text;
+    c.localized = t.localized;
+    c.strings = strings;
     c.font = t.font;
     c.fontSize = t.fontSize;
     c.minSize = t.resizeTextMinSize;
@@ -27,11 +32,12 @@ void Text::layoutFor(Vec2 size, float scale) {
     c.size = size;
     c.scale = scale;
     ++c.layoutVersion;
+    const std::string shownText = t.localized ? engine::strings::shown(t.text) : t.text;
     const float maxW = size.x * scale, maxH = size.y * scale;
     auto px = [&](int s) { return std::max(1, static_cast<int>(std::lround(s * scale))); };
     auto fits = [&](int s, std::vector<std::string>& lines) {
         const int p = px(s);
-        lines = fonts::wrap(t.text, t.font, t.bold, p, maxW, t.wrap);
+        lines = fonts::wrap(shownText, t.font, t.bold, p, maxW, t.wrap);
         const float lh = fonts::lineHeight(t.font, t.bold, p) * t.lineSpacing;
         if (lh * lines.size() > maxH + 0.5f) return false;
         for (auto& l : lines)
