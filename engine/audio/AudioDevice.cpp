@@ -80,6 +80,18 @@ void AudioDevice::setGain(VoiceId voice, float gain) {
     apply(it->second);
 }
 
+void AudioDevice::setPan(VoiceId voice, float pan) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    it->second.pan = std::clamp(pan, -1.0f, 1.0f);
+    backend_->setPan(it->second.handle, it->second.pan);
+}
+
+float AudioDevice::pan(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? 0.0f : it->second.pan;
+}
+
 float AudioDevice::gain(VoiceId voice) const {
     auto it = voices_.find(voice);
     return it == voices_.end() ? 0.0f : it->second.gain;

@@ -25,6 +25,8 @@ class AudioBackend {
     // Starts a loaded clip; a backend handle, or -1 when nothing could be started.
     virtual int start(const std::string& file, bool loop) = 0;
     virtual void setVolume(int handle, float volume) = 0; // 0..1, master included
+    // Balance between the speakers: -1 left only, 0 centre, 1 right only.
+    virtual void setPan(int /*handle*/, float /*pan*/) {}
     virtual void stop(int handle) = 0;
     // Whether the handle is still sounding; asked only of a backend that keeps time.
     virtual bool sounding(int handle) const = 0;
@@ -51,6 +53,9 @@ class AudioDevice : public System {
     // Starts a clip at a gain (0..1, the master volume comes on top). 0 when it can't be played.
     VoiceId play(const AudioClip& clip, float gain, bool loop);
     void setGain(VoiceId voice, float gain);
+    // Places a voice between the speakers, -1 (left) to 1 (right); 0 for an ended voice.
+    void setPan(VoiceId voice, float pan);
+    float pan(VoiceId voice) const;
     float gain(VoiceId voice) const;       // as set; 0 for an ended voice
     float outputGain(VoiceId voice) const; // gain × master volume: what reaches the speakers
     void stop(VoiceId voice);
@@ -64,6 +69,7 @@ class AudioDevice : public System {
     struct Voice {
         std::string file;
         float gain = 1;
+        float pan = 0;
         bool loop = false;
         double length = 0;
         double elapsed = 0;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -58,11 +59,20 @@ class MixerBackend : public AudioBackend {
             Mix_AllocateChannels(channels_);
             channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         }
+        // A channel keeps the balance of the voice it played before.
+        if (channel >= 0) Mix_SetPanning(channel, 255, 255);
         return channel;
     }
 
     void setVolume(int handle, float volume) override {
         if (handle >= 0) Mix_Volume(handle, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
+    void setPan(int handle, float pan) override {
+        if (handle < 0) return;
+        // Constant power: the sound keeps its loudness as it moves across.
+        const double a = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.25 * 3.14159265358979;
+        const auto level = [](double g) { return static_cast<Uint8>(std::lround(std::min(1.0, g * 1.41421356) * 255)); };
+        Mix_SetPanning(handle, level(std::cos(a)), level(std::sin(a)));
     }
     void stop(int handle) override {
         if (handle >= 0) Mix_HaltChannel(handle);

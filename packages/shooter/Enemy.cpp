@@ -119,13 +119,17 @@ void Enemy::sense(FpsPlayer* player) {
         lastSeen_ = now;
         lastKnown_ = player->transform().position();
         const float dist = glm::length(player->eyePosition() - eyePosition());
-        if (state_ == EnemyState::Patrol) state_ = EnemyState::Chase;
+        if (state_ == EnemyState::Patrol) {
+            state_ = EnemyState::Chase;
+            playSound("EnemyAlert", eyePosition());
+        }
         if (state_ == EnemyState::Chase && dist <= attackRange) state_ = EnemyState::Attack;
         if (state_ == EnemyState::Attack && dist > attackRange * 1.25f) state_ = EnemyState::Chase;
     } else {
         if (state_ == EnemyState::Attack) state_ = EnemyState::Chase;
         if (state_ == EnemyState::Chase && now - lastSeen_ > forgetTime) {
             state_ = EnemyState::Patrol;
+            playSound("EnemyLost", eyePosition());
             pickDestination();
         }
     }

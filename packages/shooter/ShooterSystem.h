@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ struct Hooks {
     // Run at the end of the player's and each enemy's start-up, after the name lookups.
     engine::Callback<void(FpsPlayer&)> playerStart;
     engine::Callback<void(Enemy&)> enemyStart;
-    // Sound events by name ("Fire", "Reload", "Empty", "Explosion", "PlayerHurt", "PlayerDeath",
-    // "EnemyDeath", "Pickup", "Throw") at a world position.
+    // Sound events by name at a world position: a gun's shot ("Fire", or the gun's own name for it
+    // starting with "Fire"), "HitConfirm", "HeadShot", "Reload", "Empty", "Switch", "Throw",
+    // "Explosion", "Footstep", "EnemyFootstep", "EnemyFire", "EnemyAlert" (a soldier spots the
+    // player), "EnemyLost" (he gives up the search), "PlayerHurt", "PlayerDeath", "EnemyDeath",
+    // "Pickup".
     engine::Callback<void(const std::string& sound, const engine::Vec3& at)> playSound;
 };
 
@@ -43,6 +47,11 @@ class ShooterSystem : public engine::System {
     Hooks hooks;
     FpsPlayer* player = nullptr;
     const std::vector<Enemy*>& enemies() const { return enemies_; }
+
+    // Camera shake for the player's view to play out, 0 (none) to 1 (violent); explosions and hits
+    // add to it and the view lets it die away.
+    float shake = 0;
+    void addShake(float amount) { shake = std::clamp(shake + amount, 0.0f, 1.0f); }
 
     void addEnemy(Enemy& e);
     void removeEnemy(Enemy& e);

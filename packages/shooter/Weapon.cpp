@@ -62,6 +62,7 @@ ShotResult Weapon::tryFire(const Aim& aim) {
         Damageable* d = damageableOf(*hit->object);
         if (!d) continue;
         const bool wasAlive = enemy && enemy->damage() && !enemy->damage()->isDead();
+        if (wasAlive && hit->object->name() == "Head") result.hitHead = true;
         Damage dmg;
         dmg.amount = damage;
         dmg.point = hit->point;
@@ -77,7 +78,12 @@ ShotResult Weapon::tryFire(const Aim& aim) {
         muzzleFlash->setActive(true);
         flashUntil_ = Time::time() + flashTime;
     }
-    playSound("Fire", aim.origin);
+    playSound(fireSound, aim.origin);
+    // The player hears his rounds land: a shotgun's pellets confirm once.
+    if (result.hitHead)
+        playSound("HeadShot", aim.origin);
+    else if (result.hitEnemy)
+        playSound("HitConfirm", aim.origin);
     shooterSystem().noise(aim.origin, noiseRadius);
     startReloadWhenDry();
     return result;
@@ -111,7 +117,14 @@ void Weapon::reloadIfNeeded() {
     if (bulletsLeft < clipSize && ammo > 0 && !isReloading()) reload_ = startRoutine(Reload());
 }
 
+float Weapon::reloadProgress() const {
+    if (!isReloading()) return -1;
+    if (reloadTime <= 0) return 1;
+    return std::clamp(static_cast<float>((Time::time() - reloadStartedAt_) / reloadTime), 0.0f, 1.0f);
+}
+
 Routine Weapon::Reload() {
+    reloadStartedAt_ = Time::time();
     playSound("Reload", transform().position());
     co_await WaitForSeconds{reloadTime};
     const int take = std::clamp(clipSize - bulletsLeft, 0, std::max(0, ammo));

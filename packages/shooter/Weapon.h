@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 
+#include <string>
+
 namespace shooter {
 
 // Where a shot starts and goes, and whose body it must not hit.
@@ -20,6 +22,7 @@ struct Aim {
 struct ShotResult {
     bool fired = false;
     bool hitEnemy = false;
+    bool hitHead = false; // a round went into a living soldier's head zone
     bool killedEnemy = false;
 };
 
@@ -41,6 +44,8 @@ class Weapon : public engine::Component {
     float noiseRadius = 40;
     engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
     float flashTime = 0.05f;
+    std::string fireSound = "Fire"; // the sound event of a shot: each gun may sound its own
+    float recoil = 1.2f;            // degrees the view kicks up with each shot, recovering
 
     // Fires when the weapon is ready (not reloading, a round in the clip, the fire interval passed).
     virtual ShotResult tryFire(const Aim& aim);
@@ -49,6 +54,8 @@ class Weapon : public engine::Component {
     // A reload asked for by the player: only when the clip is not full and there is reserve.
     void reloadIfNeeded();
     bool isReloading() const { return isRoutineRunning(reload_); }
+    // How far the reload in progress has come, 0 to 1; negative when none runs.
+    float reloadProgress() const;
     int shotsFired() const { return shotsFired_; }
     float currentFieldOfView(bool aiming) const {
         return aiming && zoomFieldOfView > 0 ? zoomFieldOfView : fieldOfView;
@@ -71,6 +78,8 @@ class Weapon : public engine::Component {
             .field("noiseRadius", &Weapon::noiseRadius)
             .field("muzzleFlash", &Weapon::muzzleFlash)
             .field("flashTime", &Weapon::flashTime)
+            .field("fireSound", &Weapon::fireSound)
+            .field("recoil", &Weapon::recoil)
             .action("WeaponReload", &Weapon::WeaponReload);
     }
 
@@ -83,6 +92,7 @@ class Weapon : public engine::Component {
 
     double nextShot_ = 0;
     double flashUntil_ = 0;
+    double reloadStartedAt_ = 0;
     int shotsFired_ = 0;
     engine::RoutineHandle reload_;
 };

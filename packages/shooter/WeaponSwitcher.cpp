@@ -1,7 +1,9 @@
 #include "packages/shooter/WeaponSwitcher.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/ShooterSystem.h"
 #include "packages/shooter/Weapon.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@ void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
     r.field("firstWeapon", &WeaponSwitcher::firstWeapon)
         .field("weapons", &WeaponSwitcher::weapons)
         .field("player", &WeaponSwitcher::player)
+        .field("switchTime", &WeaponSwitcher::switchTime)
         .action("nextWeapon", &WeaponSwitcher::nextWeapon);
 }
 
@@ -52,11 +55,20 @@ bool WeaponSwitcher::selectWeapon(int slot) {
         next = weaponInSlot(slot);
         if (!next || !next->owned) return false;
     }
+    if (next != current_ && started_) {
+        playSound("Switch", transform().position());
+        switchedAt_ = Time::time();
+    }
     current_ = next;
     for (Weapon* w : weapons)
         if (w && !dynamic_cast<GrenadeWeapon*>(w) && &w->gameObject() != &gameObject())
             w->gameObject().setActive(w == current_);
     return true;
+}
+
+float WeaponSwitcher::switchProgress() const {
+    if (switchTime <= 0) return 1;
+    return std::clamp(static_cast<float>((Time::time() - switchedAt_) / switchTime), 0.0f, 1.0f);
 }
 
 void WeaponSwitcher::nextWeapon() {
@@ -76,6 +88,7 @@ void WeaponSwitcher::start() {
         Log::info("No owned weapon in slot {}: starting with none", firstWeapon);
         selectWeapon(0);
     }
+    started_ = true;
 }
 
 void WeaponSwitcher::lateUpdate() {

@@ -18,6 +18,7 @@ class WeaponSwitcher : public engine::Component {
     int firstWeapon = 0;
     std::vector<engine::ComponentRef<Weapon>> weapons; // when empty: every weapon under this object
     engine::ComponentRef<FpsPlayer> player;            // when unset: the sibling "FPS Player"
+    float switchTime = 0.45f;                          // seconds to bring a newly chosen gun up
 
     Weapon* currentWeapon() const { return current_; }
     Weapon* weaponInSlot(int slot) const;
@@ -25,6 +26,8 @@ class WeaponSwitcher : public engine::Component {
     // Takes the owned weapon of that slot in hand; 0 puts the weapon away. False (and nothing
     // changes) for a slot with no owned weapon.
     bool selectWeapon(int slot);
+    // How far the gun last taken in hand has come up, 0 to 1 (1 also for the one held at start-up).
+    float switchProgress() const;
     // The next owned weapon by slot, wrapping around.
     void nextWeapon();
 
@@ -39,6 +42,8 @@ class WeaponSwitcher : public engine::Component {
     void collect();
     Weapon* current_ = nullptr;
     bool collected_ = false;
+    bool started_ = false;
+    double switchedAt_ = -1e9; // the weapon in hand at start-up comes without a switch sound
 };
 
 } // namespace shooter

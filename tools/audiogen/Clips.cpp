@@ -193,6 +193,79 @@ Buffer whoosh() {
     return b;
 }
 
+// Hit confirm: a dull, short tick the player hears when a round lands on a soldier.
+Buffer hitConfirm() {
+    Buffer b = silence(0.09);
+    Noise n(71);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = timeAt(i);
+        b[i] = (0.6f * sine(620 * t) + 0.4f * n.next()) * decay(t, 0.012) * attack(t, 0.001);
+    }
+    lowPass(b, 2600);
+    normalise(b, 0.6f);
+    return b;
+}
+
+// Head shot: a bright metallic ring over the hit tick, so it is told apart at once.
+Buffer headShot() {
+    Buffer b = silence(0.4);
+    mixInto(b, hitConfirm(), 0);
+    Buffer ring = silence(0.4);
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const double t = timeAt(i);
+        ring[i] = (0.6f * sine(2350 * t) + 0.3f * sine(3610 * t) + 0.2f * sine(5120 * t)) * decay(t, 0.09) *
+                  attack(t, 0.002);
+    }
+    mixInto(b, ring, frames(0.01), 0.8f);
+    normalise(b, 0.7f);
+    return b;
+}
+
+// Weapon switch: cloth rustle, then the gun settling in the hands with a clack.
+Buffer weaponSwitch() {
+    Buffer b = silence(0.45);
+    Noise n(72);
+    Buffer rustle = silence(0.2);
+    for (size_t i = 0; i < rustle.size(); ++i) {
+        const double t = timeAt(i);
+        const double swell = std::sin(3.14159265 * t / 0.2);
+        rustle[i] = n.next() * static_cast<float>(swell);
+    }
+    lowPass(rustle, 1800);
+    highPass(rustle, 300);
+    mixInto(b, rustle, 0, 0.4f);
+    Buffer clack = silence(0.08);
+    for (size_t i = 0; i < clack.size(); ++i) {
+        const double t = timeAt(i);
+        clack[i] = (0.5f * n.next() + 0.5f * square(1700 * t)) * decay(t, 0.01);
+    }
+    highPass(clack, 700);
+    mixInto(b, clack, frames(0.24));
+    normalise(b, 0.55f);
+    return b;
+}
+
+// A soldier who lost sight of the player: a lower, questioning call.
+Buffer enemyLost() {
+    return grunt(56, 0.5, 150, 210, 0.25);
+}
+
+// Heartbeat: the two thumps of one beat, low and muffled; looped while health is low.
+Buffer heartbeat() {
+    Buffer b = silence(0.85);
+    for (double at : {0.0, 0.22}) {
+        Buffer thump = silence(0.16);
+        for (size_t i = 0; i < thump.size(); ++i) {
+            const double t = timeAt(i);
+            thump[i] = sine(52 * t - 40 * t * t) * decay(t, 0.04) * attack(t, 0.006);
+        }
+        lowPass(thump, 300);
+        mixInto(b, thump, frames(at), at == 0 ? 1.0f : 0.7f);
+    }
+    normalise(b, 0.8f);
+    return b;
+}
+
 // Menu music: an eight-second loop in A minor at 120 bpm: bass, arpeggio, pad and a soft kick.
 // Every note ends inside the loop, so it repeats without a seam.
 Buffer menuMusic() {
@@ -277,6 +350,11 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"player_death", playerDeath},
         {"pickup", pickup},
         {"throw", whoosh},
+        {"hit_confirm", hitConfirm},
+        {"head_shot", headShot},
+        {"weapon_switch", weaponSwitch},
+        {"enemy_lost", enemyLost},
+        {"heartbeat", heartbeat},
     };
     return recipes;
 }

@@ -445,6 +445,25 @@ def game_manager():
     }]}
 
 
+# Each gun of the player rig raises its own shot ("FireM4"); every shot, hit, step and shout has a clip.
+GUN_SHOTS = {"FireShotgun": "gunshot_shotgun", "FireMP5": "gunshot_mp5", "FireAK47": "gunshot_ak47",
+             "FireM4": "gunshot_m4", "FireSniper": "gunshot_sniper"}
+
+
+def sounds():
+    def clip(name):
+        return "audio/%s.wav" % name
+    return {
+        "type": "ShooterSounds", "fire": clip("gunshot_ak47"), "enemyFire": clip("enemy_shot"),
+        "reload": clip("reload"), "empty": clip("empty_click"), "explosion": clip("explosion"),
+        "playerHurt": clip("player_hurt"), "playerDeath": clip("player_death"),
+        "enemyDeath": clip("enemy_death"), "pickup": clip("pickup"), "throwGrenade": clip("throw"),
+        "hitConfirm": clip("hit_confirm"), "headShot": clip("head_shot"), "switchWeapon": clip("weapon_switch"),
+        "enemyAlert": clip("enemy_alert"), "enemyLost": clip("enemy_lost"),
+        "footsteps": [clip("footstep_%d" % i) for i in range(1, 5)],
+        "weaponFire": [{"sound": s, "clip": clip(c)} for s, c in GUN_SHOTS.items()]}
+
+
 def scene(night):
     records = catalogue()
     if len(records) != MISSIONS:
@@ -459,11 +478,7 @@ def scene(night):
                    "hitPointName": "GamePlayUI/HitPanel/HitPointName",
                    "scoreValue": "GamePlayUI/HitPanel/ScoreValue"}]}]
     objects += environment(night)
-    objects.append({"name": "Sounds", "components": [{
-        "type": "ShooterSounds", "fire": "audio/gunshot_ak47.wav", "enemyFire": "audio/enemy_shot.wav",
-        "reload": "audio/reload.wav", "empty": "audio/empty_click.wav", "explosion": "audio/explosion.wav",
-        "playerHurt": "audio/player_hurt.wav", "playerDeath": "audio/player_death.wav",
-        "enemyDeath": "audio/enemy_death.wav", "pickup": "audio/pickup.wav", "throwGrenade": "audio/throw.wav"}]})
+    objects.append({"name": "Sounds", "components": [sounds()]})
     objects.append({"name": "Player", "template": "shooter/PlayerRig",
                     "overrides": [{"path": "FPS Player", "type": "FpsPlayer", "autoFire": True},
                                   # Walk-over pickups: messages to what the player touches, and

@@ -95,7 +95,8 @@ TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
     for (const char* name : {"click",           "menu_music",  "explosion",    "reload",     "empty_click",
                              "gunshot_shotgun", "gunshot_mp5", "gunshot_ak47", "gunshot_m4", "gunshot_sniper",
                              "footstep_1",      "footstep_4",  "enemy_alert",  "enemy_hurt", "enemy_death",
-                             "enemy_shot",      "player_hurt", "player_death", "pickup",     "throw"}) {
+                             "enemy_shot",      "player_hurt", "player_death", "pickup",     "throw",
+                             "hit_confirm",     "head_shot",   "weapon_switch", "enemy_lost", "heartbeat"}) {
         auto clip =
             engine::AudioClip::fromFile(std::string(GSA_ASSETS_ROOT) + "/assets/audio/" + name + ".wav");
         EXPECT_GT(device().clipLength(clip), 0.0) << name;
