@@ -272,7 +272,8 @@ json cmdQuit(Runtime& rt, const json&) {
 json cmdTimeScale(Runtime&, const json& r) {
     if (r.contains("value")) {
         const double v = numberMember(r, "value", 1);
-        if (v < 0) throw DriverError("\"value\" must not be negative");
+        if (v < 0 || v > Time::maxTimeScale)
+            throw DriverError("\"value\" must be from 0 to " + std::to_string(static_cast<int>(Time::maxTimeScale)));
         Time::setTimeScale(static_cast<float>(v));
     }
     return {{"value", Time::timeScale()}};

@@ -7,6 +7,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -95,6 +96,8 @@ void Runtime::compactComponents() {
 void Runtime::tick(double dt) {
     inFrame_ = true;
     ++time_.frame;
+    // No frame length that is not a finite, non-negative number reaches game time.
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
     time_.unscaledDelta = dt;
     time_.delta = dt * time_.scale;
     time_.time += time_.delta;
@@ -316,7 +319,8 @@ float Time::timeScale() {
     return static_cast<float>(Runtime::current().timeState().scale);
 }
 void Time::setTimeScale(float scale) {
-    Runtime::current().timeState().scale = scale < 0 ? 0 : scale;
+    if (std::isnan(scale)) return;
+    Runtime::current().timeState().scale = std::clamp(scale, 0.0f, Time::maxTimeScale);
 }
 double Time::time() {
     return Runtime::current().timeState().time;

@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,42 @@ FileResult Files::createDirectories(const std::string& path) {
     if (!isDirectory(path))
         return {"Could not create the folder \"" + path + "\": " + std::strerror(ENOTDIR)};
     return {};
+}
+
+namespace {
+
+// The writer's process id of a name "NAME.part-PID-N", or 0 when the name is not of that shape.
+pid_t partialWriter(const std::string& name) {
+    const auto at = name.rfind(".part-");
+    if (at == std::string::npos) return 0;
+    const std::string rest = name.substr(at + 6);
+    const auto dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+        return 0;
+    try {
+        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+int Files::removeStalePartials(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t writer = partialWriter(name);
+        if (writer <= 0 || !it->is_regular_file()) continue;
+        // Still being written by a running game (this one or another on the same folder): kept.
+        if (writer == ::getpid() || ::kill(writer, 0) == 0 || errno == EPERM) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 FileResult Files::writeAll(const std::string& path, std::string_view data) {

@@ -36,6 +36,9 @@ class Files {
     // whole, never part of one. The folder must exist.
     static FileResult writeAll(const std::string& path, std::string_view data);
     static FileRead readAll(const std::string& path);
+    // Removes the temporary files that `writeAll` left in `folder` when the process that wrote them
+    // was killed mid-write ("NAME.part-PID-N" of a process no longer running); answers how many.
+    static int removeStalePartials(const std::string& folder);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/image/Texture.h"
 
 #include "engine/core/Log.h"
+#include "engine/image/ImageSize.h"
 #include "engine/scene/Assets.h"
 
 #include <SDL.h>
@@ -48,6 +49,11 @@ uint32_t Texture::pixel(int x, int y) const {
 bool Texture::loadImage(std::span<const uint8_t> bytes) {
     if (bytes.empty()) {
         Log::warning("Image not decoded: no data");
+        return false;
+    }
+    // The header's size first: a few hundred kilobytes can describe gigabytes of pixels.
+    if (const std::string refused = imageRefusal(bytes); !refused.empty()) {
+        Log::warning("Image not decoded: {}", refused);
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -28,7 +28,8 @@ class Texture {
     static const std::shared_ptr<Texture>& white();
 
     // Decodes JPEG or PNG bytes into this texture, which takes the image's size. Bytes that do not
-    // decode leave the texture as it was; the result is false and a warning is logged.
+    // decode, or whose header declares more than the image limits (engine/image/ImageSize.h), leave
+    // the texture as it was; the result is false and a warning is logged.
     bool loadImage(std::span<const uint8_t> bytes);
     bool loadImage(const std::vector<uint8_t>& bytes) { return loadImage(std::span<const uint8_t>(bytes)); }
 

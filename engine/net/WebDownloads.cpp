@@ -44,6 +44,7 @@ WebDownloads::WebDownloads(Runtime& rt) {
 }
 
 WebDownloads::~WebDownloads() {
+    cancelWaiting();
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, transfer] : transfers_) {
         curl_multi_remove_handle(multi, easy);
@@ -75,9 +76,12 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Only the web: no file, ftp or other scheme, neither first nor after a redirect.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Only the web: no file, ftp or other scheme, neither first nor after a redirect; and an https
+    // transfer (or one that must stay secure) is never redirected to plain http, where anyone on
+    // the way could change what arrives.
+    const bool secure = o.httpsOnly || request->url().rfind("https://", 0) == 0;
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, o.httpsOnly ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(o.connectTimeout));
@@ -99,6 +103,7 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebDownloads::pump() {
+    startWaiting();
     if (!transfers_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int stillRunning = 0;
@@ -106,6 +111,7 @@ void WebDownloads::pump() {
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
             if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+        startWaiting();
     }
     if (callbacksDue_.empty()) return;
     // A callback may start another download or ask for another callback: those wait for the next pump.
@@ -155,9 +161,13 @@ void WebRequest::whenDone(Callback<void(const WebRequest&)> done) {
     if (system) system->callBack(shared_from_this());
 }
 
-std::shared_ptr<WebRequest> WebRequest::get(const std::string& url) {
+WebOptions WebRequest::defaultOptions() {
     WebDownloads* system = Runtime::exists() ? Runtime::current().system<WebDownloads>() : nullptr;
-    return get(url, system ? system->defaults() : WebOptions{});
+    return system ? system->defaults() : WebOptions{};
+}
+
+std::shared_ptr<WebRequest> WebRequest::get(const std::string& url) {
+    return get(url, defaultOptions());
 }
 
 std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOptions& options) {
@@ -168,7 +178,7 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebOpt
         req->done_ = true;
         return req;
     }
-    system->start(req);
+    system->enqueue(req);
     return req;
 }
 

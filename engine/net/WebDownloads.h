@@ -5,6 +5,7 @@
 #include "engine/core/System.h"
 #include "engine/net/WebRequest.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,7 +17,15 @@ class WebDownloads : public System {
     explicit WebDownloads(Runtime& rt);
     ~WebDownloads() override;
 
-    // Starts a download; the request is done at once when it cannot be started.
+    // At most this many transfers run at once (6 unless set); later requests wait their turn in
+    // order, so a storm of requests never opens thousands of connections and finished transfers
+    // are removed cheaply.
+    size_t maxTransfers() const { return maxTransfers_; }
+    void setMaxTransfers(size_t n) { maxTransfers_ = n > 0 ? n : 1; }
+
+    // Queues a download and starts it when a transfer is free (DownloadQueue.cpp).
+    void enqueue(const std::shared_ptr<WebRequest>& request);
+    // Starts a download at once; the request is done at once when it cannot be started.
     void start(const std::shared_ptr<WebRequest>& request);
     // Advances every transfer as far as it goes without waiting, then runs the callbacks of the
     // requests that are done.
@@ -24,6 +33,7 @@ class WebDownloads : public System {
     // Runs a done request's callback in the next pump.
     void callBack(const std::shared_ptr<WebRequest>& request);
     size_t running() const { return transfers_.size(); }
+    size_t waiting() const { return waiting_.size(); }
 
     // Limits of new downloads ("--web-ca-file PEM" trusts those authorities instead of the system's).
     WebOptions& defaults() { return defaults_; }
@@ -32,12 +42,18 @@ class WebDownloads : public System {
 
   private:
     void finish(void* easy, int result);
+    // Starts waiting requests while fewer than `maxTransfers()` run.
+    void startWaiting();
+    // Ends the waiting requests with an error: the game is closing.
+    void cancelWaiting();
     static size_t receive(char* data, size_t size, size_t count, void* transfer);
 
     struct Transfer;
     void* multi_ = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> transfers_; // by curl easy handle
     std::vector<std::shared_ptr<WebRequest>> callbacksDue_;
+    std::deque<std::shared_ptr<WebRequest>> waiting_;
+    size_t maxTransfers_ = 6;
     WebOptions defaults_;
 };
 

@@ -31,6 +31,9 @@ struct WebOptions {
     double lowSpeedTime = 30;
     size_t maxBytes = size_t{16} << 20; // larger bodies fail, with or without a length from the server
     long maxRedirects = 5;
+    // Only https, first and after every redirect (an https address is never redirected to plain
+    // http whatever this says).
+    bool httpsOnly = false;
     // Certificate authorities to trust instead of the system's (a PEM file); empty: the system's.
     std::string caFile;
 };
@@ -41,6 +44,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     // request is done at once with an error.
     static std::shared_ptr<WebRequest> get(const std::string& url);
     static std::shared_ptr<WebRequest> get(const std::string& url, const WebOptions& options);
+    // The limits `get(url)` uses: the download system's (with "--web-ca-file"), or the built-in ones.
+    static WebOptions defaultOptions();
 
     const std::string& url() const { return url_; }
     const WebOptions& options() const { return options_; }

@@ -206,18 +206,100 @@ std::optional<PrefsValue> Prefs::read(std::string_view key) const {
     return v;
 }
 
+std::string Prefs::injectedFault(std::string_view what) const {
+    return fault_ ? fault_(what) : std::string();
+}
+
 PrefsWrite Prefs::write(std::string_view key, const PrefsValue& value) {
+    if (depth_ > 0 && !stepFailure_.empty()) {
+        // An earlier set of this step was refused: the whole step is undone, so this one is not made.
+        Log::error("Preference \"{}\" not saved: {}", key, stepFailure_);
+        return {"not saved: " + stepFailure_};
+    }
+    if (depth_ == 0 && !inMemory_ && db_ && !fileIsStillOurs()) makeFileAgain();
+    std::string refused = db_ ? injectedFault(key) : "there is no preference store";
+    if (refused.empty())
+        if (auto failure = db_->write(key, value)) refused = failure.text;
+    if (!refused.empty()) {
+        Log::error("Preference \"{}\" not saved: {}", key, refused);
+        savingFailed_ = true;
+        if (depth_ > 0) {
+            stepFailure_ = "\"" + std::string(key) + "\" was refused (" + refused + ")";
+            stepRefused_ = true;
+        }
+        return {"not saved: " + refused};
+    }
+    if (depth_ > 0) stepKeys_.emplace_back(key);
+    if (inMemory_) return {"not saved, kept in memory only: " + memoryReason_, true};
+    return {};
+}
+
+void Prefs::begin() {
+    if (depth_++ > 0) return;
+    stepFailure_.clear();
+    stepKeys_.clear();
+    stepRefused_ = false;
+    sqlStep_ = false;
     if (!inMemory_ && db_ && !fileIsStillOurs()) makeFileAgain();
     if (!db_) {
-        Log::error("Preference \"{}\" not saved: there is no preference store", key);
-        return {"not saved: there is no preference store"};
+        stepFailure_ = "there is no preference store";
+        stepRefused_ = true;
+        return;
     }
-    if (auto failure = db_->write(key, value)) {
-        Log::error("Preference \"{}\" not saved: {}", key, failure.text);
-        return {"not saved: " + failure.text};
+    if (auto failure = db_->begin()) {
+        stepFailure_ = "the step could not start (" + failure.text + ")";
+        stepRefused_ = true;
+        return;
     }
-    if (inMemory_) return {"not saved, kept in memory only: " + memoryReason_};
-    return {};
+    sqlStep_ = true;
+}
+
+PrefsWrite Prefs::end(bool commit) {
+    if (depth_ == 0) return {"not saved: no step in progress"};
+    if (!commit && stepFailure_.empty()) stepFailure_ = "its step was abandoned";
+    if (--depth_ > 0) return stepFailure_.empty() ? PrefsWrite{} : PrefsWrite{"not saved: " + stepFailure_};
+
+    if (stepFailure_.empty()) {
+        std::string refused = injectedFault("commit");
+        if (refused.empty())
+            if (auto failure = db_->commit()) refused = failure.text;
+        if (refused.empty()) {
+            sqlStep_ = false;
+            stepKeys_.clear();
+            if (inMemory_) return {"not saved, kept in memory only: " + memoryReason_, true};
+            return {};
+        }
+        stepFailure_ = "the step could not be committed (" + refused + ")";
+        stepRefused_ = true;
+    }
+    undoStep();
+    return {"not saved: " + stepFailure_};
+}
+
+// Takes back every set of the failed step, in the file and in what the game reads.
+void Prefs::undoStep() {
+    if (sqlStep_ && db_) db_->rollback();
+    sqlStep_ = false;
+    if (stepRefused_) savingFailed_ = true;
+    for (const auto& key : stepKeys_)
+        Log::error("Preference \"{}\" not saved: undone with its step, {}", key, stepFailure_);
+    stepKeys_.clear();
+}
+
+PrefsTransaction::PrefsTransaction() : PrefsTransaction(Prefs::Current()) {}
+
+PrefsTransaction::PrefsTransaction(Prefs& prefs) : prefs_(prefs) {
+    prefs_.begin();
+}
+
+PrefsTransaction::~PrefsTransaction() {
+    if (!ended_) prefs_.end(false);
+}
+
+PrefsWrite PrefsTransaction::commit() {
+    if (ended_) return {"not saved: the step has already ended"};
+    ended_ = true;
+    return prefs_.end(true);
 }
 
 // A key read with another type than it was written with gives the stored value converted, as a
@@ -290,6 +372,9 @@ PrefsWrite Prefs::SetFloat(std::string_view key, float value) {
 }
 PrefsWrite Prefs::SetString(std::string_view key, std::string_view value) {
     return Runtime::current().prefs().setString(key, value);
+}
+Prefs& Prefs::Current() {
+    return Runtime::current().prefs();
 }
 bool Prefs::HasKey(std::string_view key) {
     return Runtime::current().prefs().hasKey(key);

@@ -1,12 +1,14 @@
 #pragma once
 // The preference store: integers, floats and strings by key, kept in SQLite in the persistent data
 // folder. Every set is its own transaction, so a write either happened whole or not at all and a
-// killed process never leaves the file corrupt.
+// killed process never leaves the file corrupt. Sets that belong together (a purchase: the cash and
+// the owned flag) go in one `PrefsTransaction`: they reach the file together or not at all.
 //
 // Nothing is lost without a word: a set that does not reach the file is an error line and says so
 // to its caller; a store that cannot be read is moved aside (never deleted) and a fresh one made; a
 // store that cannot be written is read into memory and the game goes on with it there, said once;
 // a store file deleted while the game runs is made again, with every value, on the next set.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +26,10 @@ struct PrefsValue;
 // What became of a set: empty `error` when the value is in the file.
 struct PrefsWrite {
     std::string error;
+    bool inMemoryOnly = false; // not in the file, but the game reads it for the rest of the run
     bool ok() const { return error.empty(); }
+    // The value (or step) is in effect: in the file, or in memory when nothing can be saved.
+    bool taken() const { return ok() || inMemoryOnly; }
 };
 
 class Prefs {
@@ -44,6 +49,25 @@ class Prefs {
     PrefsWrite setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
 
+    // A step of several sets: from `begin` to the matching `end` every set goes into one SQLite
+    // transaction. Steps nest; the outermost `end` commits when `commit` is true and no set of the
+    // step was refused, and otherwise undoes every set of the step, in memory too, with one error
+    // line per undone key. After a refused set the step's later sets are refused too. Use
+    // `PrefsTransaction`, which ends the step when it goes out of scope.
+    void begin();
+    PrefsWrite end(bool commit);
+    bool inStep() const { return depth_ > 0; }
+
+    // Called at each write point (a set outside a step, each set of a step and a step's commit)
+    // with the key or "commit": a non-empty answer refuses that write with that reason, as a full
+    // disk would. Fault-injection tests refuse writes, or end the process, through it.
+    using WriteFault = std::function<std::string(std::string_view what)>;
+    void setWriteFault(WriteFault fault) { fault_ = std::move(fault); }
+
+    // A set was refused (or undone) in this run, or the store lives in memory only: progress is not
+    // being saved. The game tells the player once.
+    bool savingFailed() const { return inMemory_ || savingFailed_; }
+
     const std::string& file() const { return file_; }
     const std::string& dataDir() const { return dataDir_; }
     // The store lives in memory only (nothing is saved); `memoryReason` says why.
@@ -60,6 +84,7 @@ class Prefs {
     static PrefsWrite SetFloat(std::string_view key, float value);
     static PrefsWrite SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+    static Prefs& Current();
 
   private:
     void open();
@@ -73,6 +98,8 @@ class Prefs {
     void makeFileAgain();
     std::optional<PrefsValue> read(std::string_view key) const;
     PrefsWrite write(std::string_view key, const PrefsValue& value);
+    std::string injectedFault(std::string_view what) const;
+    void undoStep();
 
     std::string dataDir_;
     std::string file_;
@@ -83,6 +110,34 @@ class Prefs {
     dev_t fileDevice_ = 0;
     ino_t fileInode_ = 0;
     std::unique_ptr<PrefsDatabase> db_;
+    int depth_ = 0;
+    bool sqlStep_ = false;          // the step's SQLite transaction is open
+    std::string stepFailure_;       // why the step in progress will be undone; empty while it is whole
+    bool stepRefused_ = false;      // a write of the step was refused (not merely abandoned)
+    std::vector<std::string> stepKeys_; // keys set in the step in progress, in order
+    bool savingFailed_ = false;
+    WriteFault fault_;
+};
+
+// One step of sets, ended when it goes out of scope: committed by `commit`, undone otherwise.
+//   engine::PrefsTransaction step;
+//   Prefs::SetInt("GameCash", cash - price);
+//   Prefs::SetInt("HaseWeapon5", 1);
+//   if (step.commit().ok()) ...
+class PrefsTransaction {
+  public:
+    PrefsTransaction(); // on the running game's store
+    explicit PrefsTransaction(Prefs& prefs);
+    ~PrefsTransaction();
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+    // Ends the step; for a nested step the answer says whether the step so far is whole.
+    PrefsWrite commit();
+
+  private:
+    Prefs& prefs_;
+    bool ended_ = false;
 };
 
 // The player's own folder for saved state (the platform's preference path), created if missing;

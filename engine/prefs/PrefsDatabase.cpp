@@ -1,6 +1,9 @@
 #include "engine/prefs/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 namespace engine {
 
@@ -98,6 +101,22 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& file, SqlF
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::openForReading(const std::string& file, SqlFailure& out) {
     std::unique_ptr<PrefsDatabase> d(new PrefsDatabase());
+    // The last writes may still be in the write-ahead log beside the file, which an immutable open
+    // would skip: the store and its log are read from copies in a folder that can be written.
+    std::error_code ec;
+    if (std::filesystem::exists(file + "-wal", ec)) {
+        d->copy_ = std::make_unique<ReadingCopy>();
+        if (d->copy_->make(file)) {
+            const int rc = sqlite3_open_v2(d->copy_->file.c_str(), &d->db_, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(d->db_, 1);
+                if (!(out = d->prepare())) return d;
+                return nullptr;
+            }
+            sqlite3_close(d->db_);
+            d->db_ = nullptr;
+        }
+    }
     // Immutable: no lock or journal files are made, so a folder that cannot be written still reads.
     const std::string uri = "file:" + file + "?immutable=1";
     const int rc = sqlite3_open_v2(uri.c_str(), &d->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -114,6 +133,24 @@ PrefsDatabase::~PrefsDatabase() {
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
+}
+
+bool PrefsDatabase::ReadingCopy::make(const std::string& file) {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    std::string pattern = (base / "granite-prefs-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    folder = pattern;
+    this->file = (std::filesystem::path(folder) / "prefs.sqlite").string();
+    std::filesystem::copy_file(file, this->file, ec);
+    if (!ec) std::filesystem::copy_file(file + "-wal", this->file + "-wal", ec);
+    return !ec;
+}
+
+PrefsDatabase::ReadingCopy::~ReadingCopy() {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
 }
 
 std::optional<PrefsValue> PrefsDatabase::read(std::string_view key, SqlFailure& out) {
@@ -176,6 +213,18 @@ std::vector<std::pair<std::string, PrefsValue>> PrefsDatabase::all(SqlFailure& o
         if (out) break;
     }
     return rows;
+}
+
+SqlFailure PrefsDatabase::begin() {
+    return exec("BEGIN IMMEDIATE");
+}
+
+SqlFailure PrefsDatabase::commit() {
+    return exec("COMMIT");
+}
+
+void PrefsDatabase::rollback() {
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
 }
 
 SqlFailure PrefsDatabase::writeAll(const std::vector<std::pair<std::string, PrefsValue>>& rows) {

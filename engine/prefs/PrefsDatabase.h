@@ -46,6 +46,11 @@ class PrefsDatabase {
     SqlFailure write(std::string_view key, const PrefsValue& value);
     // Every key and value, to move them into another store.
     std::vector<std::pair<std::string, PrefsValue>> all(SqlFailure& failure);
+    // One transaction around several writes. `rollback` is harmless when SQLite already undid the
+    // transaction itself (as it may on a full disk or an I/O error).
+    SqlFailure begin();
+    SqlFailure commit();
+    void rollback();
     // Writes every pair in one transaction.
     SqlFailure writeAll(const std::vector<std::pair<std::string, PrefsValue>>& rows);
 
@@ -54,6 +59,14 @@ class PrefsDatabase {
     SqlFailure failure(int code) const;
     SqlFailure exec(const char* sql);
     SqlFailure prepare();
+
+    // Copies of a store and its write-ahead log, read where the original's folder cannot be written.
+    struct ReadingCopy {
+        std::string folder, file;
+        bool make(const std::string& original);
+        ~ReadingCopy();
+    };
+    std::unique_ptr<ReadingCopy> copy_; // removed once the destructor has closed the connection
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

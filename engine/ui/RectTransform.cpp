@@ -14,6 +14,7 @@ void RectTransform::layoutIn(const Rect& parent) {
     const Vec2 refMax = pmin + anchorMax * psize;
     size_ = (refMax - refMin) + sizeDelta;
     laidOut_ = true;
+    covering_ = false;
     const Vec2 pivotPos = refMin + (refMax - refMin) * pivot + anchoredPosition;
     const Vec3 old = transform().localPosition();
     transform().setLocalPosition({pivotPos.x, pivotPos.y, old.z});

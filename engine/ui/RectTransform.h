@@ -22,6 +22,10 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    // A backdrop or dimmer that covers the whole screen, the strips outside the safe area included,
+    // wherever its anchors would put it; what it holds is still laid out where the anchors say (in
+    // the safe area, on a canvas that keeps to it).
+    bool coverScreen = false;
 
     // The rectangle in its own local space (the pivot is the origin), as of the last layout.
     Rect rect() const;
@@ -47,13 +51,19 @@ class RectTransform : public Component {
             .field("anchorMax", &RectTransform::anchorMax)
             .field("pivot", &RectTransform::pivot)
             .field("anchoredPosition", &RectTransform::anchoredPosition)
-            .field("sizeDelta", &RectTransform::sizeDelta);
+            .field("sizeDelta", &RectTransform::sizeDelta)
+            .field("coverScreen", &RectTransform::coverScreen);
     }
 
   private:
     friend class UiSystem;
+    // The rectangle its children are laid out in: rect(), or for a screen cover where its anchors put it.
+    Rect childRect() const { return covering_ ? inner_ : rect(); }
+
     Vec2 size_{100, 100};
     bool laidOut_ = false;
+    bool covering_ = false;
+    Rect inner_;
 };
 
 } // namespace engine::ui

@@ -204,15 +204,30 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         }
         if (slider->handleRect) slider->handleRect->anchorMin.x = slider->handleRect->anchorMax.x = v;
     }
-    const Rect parentRect = rt.rect();
+    const Rect parentRect = rt.childRect();
     for (int i = 0; i < o.childCount(); ++i) {
         GameObject& ch = *o.child(i);
         if (!ch.activeInHierarchy()) continue;
         RectTransform& crt = RectTransform::of(ch);
         crt.layoutIn(parentRect);
+        if (crt.coverScreen) coverTheScreen(rt, crt);
         crt.worldMatrix = rt.worldMatrix * localMatrix(ch.transform());
         visit(ch, crt, canvas, clip, raycast, out);
     }
+}
+
+void UiSystem::coverTheScreen(const RectTransform& parent, RectTransform& rt) {
+    // The screen's corners in the parent's local space (interface transforms only move and scale).
+    const Mat4 toParent = glm::inverse(parent.worldMatrix);
+    const Vec4 lo = toParent * Vec4(0, 0, 0, 1);
+    const Vec4 hi = toParent * Vec4(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()), 0, 1);
+    const Rect anchored = rt.rect();
+    const Vec3 anchoredAt = rt.transform().localPosition();
+    rt.size_ = {hi.x - lo.x, hi.y - lo.y};
+    const Vec3 at{lo.x + rt.size_.x * rt.pivot.x, lo.y + rt.size_.y * rt.pivot.y, anchoredAt.z};
+    rt.transform().setLocalPosition(at);
+    rt.inner_ = {anchored.x + anchoredAt.x - at.x, anchored.y + anchoredAt.y - at.y, anchored.width, anchored.height};
+    rt.covering_ = true;
 }
 
 GameObject* UiSystem::hitTest(Vec2 p) const {

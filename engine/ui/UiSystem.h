@@ -71,6 +71,8 @@ class UiSystem : public System {
 
     GameObject* hitTest(Vec2 screenPoint) const;
     void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
+    // Grows a screen cover (RectTransform::coverScreen) over the whole screen.
+    static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
     void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
                std::vector<Item>& out);
     void releasePointer(int id);

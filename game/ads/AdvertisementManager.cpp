@@ -4,6 +4,7 @@
 #include "game/ads/RewardTargets.h"
 #include "game/ads/ShareLinks.h"
 #include "game/data/LinkSettings.h"
+#include "game/data/CashSum.h"
 #include "game/data/StaticKey.h"
 #include "game/mission/GameManager.h"
 
@@ -48,11 +49,6 @@ bool parseShownInteger(const std::string& text, int& value) {
     const char* end = text.data() + last + 1;
     auto [ptr, ec] = std::from_chars(begin, end, value);
     return ec == std::errc() && ptr == end;
-}
-
-int addClamped(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -164,10 +160,10 @@ void AdvertisementManager::payDoubleReward() {
     Log::info("reward_ {}", r);
     const int c = Prefs::GetInt(StaticKey::GameCash, 0);
     Log::info("tempCash_ {}", c);
-    const int cash = addClamped(c, r);
+    const int cash = addCash(c, r);
     Prefs::SetInt(StaticKey::GameCash, cash);
     Log::info("finalCash_ {}", cash);
-    const int shown = addClamped(r, r);
+    const int shown = addCash(r, r);
     label->text = std::to_string(shown);
     Log::info("finalRewarded_ {}", shown);
     doubledMission_ = &mission->gameObject();
@@ -175,7 +171,7 @@ void AdvertisementManager::payDoubleReward() {
 }
 
 void AdvertisementManager::payFreeCash() {
-    Prefs::SetInt(StaticKey::GameCash, addClamped(Prefs::GetInt(StaticKey::GameCash, 0), 100));
+    Prefs::SetInt(StaticKey::GameCash, addCash(Prefs::GetInt(StaticKey::GameCash, 0), 100));
     if (!RewardTargets::RefreshMenuCash()) Log::warning("Free cash paid, but no menu shows the cash");
     logEvent("Rewarded_Free_Cash");
     showRewardScreen();
@@ -197,10 +193,14 @@ void AdvertisementManager::payAK47() {
     if (a > 1) {
         Prefs::SetInt(StaticKey::Rewarded_Video_AK47, a - 1);
     } else {
+        // The offer's flag and the weapon together: never the button gone without the AK-47.
+        engine::PrefsTransaction grant;
         Prefs::SetInt(StaticKey::AK47RewardedButton, 1);
         Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::AK47), 1);
-        logEvent("Rewarded_Video_AK47");
-        showRewardScreen();
+        if (grant.commit().taken()) {
+            logEvent("Rewarded_Video_AK47");
+            showRewardScreen();
+        }
     }
     Log::info("Rewarded Ad Completed Handler For Ak_47");
 }

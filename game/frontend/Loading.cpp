@@ -23,11 +23,16 @@ void setShown(engine::GameObject* o, bool shown) {
 
 void Loading::start() {
     using engine::Prefs;
-    if (!Prefs::HasKey(StaticKey::GameCash)) Prefs::SetInt(StaticKey::GameCash, 500);
-    if (!Prefs::HasKey(StaticKey::FirstRun)) {
-        Prefs::SetInt(StaticKey::FirstRun, 1);
-        Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::M4), 1);
-        Prefs::SetInt(StaticKey::SoundOnOffButton, 1);
+    {
+        // One step: a start cut short leaves no FirstRun without the starter M4, and runs again.
+        engine::PrefsTransaction seeding;
+        if (!Prefs::HasKey(StaticKey::GameCash)) Prefs::SetInt(StaticKey::GameCash, 500);
+        if (!Prefs::HasKey(StaticKey::FirstRun)) {
+            Prefs::SetInt(StaticKey::FirstRun, 1);
+            Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::M4), 1);
+            Prefs::SetInt(StaticKey::SoundOnOffButton, 1);
+        }
+        seeding.commit();
     }
     up = true;
     startRoutine(RunSplash());

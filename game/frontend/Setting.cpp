@@ -20,6 +20,7 @@ void Setting::SoundOnOffButtonStatus() {
     const bool on = engine::Prefs::GetInt(StaticKey::SoundOnOffButton) != 0;
     setInteractable(soundOnButton, !on);
     setInteractable(soundOffButton, on);
+    if (soundStateText) soundStateText->text = on ? "SOUND: ON" : "SOUND: OFF";
 }
 
 void Setting::SoundOnButtonClicked() {
@@ -31,8 +32,13 @@ void Setting::SoundOffButtonClicked() {
 }
 
 void Setting::switchTo(bool on) {
-    engine::Prefs::SetFloat(StaticKey::GlobalVolume, on ? 1.0f : 0.0f);
-    engine::Prefs::SetInt(StaticKey::SoundOnOffButton, on ? 1 : 0);
+    {
+        // The volume and the switch's state are saved together, so they never disagree.
+        engine::PrefsTransaction soundSwitch;
+        engine::Prefs::SetFloat(StaticKey::GlobalVolume, on ? 1.0f : 0.0f);
+        engine::Prefs::SetInt(StaticKey::SoundOnOffButton, on ? 1 : 0);
+        soundSwitch.commit();
+    }
     SoundOnOffButtonStatus();
     if (AudioController::instance)
         AudioController::instance->SettingGlobalSoundAndMusicVolume();

@@ -3,11 +3,14 @@
 // they silence every sound of the game, across restarts.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Text.h"
 
 class Setting : public engine::Component {
   public:
     engine::GameObject* soundOnButton = nullptr;
     engine::GameObject* soundOffButton = nullptr;
+    // Says the state in force in words ("SOUND: ON"), beside the greyed button.
+    engine::ComponentRef<engine::ui::Text> soundStateText;
 
     void SoundOnButtonClicked();
     void SoundOffButtonClicked();
@@ -17,6 +20,7 @@ class Setting : public engine::Component {
     static void reflect(engine::Reflect<Setting>& r) {
         r.field("soundOnButton", &Setting::soundOnButton)
             .field("soundOffButton", &Setting::soundOffButton)
+            .field("soundStateText", &Setting::soundStateText)
             .action("SoundOnButtonClicked", &Setting::SoundOnButtonClicked)
             .action("SoundOffButtonClicked", &Setting::SoundOffButtonClicked)
             .action("SoundOnOffButtonStatus", &Setting::SoundOnOffButtonStatus);

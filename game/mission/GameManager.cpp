@@ -1,6 +1,7 @@
 #include "game/mission/GameManager.h"
 
 #include "game/ads/AdvertisementManager.h"
+#include "game/data/CashSum.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
 #include "game/frontend/AudioController.h"
@@ -555,10 +556,11 @@ void GameManager::CalculateScore() {
         GameData::instance && mission_ <= static_cast<int>(GameData::instance->allLevelInformation.size())
             ? GameData::instance->getSelectedLevelInformation(mission_ - 1).levelCompleteBounes
             : none.levelCompleteBounes;
-    Prefs::SetInt(StaticKey::GameCash, Prefs::GetInt(StaticKey::GameCash, 0) + bonus + enemyKill);
+    const int total = addCash(bonus, enemyKill);
+    Prefs::SetInt(StaticKey::GameCash, addCash(Prefs::GetInt(StaticKey::GameCash, 0), total));
     setText(levelBounesText, std::to_string(bonus));
     setText(enemyKillBounesText, std::to_string(enemyKill));
-    setText(totleScoreText, std::to_string(bonus + enemyKill));
+    setText(totleScoreText, std::to_string(total));
 }
 
 void GameManager::PlayerUiDisable() {
@@ -571,13 +573,19 @@ void GameManager::PlayerUiDisable() {
 
 engine::Routine GameManager::WaitForCompleteScreen() {
     co_await engine::WaitForSeconds{kEndPanelDelay};
-    CalculateScore();
-    startRoutine(DestroyLevelResources());
-    engine::Time::setTimeScale(0);
-    show(gameUi, false);
-    PlayerUiDisable();
-    const int missions = allLevels ? allLevels->childCount() : 0;
-    if (missions >= mission_ + 1) Prefs::SetInt(StaticKey::LevelCompleteByUser, mission_);
+    {
+        // The payout and the unlock are one step: never paid with the next mission still locked
+        // (replaying would pay again), never unlocked without the pay.
+        engine::PrefsTransaction payout;
+        CalculateScore();
+        startRoutine(DestroyLevelResources());
+        engine::Time::setTimeScale(0);
+        show(gameUi, false);
+        PlayerUiDisable();
+        const int missions = allLevels ? allLevels->childCount() : 0;
+        if (missions >= mission_ + 1) Prefs::SetInt(StaticKey::LevelCompleteByUser, mission_);
+        payout.commit();
+    }
     show(levelCompleteScreen, true);
 }
 

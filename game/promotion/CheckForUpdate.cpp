@@ -26,6 +26,9 @@ void CheckForUpdate::awake() {
     if (!registered_) return;
     const bool ios = engine::Device::platform() == engine::DevicePlatform::IPhonePlayer;
     file = DefaultValues::serverUrl + (ios ? DefaultValues::iosFile : DefaultValues::androidFile);
+    // Pictures whose save was cut short by a kill left partial files beside the cache.
+    if (const int removed = engine::Files::removeStalePartials(engine::Files::persistentDataPath()))
+        engine::Log::info("Removed {} partial image files left by an earlier run", removed);
 }
 
 void CheckForUpdate::onDestroy() {
@@ -46,6 +49,12 @@ engine::Routine CheckForUpdate::LoadFile(std::string url) {
         co_return;
     }
     try {
+        // Checked before the parse: a deeply nested text costs memory and time out of all proportion.
+        if (const int depth = jsonNestingDepth(www->text()); depth > kMaxCatalogueDepth)
+            throw PromotionFailure("CatalogueFormat",
+                                   "The catalogue nests " + std::to_string(depth) + " levels deep, more than " +
+                                       std::to_string(kMaxCatalogueDepth),
+                                   "CheckForUpdate.LoadFile");
         auto read = engine::readJsonRecord<AllGamesInfo>(www->text());
         if (!read) throw PromotionFailure("CatalogueFormat", read.error, "CheckForUpdate.LoadFile");
         allGamesInfo = std::move(*read.value);
@@ -72,15 +81,29 @@ void CheckForUpdate::UpdateGameInfoForUsing() {
     const std::vector<GameInfo>& games = *allGamesInfo.gameInfo;
     if (const GameInfo* own = findOwnEntry(games, identifier)) gameInfoToUse = *own;
 
-    if (engine::Prefs::GetInt(PrefabsValues::AdvertismentVersion, 0) != gameInfoToUse.version ||
-        downloadImageAgain) {
-        engine::Prefs::SetInt(PrefabsValues::AdvertismentVersion, gameInfoToUse.version);
-        for (const SlotChoice& s : slotsToFill(games, gameInfoToUse)) {
-            engine::Prefs::SetString("GameAdAppUrl_" + std::to_string(s.slot), s.appUrl);
-            DownloadImage(s.iconUrl, engine::Files::dataFile(iconFileOf(s.slot)), s.slot, s.appUrl);
-            DownloadImage(s.landscapeUrl, engine::Files::dataFile(landscapeFileOf(s.slot)), s.slot, s.appUrl);
-            DownloadImage(s.portraitUrl, engine::Files::dataFile(portraitFileOf(s.slot)), s.slot, s.appUrl);
+    const bool versionChanged =
+        engine::Prefs::GetInt(PrefabsValues::AdvertismentVersion, 0) != gameInfoToUse.version;
+    if (versionChanged || downloadImageAgain) {
+        const std::vector<SlotChoice> choices = slotsToFill(games, gameInfoToUse);
+        {
+            // One commit for however many entries fill the slots.
+            engine::PrefsTransaction links;
+            engine::Prefs::SetInt(PrefabsValues::AdvertismentVersion, gameInfoToUse.version);
+            for (const SlotChoice& s : choices)
+                engine::Prefs::SetString("GameAdAppUrl_" + std::to_string(s.slot), s.appUrl);
+            links.commit();
         }
+        // A slot filled again by a later entry ends with that entry's link, so its images are the
+        // later entry's too: each slot's three pictures are requested once. A retry for missing
+        // icons (the version unchanged) fetches only the files that are missing.
+        for (const SlotChoice* s : lastChoicePerSlot(choices))
+            for (auto [url, file] : {std::pair{&s->iconUrl, iconFileOf(s->slot)},
+                                     std::pair{&s->landscapeUrl, landscapeFileOf(s->slot)},
+                                     std::pair{&s->portraitUrl, portraitFileOf(s->slot)}}) {
+                const std::string path = engine::Files::dataFile(file);
+                if (!versionChanged && engine::Files::isFile(path)) continue;
+                DownloadImage(*url, path, s->slot, s->appUrl);
+            }
     }
     reloadMoreGamesPanel();
 }
@@ -108,9 +131,21 @@ void CheckForUpdate::reloadMoreGamesPanel() {
     }
 }
 
+// Each picture is downloaded once a run: a file already saved from the same address in this run,
+// or on its way, is not fetched again. Pictures of a catalogue read over https come over https only.
 void CheckForUpdate::DownloadImage(const std::string& url, const std::string& pathToSaveImage, int id,
                                    const std::string& gameAdAppUrl) {
-    auto www = engine::WebRequest::get(url);
+    const bool secure = file.rfind("https://", 0) == 0;
+    if (secure && url.rfind("https://", 0) != 0) {
+        engine::Log::info("Error: {} is not an https address, and the catalogue came over https", url);
+        return;
+    }
+    if (const auto it = imagesThisRun_.find(pathToSaveImage); it != imagesThisRun_.end() && it->second == url)
+        return;
+    engine::WebOptions options = engine::WebRequest::defaultOptions();
+    options.httpsOnly = secure;
+    auto www = engine::WebRequest::get(url, options);
+    imagesThisRun_[pathToSaveImage] = url;
     startRoutine(_downloadImage(std::move(www), pathToSaveImage, id, gameAdAppUrl));
 }
 
@@ -122,6 +157,9 @@ engine::Routine CheckForUpdate::_downloadImage(std::shared_ptr<engine::WebReques
         SaveImage(savePath, www->text(), id, gameAdAppUrl);
     } else {
         engine::Log::info("Error: {}", www->error());
+        // Missing still: a later selection may try it again.
+        if (auto it = imagesThisRun_.find(savePath); it != imagesThisRun_.end() && it->second == www->url())
+            imagesThisRun_.erase(it);
     }
 }
 

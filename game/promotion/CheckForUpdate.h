@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/json/JsonRecordField.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -58,8 +59,12 @@ class CheckForUpdate : public engine::Component {
                    const std::string& gameAdAppUrl);
     void reloadMoreGamesPanel();
 
+    // The catalogue holds objects in an array in an object; one level more is allowed, no further.
+    static constexpr int kMaxCatalogueDepth = 4;
+
     std::string file;
     AllGamesInfo allGamesInfo;
     GameInfo gameInfoToUse;
     bool registered_ = false;
+    std::map<std::string, std::string> imagesThisRun_; // cached file -> address saved or on its way, this run
 };

@@ -111,11 +111,12 @@ void CrossPromotion::ShowAd() {
     const int n = engine::Random::range(1, 4);
     const bool portrait = isPortrait();
     const std::string name = std::string(portrait ? "fg_p_" : "fg_l_") + std::to_string(n) + ".jpg";
-    const std::optional<std::string> bytes = LoadImage(engine::Files::dataFile(name));
+    const std::string path = engine::Files::dataFile(name);
+    const std::optional<std::string> bytes = LoadImage(path);
 
     image = featureGraphic->getComponent<ui::Image>();
     if (bytes) {
-        image->sprite = promotion::pictureFromBytes(*bytes);
+        image->sprite = promotion::pictureFromCachedFile(path, *bytes);
         engine::Prefs::SetString(
             PrefabsValues::FG_Ad_Url,
             engine::Prefs::GetString("GameAdAppUrl_" + std::to_string(n), DefaultValues::fg_url));

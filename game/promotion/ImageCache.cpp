@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
+#include "engine/image/ImageSize.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +41,18 @@ engine::SpriteRef pictureFromBytes(const std::string& bytes) {
     return engine::Sprite::create(
         texture, {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}, {0, 0},
         100);
+}
+
+engine::SpriteRef pictureFromCachedFile(const std::string& path, const std::string& bytes) {
+    bool tooLarge = false;
+    engine::imageRefusal(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                         &tooLarge);
+    if (tooLarge) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        engine::Log::warning("Removed cached image {}: too large to show", shownPath(path));
+    }
+    return pictureFromBytes(bytes);
 }
 
 } // namespace promotion

@@ -21,4 +21,8 @@ std::optional<std::string> readCachedImage(const std::string& path, bool logLoad
 // bottom-left corner and 100 pixels per unit.
 engine::SpriteRef pictureFromBytes(const std::string& bytes);
 
+// The same for the bytes of the cached file `path`; a file whose picture is above the image limits
+// is removed as well, so it does not weigh on every later start.
+engine::SpriteRef pictureFromCachedFile(const std::string& path, const std::string& bytes);
+
 } // namespace promotion

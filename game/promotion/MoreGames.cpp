@@ -54,10 +54,11 @@ void MoreGames::LoadMoreGameAdvertismentData() {
     const engine::SpriteRef* fallbacks[] = {&DefaultValues::icon_1, &DefaultValues::icon_2,
                                             &DefaultValues::icon_3};
     for (int n = 1; n <= 3; ++n) {
-        const std::optional<std::string> bytes = LoadImage(engine::Files::dataFile(iconFileOf(n)));
+        const std::string path = engine::Files::dataFile(iconFileOf(n));
+        const std::optional<std::string> bytes = LoadImage(path);
         ui::Image* icon = icons[n - 1]->get();
         if (bytes) {
-            if (icon) icon->sprite = promotion::pictureFromBytes(*bytes);
+            if (icon) icon->sprite = promotion::pictureFromCachedFile(path, *bytes);
         } else {
             if (icon) icon->sprite = *fallbacks[n - 1];
             callForUpdate = true;

@@ -2,6 +2,8 @@
 
 #include "game/promotion/PrefabsValues.h"
 
+#include <algorithm>
+
 using MoreGameKeys::PrefabsValues;
 
 bool isPlaceholderIdentifier(std::string_view identifier) {
@@ -28,6 +30,38 @@ std::vector<SlotChoice> slotsToFill(const std::vector<GameInfo>& games, const Ga
         }
     }
     return out;
+}
+
+std::vector<const SlotChoice*> lastChoicePerSlot(const std::vector<SlotChoice>& choices) {
+    const SlotChoice* last[3] = {};
+    for (const SlotChoice& c : choices)
+        if (c.slot >= 1 && c.slot <= 3) last[c.slot - 1] = &c;
+    std::vector<const SlotChoice*> out;
+    for (const SlotChoice* c : last)
+        if (c) out.push_back(c);
+    return out;
+}
+
+int jsonNestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 const char* iconFileOf(int slot) {

@@ -26,6 +26,12 @@ struct SlotChoice {
 // slots, and a later entry filling the same slot again comes later in the list.
 std::vector<SlotChoice> slotsToFill(const std::vector<GameInfo>& games, const GameInfo& own);
 
+// The last choice of each slot, in slot order: the one whose link the slot keeps.
+std::vector<const SlotChoice*> lastChoicePerSlot(const std::vector<SlotChoice>& choices);
+
+// How deeply arrays and objects nest in a JSON text (strings skipped), counted without parsing it.
+int jsonNestingDepth(std::string_view text);
+
 // Cached file names of a slot (1 to 3).
 const char* iconFileOf(int slot);
 const char* landscapeFileOf(int slot);

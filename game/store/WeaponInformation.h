@@ -16,6 +16,10 @@ struct WeaponInformation {
     int32_t price = 0; // for buying, and again for each upgrade
     int32_t damage = 0;
     int32_t force = 0;
+    // What the gun does in a mission, shown beside its damage.
+    float fireRate = 0; // shots per second
+    int32_t magazine = 0;
+    int32_t range = 0; // metres
 
     static void reflect(engine::Reflect<WeaponInformation>& r) {
         r.field("index", &WeaponInformation::index)
@@ -24,7 +28,10 @@ struct WeaponInformation {
             .field("sprite", &WeaponInformation::sprite)
             .field("price", &WeaponInformation::price)
             .field("damage", &WeaponInformation::damage)
-            .field("force", &WeaponInformation::force);
+            .field("force", &WeaponInformation::force)
+            .field("fireRate", &WeaponInformation::fireRate)
+            .field("magazine", &WeaponInformation::magazine)
+            .field("range", &WeaponInformation::range);
     }
 };
 

@@ -8,6 +8,9 @@
 #include "engine/core/Objects.h"
 #include "engine/prefs/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
+
 GSA_COMPONENT_NAMED(weaponDataType::WeaponInformation, "WeaponInformation");
 GSA_COMPONENT(WeaponSystem);
 
@@ -62,7 +65,38 @@ void WeaponSystem::UpdateWeaponInformation() {
             if (auto* bar = gunLevel->child(i - 1)->getComponent<engine::ui::Image>())
                 bar->color = i == level ? gunLevelDeactiveColor : gunLevelActiveColor;
 
+    showFigures(w, owned, level);
     if (auto* m = menu()) m->UpdateCash();
+}
+
+std::string WeaponSystem::LevelLabel(int level) {
+    constexpr int kTopLevel = 3;
+    std::string s = "LEVEL " + std::to_string(level) + " / " + std::to_string(kTopLevel);
+    if (level >= kTopLevel) s += "  MAX";
+    return s;
+}
+
+std::string WeaponSystem::RateLabel(float shotsPerSecond) {
+    // Whole numbers as they are, others to one decimal.
+    const long tenths = std::lround(std::max(0.0f, shotsPerSecond) * 10);
+    std::string s = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+    return s + "/s";
+}
+
+void WeaponSystem::showFigures(const weaponDataType::WeaponInformation& w, bool owned, int level) {
+    auto set = [](const engine::ComponentRef<engine::ui::Text>& t, const std::string& s) {
+        if (t) t->text = s;
+    };
+    const std::string cost = std::to_string(w.price);
+    set(buyLabel, "BUY " + cost);
+    set(upgradeLabel, "UPGRADE " + cost);
+    set(levelLabel, LevelLabel(level));
+    setShown(ownedMark, owned);
+    set(damageText, std::to_string(Prefs::GetInt(key(StaticKey::Kestrel_Weapon_Damage, w.index), w.damage)));
+    set(fireRateText, RateLabel(w.fireRate));
+    set(magazineText, std::to_string(w.magazine));
+    set(rangeText, std::to_string(w.range) + " m");
 }
 
 void WeaponSystem::turnPage(int step) {
@@ -98,11 +132,16 @@ bool WeaponSystem::pay(int price) {
     return true;
 }
 
+// A purchase is one step: the cash and the owned flag reach the saved state together or not at all.
 void WeaponSystem::BuyWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
-    if (pay(w.price)) Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
+    {
+        engine::PrefsTransaction purchase;
+        if (pay(w.price)) Prefs::SetInt(key(StaticKey::HaseWeapon, w.index), 1);
+        purchase.commit();
+    }
     UpdateWeaponInformation();
 }
 
@@ -110,6 +149,7 @@ void WeaponSystem::UpgradeWeapon() {
     frontend::clickSound();
     if (WeaponOrder.empty()) return;
     const auto& w = WeaponOrder[static_cast<size_t>(selectedPosition())];
+    engine::PrefsTransaction upgrade; // the cash and the three upgraded values, all or nothing
     if (pay(w.price)) {
         const std::string levelKey = key(StaticKey::Kestrel_Weapon_Level, w.index);
         const std::string damageKey = key(StaticKey::Kestrel_Weapon_Damage, w.index);
@@ -118,5 +158,6 @@ void WeaponSystem::UpgradeWeapon() {
         Prefs::SetInt(damageKey, Prefs::GetInt(damageKey, w.damage) + w.damage);
         Prefs::SetInt(forceKey, Prefs::GetInt(forceKey, w.force) + w.force);
     }
+    upgrade.commit();
     UpdateWeaponInformation();
 }

@@ -22,6 +22,21 @@ class WeaponSystem : public engine::Component {
     engine::Color gunLevelActiveColor{1, 0.76f, 0.18f, 1};
     engine::Color gunLevelDeactiveColor{0.25f, 0.27f, 0.3f, 1};
     std::vector<weaponDataType::WeaponInformation> WeaponOrder;
+    // Beside the specified labels: each button says what it costs ("UPGRADE 400"), the level marker
+    // has its number ("LEVEL 1 / 3"), an owned weapon says so, and the gun's figures are shown.
+    engine::ComponentRef<engine::ui::Text> buyLabel;
+    engine::ComponentRef<engine::ui::Text> upgradeLabel;
+    engine::ComponentRef<engine::ui::Text> levelLabel;
+    engine::GameObject* ownedMark = nullptr;
+    engine::ComponentRef<engine::ui::Text> damageText;
+    engine::ComponentRef<engine::ui::Text> fireRateText;
+    engine::ComponentRef<engine::ui::Text> magazineText;
+    engine::ComponentRef<engine::ui::Text> rangeText;
+
+    // "LEVEL 2 / 3"; past the last upgrade "LEVEL 3 / 3  MAX".
+    static std::string LevelLabel(int level);
+    // A fire rate as shown: "10/s", "1.2/s".
+    static std::string RateLabel(float shotsPerSecond);
 
     void UpdateWeaponInformation();
     void NextWeapon();
@@ -40,6 +55,14 @@ class WeaponSystem : public engine::Component {
             .field("gunLevelActiveColor", &WeaponSystem::gunLevelActiveColor)
             .field("gunLevelDeactiveColor", &WeaponSystem::gunLevelDeactiveColor)
             .field("WeaponOrder", &WeaponSystem::WeaponOrder)
+            .field("buyLabel", &WeaponSystem::buyLabel)
+            .field("upgradeLabel", &WeaponSystem::upgradeLabel)
+            .field("levelLabel", &WeaponSystem::levelLabel)
+            .field("ownedMark", &WeaponSystem::ownedMark)
+            .field("damageText", &WeaponSystem::damageText)
+            .field("fireRateText", &WeaponSystem::fireRateText)
+            .field("magazineText", &WeaponSystem::magazineText)
+            .field("rangeText", &WeaponSystem::rangeText)
             .action("UpdateWeaponInformation", &WeaponSystem::UpdateWeaponInformation)
             .action("NextWeapon", &WeaponSystem::NextWeapon)
             .action("PreviousWeapon", &WeaponSystem::PreviousWeapon)
@@ -56,4 +79,5 @@ class WeaponSystem : public engine::Component {
     void turnPage(int step);
     void showMoreCashScreen();
     bool pay(int price);
+    void showFigures(const weaponDataType::WeaponInformation& w, bool owned, int level);
 };

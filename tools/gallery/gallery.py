@@ -4,7 +4,9 @@ every screen (splash, consent, the menu and each of its screens, store, mission 
 mission's start, the HUD in a fight, pause, complete, failed, the full-screen promotion, the
 more-games panel and each advert) into a folder, in landscape or portrait.
 
-    tools/gallery/gallery.py OUT_DIR [--portrait] [--binary build/bin/granite-squad]
+    tools/gallery/gallery.py OUT_DIR [--portrait] [--safe-area L,T,R,B] [--binary build/bin/granite-squad]
+
+With --safe-area the screen has a notch (pixels of each edge covered) and the files end in -notch.
 
 Needs a display (scripts/screens starts Xvfb when there is none).
 """
@@ -20,11 +22,13 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
 class Game:
-    def __init__(self, binary, data, portrait):
+    def __init__(self, binary, data, portrait, safe_area=None):
         cmd = [binary, "--drive", "--window", "--seed", "1", "--data-dir", data, "--audio", "off",
                "--ad-outcome", "manual"]
         if portrait:
             cmd.append("--portrait")
+        if safe_area:
+            cmd += ["--safe-area", safe_area]
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.problems = []
 
@@ -68,14 +72,15 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("out")
     ap.add_argument("--portrait", action="store_true")
+    ap.add_argument("--safe-area", default=None)
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "bin", "granite-squad"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    suffix = "portrait" if args.portrait else "landscape"
+    suffix = ("portrait" if args.portrait else "landscape") + ("-notch" if args.safe_area else "")
     shots = []
 
     with tempfile.TemporaryDirectory() as data:
-        g = Game(args.binary, data, args.portrait)
+        g = Game(args.binary, data, args.portrait, args.safe_area)
 
         def shot(name):
             f = os.path.join(args.out, f"{name}-{suffix}.png")

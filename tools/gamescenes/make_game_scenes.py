@@ -52,6 +52,12 @@ def stretch(margin=0):
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * margin, -2 * margin))
 
 
+def cover():
+    """A full-screen backdrop: over the whole screen, the notch's strip included; what it holds keeps to
+    the safe area."""
+    return stretch() | {"coverScreen": True}
+
+
 def image(color, raycast=False, sprite=None):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
@@ -237,7 +243,7 @@ def hud():
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
     place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
-    return node(name, [stretch(), image(backdrop, raycast=True)], [
+    return node(name, [cover(), image(backdrop, raycast=True)], [
         node("Card", [place, image(CARD)],
              [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -18), (size[0] - 40, 64)), 46, title_color,
                     bold=True, best_fit=True)] + children)
@@ -283,7 +289,7 @@ def panels():
     ])
     loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
                             "MissionPanels/LoadingPanel/Progress")
-    loading = node("LoadingPanel", [stretch(), image("#0b0e11", raycast=True)], [
+    loading = node("LoadingPanel", [cover(), image("#0b0e11", raycast=True)], [
         label("Title", "LOADING", rect((0.5, 0.5), None, (0.5, 0.5), (0, 60), (560, 70)), 50, INK, bold=True),
         loading_bar,
         label("Percent", "0 %", rect((0.5, 0.5), None, (0.5, 0.5), (0, -64), (300, 50)), 34, AMBER, bold=True),

@@ -225,6 +225,15 @@ void lock(Canvas& c) {
     c.rect(w * 0.47f, w * 0.62f, w * 0.06f, w * 0.16f, {0.15f, 0.16f, 0.18f, 1});
 }
 
+// A completed mission's mark: a dark tick on a gold disc.
+void tick(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    c.circle(w / 2, w / 2, w * 0.47f, kGold);
+    const Rgba ink{0.12f, 0.09f, 0.05f, 1};
+    c.line({w * 0.27f, w * 0.52f}, {w * 0.44f, w * 0.69f}, w * 0.12f, ink);
+    c.line({w * 0.42f, w * 0.69f}, {w * 0.74f, w * 0.33f}, w * 0.12f, ink);
+}
+
 void backdrop(Canvas& c) {
     // A dark field map: contour lines and a grid, so stretching to either orientation looks alike.
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -366,6 +375,7 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"panel", 256, 256, panel},
             {"coin", 64, 64, coin},
             {"lock", 96, 96, lock},
+            {"tick", 64, 64, tick},
             {"card_day", 400, 300, [](Canvas& c) { landscape(c, theme(0, false), 31, 2); }},
             {"card_night", 400, 300, [](Canvas& c) { landscape(c, theme(0, true), 47, 2); }},
             {"weapon_m4", 512, 200, gunM4},

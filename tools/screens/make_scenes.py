@@ -36,6 +36,12 @@ def stretch(inset=(0, 0)):
     return rect((0, 0), size=(-inset[0], -inset[1]), anchor_max=(1, 1))
 
 
+def cover():
+    """A full-screen backdrop: over the whole screen, the notch's strip included; what it holds keeps to
+    the safe area."""
+    return stretch() | {"coverScreen": True}
+
+
 def text(content, size=30, color=WHITE, align="MiddleCenter", bold=True, min_size=12):
     return {"type": "Text", "text": content,
             "font": "LiberationSans-Bold" if bold else "LiberationSans-Regular", "bold": bold,
@@ -140,11 +146,11 @@ def splash_scene():
     ], size=(700, 520))
     gdpr["overrides"].append({"path": "Window/Body", **rect((0, 0), (0, 40), (-70, -250), anchor_max=(1, 1))})
 
-    splash = obj("Splash", stretch(), image(WHITE, "pictures/splash.png", envelopeAspect=True), children=[
+    splash = obj("Splash", cover(), image(WHITE, "pictures/splash.png", envelopeAspect=True), children=[
         label("Title", rect((0.5, 1), (0, -120), (700, 96)), "GRANITE SQUAD", 80, GOLD),
         label("Subtitle", rect((0.5, 1), (0, -196), (700, 48)), "A S S A U L T", 40, WHITE),
     ])
-    background = obj("Background", stretch(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), active=False, children=[
+    background = obj("Background", cover(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), active=False, children=[
         label("Title", rect((0.5, 1), (0, -110), (700, 120)), "GRANITE SQUAD ASSAULT", 56, GOLD),
         obj("Ring", rect((0.5, 0), (0, 150), (120, 120)),
             image(GOLD, "builtin:ring", False, imageType=3, fillMethod=4, fillAmount=0)),
@@ -185,7 +191,7 @@ def main_menu():
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
     bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
               for i, (n, c, m) in enumerate(links)]
-    return obj("MainMenu", stretch(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), children=[
+    return obj("MainMenu", cover(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), children=[
         obj("TopBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), image([0.04, 0.05, 0.06, 0.55], raycast=False),
             children=[cash_panel("Cash", "CashText"),
                       button("Settings", rect((1, 1), (-236, -48), (170, 64)), "SETTINGS",
@@ -209,7 +215,8 @@ def exit_screen():
 
 def settings_screen():
     setting = {"type": "Setting", "soundOnButton": "Canvas/SettingScreen/Sound/On",
-               "soundOffButton": "Canvas/SettingScreen/Sound/Off"}
+               "soundOffButton": "Canvas/SettingScreen/Sound/Off",
+               "soundStateText": "Canvas/SettingScreen/Sound/Caption"}
     options = {"type": "GameOptions",
                "personalAdsButton": "Canvas/SettingScreen/Ads/Personal",
                "standardAdsButton": "Canvas/SettingScreen/Ads/Standard",
@@ -237,19 +244,31 @@ def settings_screen():
         obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.3, 0.65)), image(GOLD, raycast=False)),
         obj("Handle", rect((0.3, 0), size=(30, 0), anchor_max=(0.3, 1)), image(WHITE, raycast=False)),
     ])
+    def choice(name, x, caption, calls, size=32):
+        # Greyed while its choice is in force; the lit bar under it says it is the one chosen.
+        b = button(name, rect((1, 0.5), (x, 0), (150, 72)), caption, calls, size=size)
+        path = "Canvas/SettingScreen/%s/" + name + "/InForce"
+        b["children"] = [obj("InForce", rect((0, 0), (0, -7), (-20, 6), anchor_max=(1, 0)), image(GOLD, raycast=False),
+                             active=False)]
+        b["overrides"].append({"type": "InForceMark", "add": True, "mark": path})
+        return b
+
+    def row_of(row_name, *buttons):
+        for b in buttons:
+            b["overrides"][-1]["mark"] = b["overrides"][-1]["mark"] % row_name
+        return list(buttons)
+
     return page("SettingScreen", "SETTINGS", [
-        row("Sound", 200, "SOUND", [
-            button("On", rect((1, 0.5), (-270, 0), (150, 72)), "ON", sound_call("SoundOnButtonClicked")),
-            button("Off", rect((1, 0.5), (-100, 0), (150, 72)), "OFF", sound_call("SoundOffButtonClicked"))]),
-        row("Ads", 94, "ADVERTS", [
-            button("Personal", rect((1, 0.5), (-270, 0), (150, 72)), "PERSONAL", options_call("ChoosePersonalAds"),
-                   size=22),
-            button("Standard", rect((1, 0.5), (-100, 0), (150, 72)), "STANDARD", options_call("ChooseStandardAds"),
-                   size=22)]),
+        row("Sound", 200, "SOUND", row_of("Sound",
+            choice("On", -270, "ON", sound_call("SoundOnButtonClicked")),
+            choice("Off", -100, "OFF", sound_call("SoundOffButtonClicked")))),
+        row("Ads", 94, "ADVERTS", row_of("Ads",
+            choice("Personal", -270, "PERSONAL", options_call("ChoosePersonalAds"), 22),
+            choice("Standard", -100, "STANDARD", options_call("ChooseStandardAds"), 22))),
         row("Look", -12, "LOOK SPEED", [slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
-        row("Fps", -118, "FRAME RATE", [
-            button("Fps30", rect((1, 0.5), (-270, 0), (150, 72)), "30 FPS", options_call("ChooseFrameRate30"), size=26),
-            button("Fps60", rect((1, 0.5), (-100, 0), (150, 72)), "60 FPS", options_call("ChooseFrameRate60"), size=26)]),
+        row("Fps", -118, "FRAME RATE", row_of("Fps",
+            choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
+            choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
         button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
     ]) | {"components": [setting, options]}
 
@@ -284,6 +303,19 @@ def mission_screen():
     ]) | {"components": [sprites]}
 
 
+def strip_end(name, title, line, lead=True):
+    """A panel that fills the strip before the first card or after the last (MissionStripEnds places and
+    sizes it); its words keep to the side next to the cards, which is the side always in view."""
+    side = 1 if lead else 0
+    align = "MiddleRight" if lead else "MiddleLeft"
+    inset = -24 if lead else 24
+    return obj(name, rect(size=(300, 180), pivot=(1, 0.5)), image([0.05, 0.07, 0.08, 0.85], raycast=False), children=[
+        obj("Edge", rect((side, 0), (0, 0), (4, -24), anchor_max=(side, 1), pivot=(side, 0.5)),
+            image(GOLD, raycast=False)),
+        label("Title", rect((side, 0.5), (inset, 24), (280, 48), (side, 0.5)), title, 34, GOLD, align),
+        label("Line", rect((side, 0.5), (inset, -26), (280, 36), (side, 0.5)), line, 24, PALE, align, bold=False)])
+
+
 def level_screen(count=20):
     step = 200
     buttons = []
@@ -305,17 +337,33 @@ def level_screen(count=20):
                  {"type": "RectMask2D"},
                  {"type": "ScrollRectFocus", "scrollRect": "Canvas/LevelScreen/Missions",
                   "contentPanel": "Canvas/LevelScreen/Missions/Content"},
-                 children=[obj("Content", rect((0.5, 0.5), (0, 0), (step * count, 200), (0, 0.5)), children=buttons)])
+                 children=[obj("Content", rect((0.5, 0.5), (0, 0), (step * count, 200), (0, 0.5)), children=buttons),
+                           strip_end("Lead", "CAMPAIGN", "0 / %d COMPLETE" % count),
+                           strip_end("Trail", "FINAL MISSION", "More operations soon", lead=False)])
+    ends = {"type": "MissionStripEnds", "viewport": "Canvas/LevelScreen/Missions",
+            "content": "Canvas/LevelScreen/Missions/Content", "lead": "Canvas/LevelScreen/Missions/Lead",
+            "trail": "Canvas/LevelScreen/Missions/Trail", "progressText": "Canvas/LevelScreen/Missions/Lead/Line"}
+    scroll["components"].append(ends)
     objective = obj("Objective", rect(pos=(0, -90), size=(700, 150)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
                     children=[label("Heading", rect((0, 1), (20, -24), (300, 36), (0, 0.5)), "OBJECTIVE", 24, GOLD,
                                     "MiddleLeft"),
                               label("Text", rect((0, 0), (0, -18), (-40, -56), anchor_max=(1, 1)), "", 26, WHITE,
                                     "UpperLeft", bold=False)])
+    # The answer to a tap on a locked mission: its own bubble, above the list so the mask does not cut it.
+    bubble = obj("LockedHint", rect(size=(330, 56), pivot=(0.5, 0)), image([0.05, 0.07, 0.08, 0.95], raycast=False),
+                 active=False, children=[
+                     obj("Edge", rect((0, 1), (0, -2), (0, 4), anchor_max=(1, 1)), image(GOLD, raycast=False)),
+                     label("Text", stretch((16, 8)), "Complete mission 01 first", 24, WHITE)])
+    content = "Canvas/LevelScreen/Missions/Content"
+    hint = {"type": "LockedMissionHint", "content": content, "bubble": "Canvas/LevelScreen/LockedHint",
+            "bubbleText": "Canvas/LevelScreen/LockedHint/Text"}
+    ticks = {"type": "CompletedMissionTicks", "content": content}
     return page("LevelScreen", "SELECT MISSION", [
         scroll, objective,
         button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")], "Secondary"),
         button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
-    ]) | {"components": [sprites]}
+        bubble,
+    ]) | {"components": [sprites, hint, ticks]}
 
 
 WEAPONS = [
@@ -328,55 +376,88 @@ WEAPONS = [
 ]
 
 
+def gun_figures():
+    """Fire rate, magazine and range of each gun by slot, from the player rig the missions use."""
+    rig = json.loads((ROOT / "scenes" / "templates" / "shooter" / "PlayerRig.json").read_text())
+    found = {}
+
+    def walk(o):
+        for c in o.get("components", []):
+            if c.get("type") == "Weapon" and "slot" in c:
+                found[c["slot"]] = (c.get("fireRate", 8), c.get("clipSize", 30), c.get("range", 120))
+        for child in o.get("children", []):
+            walk(child)
+    walk(rig)
+    return found
+
+
 def weapon_screen():
-    order = [{"index": s, "name": n, "weaponDetail": d, "sprite": "pictures/weapon_%s.png" % p, "price": pr,
-              "damage": dm, "force": f} for s, n, d, p, pr, dm, f in WEAPONS]
-    system = {"type": "WeaponSystem", "name": "Canvas/WeaponScreen/Name", "weaponDetail": "Canvas/WeaponScreen/Detail",
-              "sprite": "Canvas/WeaponScreen/Picture", "price": "Canvas/WeaponScreen/Buy/PriceTag/Price",
-              "buyButton": "Canvas/WeaponScreen/Buy", "upgradeButton": "Canvas/WeaponScreen/Upgrade",
-              "gunLevel": "Canvas/WeaponScreen/Levels/Bars",
+    figures = gun_figures()
+    order = []
+    for s, n, d, p, pr, dm, f in WEAPONS:
+        rate, clip, reach = figures.get(s, (8, 30, 120))
+        order.append({"index": s, "name": n, "weaponDetail": d, "sprite": "pictures/weapon_%s.png" % p, "price": pr,
+                      "damage": dm, "force": f, "fireRate": rate, "magazine": clip, "range": reach})
+    w = "Canvas/WeaponScreen/"
+    system = {"type": "WeaponSystem", "name": w + "Name", "weaponDetail": w + "Detail",
+              "sprite": w + "Picture", "price": w + "PriceTag/Price",
+              "buyButton": w + "Buy", "upgradeButton": w + "Upgrade",
+              "gunLevel": w + "Levels/Bars",
               "gunLevelActiveColor": [0.96, 0.62, 0.12, 1], "gunLevelDeactiveColor": [0.22, 0.25, 0.28, 1],
-              "WeaponOrder": order}
+              "WeaponOrder": order,
+              "buyLabel": w + "Buy/Label", "upgradeLabel": w + "Upgrade/Label", "levelLabel": w + "Levels/Caption",
+              "ownedMark": w + "Owned", "damageText": w + "Figures/Damage/Value",
+              "fireRateText": w + "Figures/FireRate/Value", "magazineText": w + "Figures/Magazine/Value",
+              "rangeText": w + "Figures/Range/Value"}
 
     def store_call(method):
         return [call("Canvas/WeaponScreen", "WeaponSystem", method)]
 
+    def figure(name, caption, i):
+        return obj(name, rect((0, 0.5), (80 + 160 * i, 0), (150, 52)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
+                   children=[label("Caption", rect((0.5, 1), (0, -11), (140, 18)), caption, 15, PALE, bold=False),
+                             label("Value", rect((0.5, 0), (0, 16), (140, 28)), "0", 24, GOLD)])
+
     bars = [obj("Bar%d" % (i + 1), rect((0, 0.5), (50 + 96 * i, 0), (84, 22)), image(GOLD, raycast=False))
             for i in range(3)]
-    buy = button("Buy", rect(pos=(110, -176), size=(300, 84)), "BUY", store_call("BuyWeapon"), size=34)
-    buy["overrides"].append({"path": "Label", **rect((0, 0), (-60, 0), (-150, -12), anchor_max=(1, 1))})
-    buy["children"] = [obj("PriceTag", rect((1, 0.5), (-84, 0), (150, 60)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
-                           children=[obj("Coin", rect((0, 0.5), (24, 0), (32, 32)), image(WHITE, "pictures/coin.png", False)),
-                                     label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)])]
-    upgrade = button("Upgrade", rect(pos=(110, -176), size=(300, 84)), "UPGRADE", store_call("UpgradeWeapon"),
-                     size=34)
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
-        obj("Stage", rect(pos=(0, 138), size=(560, 230)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-        obj("Picture", rect(pos=(0, 138), size=(520, 203)), image(WHITE, "pictures/weapon_m4.png", False,
+        obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
+        obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
                                                                     preserveAspect=True)),
-        button("Previous", rect(pos=(-320, 138), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
-        button("Next", rect(pos=(320, 138), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
-        label("Name", rect(pos=(0, 8), size=(640, 50)), "M4", 40, GOLD),
-        label("Detail", rect(pos=(0, -46), size=(640, 56)), "", 24, PALE, bold=False),
-        obj("Levels", rect(pos=(0, -100), size=(460, 40)), children=[
-            label("Caption", rect((0, 0.5), (0, 0), (150, 40), (0, 0.5)), "LEVEL", 24, PALE, "MiddleLeft"),
-            obj("Bars", rect((0, 0.5), (150, 0), (300, 40), (0, 0.5)), children=bars)]),
-        button("Back", rect(pos=(-170, -176), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
-        buy, upgrade,
+        obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
+            children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
+        button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
+        button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
+        label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD),
+        label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False),
+        obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
+            figure("Damage", "DAMAGE", 0), figure("FireRate", "FIRE RATE", 1), figure("Magazine", "MAGAZINE", 2),
+            figure("Range", "RANGE", 3)]),
+        obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
+            label("Caption", rect((0, 0.5), (0, 0), (150, 36), (0, 0.5)), "LEVEL 1 / 3", 22, PALE, "MiddleLeft"),
+            obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]),
+        button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
+        button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
+        button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"), size=32),
+        # The price as the scene names it, beside the button that spends it.
+        obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
+            children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
+                      label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
     ]) | {"components": [system]}
 
 
 def loading_screen():
-    return obj("LoadingScreen", stretch(), image(WHITE, "pictures/splash.png", envelopeAspect=True), active=False, children=[
-        obj("Band", rect((0, 0), (0, 110), (0, 220), anchor_max=(1, 0)), image([0.03, 0.04, 0.05, 0.8], raycast=False)),
-        label("Caption", rect((0.5, 0), (0, 170), (600, 50)), "DEPLOYING...", 36, GOLD),
-        obj("Bar", rect((0.5, 0), (0, 110), (600, 30)),
+    # The bar and its percentage sit above the tallest banner (90 pixels, at most 90 units here).
+    return obj("LoadingScreen", cover(), image(WHITE, "pictures/splash.png", envelopeAspect=True), active=False, children=[
+        obj("Band", rect((0, 0), (0, 200), (0, 200), anchor_max=(1, 0)), image([0.03, 0.04, 0.05, 0.8], raycast=False)),
+        label("Caption", rect((0.5, 0), (0, 262), (600, 50)), "DEPLOYING...", 36, GOLD),
+        obj("Bar", rect((0.5, 0), (0, 204), (600, 30)),
             {"type": "Slider", "interactable": False, "fillRect": "Canvas/LoadingScreen/Bar/Fill",
              "handleRect": None},
             children=[obj("Track", stretch(), image([0.2, 0.23, 0.26, 1], raycast=False)),
                       obj("Fill", rect((0, 0), size=(0, 0), anchor_max=(0, 1)), image(GOLD, raycast=False))]),
-        label("Progress", rect((0.5, 0), (0, 60), (300, 44)), "0 %", 32, WHITE),
+        label("Progress", rect((0.5, 0), (0, 150), (300, 44)), "0 %", 32, WHITE),
     ])
 
 

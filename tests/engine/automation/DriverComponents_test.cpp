@@ -352,6 +352,9 @@ TEST_F(DriverComponents, AbsurdRequestsAreRefused) {
         {{{"cmd", "load"}, {"scene", 12}}, "scene"},
         {{{"cmd", "get"}, {"path", 12}}, "path"},
         {{{"cmd", "timescale"}, {"value", "fast"}}, "value"},
+        {{{"cmd", "timescale"}, {"value", 1e39}}, "value"}, // beyond a float: game time would be infinite
+        {{{"cmd", "timescale"}, {"value", 100.5}}, "value"},
+        {{{"cmd", "timescale"}, {"value", -0.5}}, "value"},
         {{{"cmd", "tap"}, {"x", "left"}, {"y", 10}}, "x"},
         {{{"cmd", "tap"}, {"x", 10}, {"y", 10}, {"frames", 0}}, "frames"},
         {{{"cmd", "tap"}, {"x", 1e300}, {"y", 10}}, "x"},

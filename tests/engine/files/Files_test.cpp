@@ -115,4 +115,26 @@ TEST_F(FilesTest, AKilledWriterNeverLeavesAPartialFile) {
     }
 }
 
+// A writer killed mid-write leaves its temporary file; a later start removes those of writers that
+// are gone, and keeps the files of a running writer and every other file.
+TEST_F(FilesTest, PartialFilesOfKilledWritersAreRemoved) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0); // its id now names no process
+    const std::string g = std::to_string(gone), self = std::to_string(::getpid());
+    const std::vector<std::pair<std::string, bool>> files = {
+        {"icon_1.jpg.part-" + g + "-1", true},
+        {"fg_l_2.jpg.part-" + g + "-17", true},
+        {"icon_2.jpg.part-" + self + "-3", false}, // this game's own write in progress
+        {"icon_3.jpg.part-1-2", false},            // a running process's
+        {"icon_1.jpg", false},
+        {"notes.part-x-1", false},
+        {"icon_2.jpg.part-" + g, false},
+    };
+    for (const auto& [name, stale] : files) ASSERT_TRUE(Files::writeAll(at(name), "bytes")) << name;
+    EXPECT_EQ(Files::removeStalePartials(data.str()), 2);
+    for (const auto& [name, stale] : files) EXPECT_EQ(Files::isFile(at(name)), !stale) << name;
+}
+
 } // namespace

@@ -217,6 +217,7 @@ TEST_F(WebDownloadsTest, LimitsAreInclusiveAndTheDefaultSizeLimitHolds) {
 }
 
 TEST_F(WebDownloadsTest, TwentyConcurrentDownloadsAllFinishInTheirOwnOrder) {
+    web()->setMaxTransfers(20); // all twenty at once
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (int i = 0; i < 20; ++i) {
         // The first started is the slowest.
@@ -356,3 +357,52 @@ TEST_F(WebDownloadsTest, DownloadsInFlightWhenTheGameEndsAreCancelled) {
 }
 
 } // namespace
+
+// A storm of requests runs a few transfers at a time, in the order asked; the rest wait and all end.
+TEST_F(WebDownloadsTest, AtMostTheCapOfTransfersRunAtOnce) {
+    ASSERT_EQ(web()->maxTransfers(), 6u);
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 40; ++i)
+        requests.push_back(WebRequest::get(server->http("/delay?ms=30&body=n" + std::to_string(i)), trusted()));
+    size_t mostRunning = 0;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    auto allDone = [&] { return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->done(); }); };
+    EXPECT_EQ(web()->waiting(), 34u);
+    while (!allDone() && Clock::now() < end) {
+        mostRunning = std::max(mostRunning, web()->running());
+        rt->tick(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(allDone());
+    EXPECT_EQ(mostRunning, 6u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(requests[static_cast<size_t>(i)]->text(), "n" + std::to_string(i)) << requests[i]->error();
+    EXPECT_EQ(web()->waiting(), 0u);
+}
+
+// An https transfer never follows a redirect to plain http, and one that must stay secure starts
+// on https only; plain http may still go to https or stay plain.
+TEST_F(WebDownloadsTest, HttpsIsNeverRedirectedToPlainHttp) {
+    WebOptions secureOnly = trusted();
+    secureOnly.httpsOnly = true;
+    struct Case {
+        const char* name;
+        std::string url;
+        WebOptions options;
+        bool arrives;
+    } cases[] = {
+        {"https to http", server->https("/redirect?to=" + server->http("/delay?body=plain")), trusted(), false},
+        {"https to https", server->https("/redirect?to=" + server->https("/delay?body=safe")), trusted(), true},
+        {"http to http", server->http("/redirect?to=" + server->http("/delay?body=plain")), trusted(), true},
+        {"http to https", server->http("/redirect?to=" + server->https("/delay?body=safe")), trusted(), true},
+        {"http, when https is required", server->http("/delay?body=plain"), secureOnly, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto req = fetch(c.url, c.options);
+        EXPECT_EQ(req->error().empty(), c.arrives) << req->error();
+        if (!c.arrives) {
+            EXPECT_EQ(req->text(), "");
+        }
+    }
+}

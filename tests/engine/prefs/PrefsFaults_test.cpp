@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using engine::LogCapture;
@@ -154,6 +155,34 @@ TEST_F(PrefsFaults, AStoreThatCannotBeWrittenGoesOnInMemoryAndSaysSoOnce) {
     Prefs after(dir.str());
     EXPECT_EQ(after.getInt("GameCash"), 900);
     EXPECT_FALSE(after.hasKey("GlobalVolume"));
+}
+
+// A game killed after a save leaves that save in the write-ahead log; a later start on a folder that
+// cannot be written still reads it, not the older value in the main file.
+TEST_F(PrefsFaults, AStoreThatCannotBeWrittenIsReadWithItsWriteAheadLog) {
+    {
+        Prefs p(dir.str());
+        p.setInt("GameCash", 100); // checkpointed into the file when the store closes
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Prefs p(dir.str());
+        p.setInt("GameCash", 900);
+        ::raise(SIGKILL);
+    }
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(fs::exists(store().string() + "-wal"));
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.path(), readOnly);
+    {
+        Unprivileged asPlayer;
+        Prefs p(dir.str());
+        ASSERT_TRUE(p.inMemory());
+        EXPECT_EQ(p.getInt("GameCash"), 900);
+    }
+    fs::permissions(dir.path(), fs::perms::owner_all);
 }
 
 TEST_F(PrefsFaults, AStoreDeletedWhileRunningIsMadeAgainWithEveryValue) {

@@ -1,4 +1,5 @@
 // Textures decoded from image bytes and sprites cut from them.
+#include "engine/image/ImageSize.h"
 #include "engine/image/Sprite.h"
 
 #include "engine/core/Log.h"
@@ -105,3 +106,64 @@ TEST(Sprite, MissingImageFileIsLoggedAndGivesNoSprite) {
 }
 
 } // namespace
+
+namespace image_limits {
+
+// A PNG signature and header chunk declaring w x h, with nothing after it.
+std::vector<uint8_t> pngHeader(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(uint8_t(v >> shift));
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+// A JPEG start, an application segment and a baseline frame header declaring w x h.
+std::vector<uint8_t> jpegHeader(uint16_t w, uint16_t h) {
+    return {0xff, 0xd8, 0xff, 0xe0, 0, 4, 'J', 'F', 0xff, 0xc0, 0, 11, 8, uint8_t(h >> 8), uint8_t(h),
+            uint8_t(w >> 8), uint8_t(w), 1, 1, 0x11, 0};
+}
+
+} // namespace image_limits
+
+TEST(ImageLimits, TheHeaderGivesTheSizeAndTheLimitRefusesLargePictures) {
+    using namespace image_limits;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width, height; // 0: no size readable
+        bool refused;
+    } cases[] = {
+        {"png at the limit", pngHeader(4096, 4096), 4096, 4096, false},
+        {"png one wider", pngHeader(4097, 1), 4097, 1, true},
+        {"png bomb", pngHeader(20000, 20000), 20000, 20000, true},
+        {"png beyond int", pngHeader(0xffffffff, 2), 0x7fffffff, 0x7fffffff, true},
+        {"jpeg small", jpegHeader(64, 32), 64, 32, false},
+        {"jpeg bomb", jpegHeader(20000, 20000), 20000, 20000, true},
+        {"jpeg of no pixels", jpegHeader(0, 10), 0, 10, true},
+        {"encoded jpeg", encode(6, 4, false), 6, 4, false},
+        {"encoded png", encode(6, 4, true), 6, 4, false},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, 0, 0, true},
+        {"png cut in its header", [] { auto b = pngHeader(5, 5); b.resize(20); return b; }(), 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = readImageSize(c.bytes);
+        EXPECT_EQ(size.has_value(), c.width || c.height);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+        EXPECT_EQ(!imageRefusal(c.bytes).empty(), c.refused);
+    }
+}
+
+// The bomb is refused from its header, before anything is allocated for its pixels.
+TEST(ImageLimits, ATextureRefusesAPictureAboveTheLimitWithAWarning) {
+    auto t = Texture::create(2, 2);
+    LogCapture log;
+    EXPECT_FALSE(t->loadImage(image_limits::pngHeader(20000, 20000)));
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "Image not decoded: 20000 x 20000 pixels is above the 4096 x 4096 limit"));
+}

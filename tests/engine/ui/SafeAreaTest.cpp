@@ -62,6 +62,10 @@ TEST_P(SafeAreaLayout, EverythingStaysInsideAndCornersFollowTheSafeEdges) {
     GameObject* backdrop = stretched("Backdrop", screen);
     GameObject* close = cornerButton(backdrop);
     UiFixture::element("Label", screen, {0, -2000}, {300, 60}); // pushed far down: clipped by nothing
+    // A dimmer that covers the screen: over the notch's strips too, while its button keeps inside.
+    GameObject* dimmer = stretched("Dimmer", screen);
+    RectTransform::of(*dimmer).coverScreen = true;
+    GameObject* dimmerButton = cornerButton(dimmer);
     GameObject* overlay = ui.canvas("Overlay", {float(o.width), float(o.height)});
     overlay->getComponent<Canvas>()->keepInSafeArea = false;
     GameObject* cover = stretched("Cover", overlay);
@@ -70,7 +74,8 @@ TEST_P(SafeAreaLayout, EverythingStaysInsideAndCornersFollowTheSafeEdges) {
 
     const float eps = 0.5f;
     for (const auto& item : UiSystem::get()->items()) {
-        if (item.canvas->gameObject().name() != "Screen" || item.graphic->gameObject().name() == "Label")
+        if (item.canvas->gameObject().name() != "Screen" || item.graphic->gameObject().name() == "Label" ||
+            item.graphic->gameObject().name() == "Dimmer")
             continue;
         const Bounds b = boundsOf(*item.rect);
         EXPECT_GE(b.x0, a.x - eps) << item.graphic->gameObject().name();
@@ -85,6 +90,17 @@ TEST_P(SafeAreaLayout, EverythingStaysInsideAndCornersFollowTheSafeEdges) {
     const Bounds btn = boundsOf(RectTransform::of(*close));
     EXPECT_NEAR(btn.x1, a.x + a.width, eps) << "the corner button sits at the safe area's corner";
     EXPECT_NEAR(btn.y1, a.y + a.height, eps);
+    for (GameObject* covering : {cover, dimmer}) {
+        SCOPED_TRACE(covering->name());
+        const Bounds full = boundsOf(RectTransform::of(*covering));
+        EXPECT_NEAR(full.x0, 0, eps);
+        EXPECT_NEAR(full.y0, 0, eps);
+        EXPECT_NEAR(full.x1, o.width, eps);
+        EXPECT_NEAR(full.y1, o.height, eps);
+    }
+    const Bounds kept = boundsOf(RectTransform::of(*dimmerButton));
+    EXPECT_NEAR(kept.x1, a.x + a.width, eps) << "what a cover holds stays in the safe area";
+    EXPECT_NEAR(kept.y1, a.y + a.height, eps);
     const Bounds full = boundsOf(RectTransform::of(*cover));
     EXPECT_NEAR(full.x0, 0, eps);
     EXPECT_NEAR(full.y0, 0, eps);
@@ -93,6 +109,8 @@ TEST_P(SafeAreaLayout, EverythingStaysInsideAndCornersFollowTheSafeEdges) {
 
     // Taps reach the button where it is drawn, and the notch's corner of the screen takes nothing.
     const Vec2 onButton{(btn.x0 + btn.x1) / 2, o.height - (btn.y0 + btn.y1) / 2};
+    dimmer->setActive(false);
+    UiSystem::get()->layout();
     EXPECT_EQ(UiSystem::get()->raycast(onButton), close);
     EXPECT_EQ(UiSystem::get()->raycast({o.width - 2.0f, 2.0f}), nullptr);
     Device::setSafeAreaInsets({});

@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "support/RuntimeFixture.h"
+#include "support/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -350,3 +351,36 @@ TEST_F(AdvertisementManagerTest, SharingOpensItsAddressThenLogsAndDoesNothingOff
 }
 
 } // namespace
+
+// The third video's offer flag and weapon are one step: a refused write at any point of it leaves
+// neither, so the offer stays and the next video grants the weapon.
+TEST_F(AdvertisementManagerTest, ARefusedWriteOfTheAK47GrantLeavesTheOfferAndNoHalfGrant) {
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("write point " + std::to_string(n));
+        startRuntime();
+        startGame();
+        prefs().setInt(StaticKey::Rewarded_Video_AK47, 1);
+        prefs().setInt(StaticKey::AK47RewardedButton, 0);
+        prefs().setInt("HaseWeapon5", 0);
+        auto seen = std::make_shared<std::vector<std::string>>();
+        prefs().setWriteFault(testing_support::faultAtWrite(n, testing_support::AtWrite::Refuse, seen,
+                                                            {"AK47RewardedButton", "HaseWeapon5"}));
+        events.clear();
+        screen()->setActive(false);
+        watch(Reward::AK47, AdOutcome::Complete, screen());
+        EXPECT_EQ(seen->size(), static_cast<size_t>(n));
+        EXPECT_EQ(prefs().getInt(StaticKey::AK47RewardedButton), 0);
+        EXPECT_EQ(prefs().getInt("HaseWeapon5"), 0);
+        EXPECT_FALSE(screen()->activeSelf()) << "no reward screen for a grant that was not saved";
+        EXPECT_TRUE(events.empty());
+        prefs().setWriteFault({});
+        startRuntime();
+        EXPECT_EQ(prefs().getInt(StaticKey::AK47RewardedButton), 0);
+        EXPECT_EQ(prefs().getInt("HaseWeapon5"), 0);
+        EXPECT_EQ(prefs().getInt(StaticKey::Rewarded_Video_AK47), 1);
+        startGame();
+        watch(Reward::AK47, AdOutcome::Complete, screen());
+        EXPECT_EQ(prefs().getInt(StaticKey::AK47RewardedButton), 1);
+        EXPECT_EQ(prefs().getInt("HaseWeapon5"), 1);
+    }
+}

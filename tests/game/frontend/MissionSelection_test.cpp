@@ -7,6 +7,7 @@
 #include "game/frontend/Menu.h"
 
 #include "engine/core/Objects.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 #include <array>
@@ -201,4 +202,49 @@ TEST_F(MissionList, ClosingTheUnlockRewardOpensTheNextMission) {
     menu("RewardLevelScreenClose");
     EXPECT_FALSE(shown("Canvas/RewardLevelScreen"));
     EXPECT_TRUE(playable(2));
+}
+
+// A tap on a locked mission answers with a bubble of its own above that button, naming the mission
+// to complete first; the locked button stays locked and unchosen. Completed missions carry a tick.
+TEST_F(MissionList, ALockedMissionSaysWhatToCompleteAndCompletedOnesAreTicked) {
+    setPref("LevelCompleteByUser", 2);
+    toMenu();
+    openList();
+    for (int m = 1; m <= 5; ++m)
+        EXPECT_EQ(shown(levelButton(m) + "/Tick"), m <= 2) << m;
+    const std::string bubble = "Canvas/LevelScreen/LockedHint";
+    EXPECT_FALSE(shown(bubble));
+
+    const struct {
+        int mission;
+        bool answers;
+        const char* words;
+    } taps[] = {{5, true, "Complete mission 04 first"}, {4, true, "Complete mission 03 first"},
+                {3, false, nullptr}}; // playable: chosen, no bubble
+    for (const auto& k : taps) {
+        SCOPED_TRACE(k.mission);
+        engine::Vec3 c[4];
+        engine::ui::RectTransform::of(*engine::find(levelButton(k.mission))).worldCorners(c);
+        const float h = static_cast<float>(engine::Screen::height());
+        const float x = (c[0].x + c[2].x) / 2, y = h - (c[0].y + c[2].y) / 2;
+        drive({{"cmd", "tap"}, {"x", x}, {"y", y}});
+        step(1);
+        EXPECT_EQ(shown(bubble), k.answers);
+        if (!k.answers) {
+            EXPECT_EQ(prefString("LevelToPlay"), FormatTwoDigits(k.mission));
+            continue;
+        }
+        EXPECT_EQ(text(bubble + "/Text"), k.words);
+        EXPECT_FALSE(playable(k.mission));
+        EXPECT_EQ(prefString("LevelToPlay"), "02") << "a locked tap chooses nothing";
+        engine::Vec3 b[4];
+        engine::ui::RectTransform::of(*engine::find(bubble)).worldCorners(b);
+        EXPECT_NEAR(b[0].y, c[1].y, 12) << "sits on the button's top edge";
+        EXPECT_LE(b[0].x, x) << "over the button (kept on screen at the list's ends)";
+        EXPECT_GE(b[2].x, x);
+        EXPECT_GE(b[0].x, -14.0f);
+        EXPECT_LE(b[2].x, static_cast<float>(engine::Screen::width()) + 14);
+    }
+    stepSeconds(2);
+    EXPECT_FALSE(shown(bubble)) << "the bubble goes after a moment";
 }

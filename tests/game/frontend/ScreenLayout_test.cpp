@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "packages/mediation/Mediation.h"
 
 using namespace frontend_testing;
 
@@ -83,6 +84,24 @@ TEST_P(ScreenLayout, ButtonsAreLargeAndUncovered) {
         dialog->setActive(true); // as the advertising manager shows it after a paid video
         EXPECT_GE(checkButtons(std::string("Canvas/") + name), 1);
         dialog->setActive(false);
+    }
+}
+
+// The loading bar and its percentage sit above the banner, which stays up while the menu loads a
+// mission.
+TEST_P(ScreenLayout, LoadingBarAndPercentageClearTheBanner) {
+    toMenu();
+    drive({{"cmd", "ads.configure"},
+           {"fill", {{"banner", true}, {"interstitial", false}, {"rewarded", false}}}});
+    engine::find("Canvas")->findChild("LoadingScreen")->setActive(true);
+    step(2);
+    const auto banner = mediation::Mediation::instance().bannerRect(); // top-left origin
+    ASSERT_GT(banner.h, 0);
+    const float bannerTop = static_cast<float>(engine::Screen::height()) - banner.y; // bottom-left origin
+    for (const char* part : {"Canvas/LoadingScreen/Bar", "Canvas/LoadingScreen/Progress"}) {
+        engine::Vec3 c[4];
+        engine::ui::RectTransform::of(*engine::find(part)).worldCorners(c);
+        EXPECT_GE(c[0].y, bannerTop + 4) << part << " is under the banner";
     }
 }
 

@@ -173,3 +173,32 @@ TEST_F(SoundTest, MenuMusicPausesWhileTheGameIsAway) {
     EXPECT_EQ(sound()["music"], 1.0);
     EXPECT_EQ(sound()["master"], 0.0) << "nothing heard with sound off";
 }
+
+// The greyed button is the state in force: the screen says so in words and lights a mark on it, in
+// every row that greys its choice (sound, adverts, frame rate).
+TEST_F(SoundTest, TheStateInForceIsSaidAndMarked) {
+    toMenu();
+    menu("SettingScreen");
+    step(1);
+    const std::string row = "Canvas/SettingScreen/";
+    const struct {
+        const char* press; // nothing: as the screen opens on a fresh install
+        const char* words;
+        const char* marked;
+        const char* unmarked;
+    } steps[] = {
+        {nullptr, "SOUND: ON", "Sound/On", "Sound/Off"},
+        {"Sound/Off", "SOUND: OFF", "Sound/Off", "Sound/On"},
+        {"Sound/On", "SOUND: ON", "Sound/On", "Sound/Off"},
+        {"Fps/Fps30", "SOUND: ON", "Fps/Fps30", "Fps/Fps60"},
+    };
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.press ? k.press : "opened");
+        if (k.press) press(row + k.press);
+        step(1);
+        EXPECT_EQ(text(row + "Sound/Caption"), k.words);
+        EXPECT_FALSE(get(row + k.marked)["interactable"].get<bool>());
+        EXPECT_TRUE(shown(row + k.marked + "/InForce"));
+        EXPECT_FALSE(shown(row + k.unmarked + "/InForce"));
+    }
+}

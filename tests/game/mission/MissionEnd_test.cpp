@@ -4,6 +4,10 @@
 
 #include "game/mission/MissionHooks.h"
 
+#include "support/WriteFaults.h"
+
+#include <climits>
+
 using namespace mission_testing;
 using engine::Prefs;
 
@@ -149,4 +153,55 @@ TEST_F(MissionTest, NextLevelStoresAndBuildsTheNextMission) {
     waitForLoad();
     EXPECT_EQ(manager().levelNo, "02");
     EXPECT_TRUE(shown(manager().allLevels->child(1)));
+}
+
+// The payout and the unlock are one step: refused at any of its write points, neither is kept, so
+// the mission is neither paid without its unlock nor unlocked without its pay.
+TEST_F(MissionTest, APayoutRefusedAtAnyWriteKeepsNeitherCashNorUnlock) {
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE("write point " + std::to_string(n));
+        GameManager& gm = play("01");
+        Prefs::SetInt(StaticKey::GameCash, 1000);
+        Prefs::SetInt(StaticKey::LevelCompleteByUser, 0);
+        auto seen = std::make_shared<std::vector<std::string>>();
+        rt->prefs().setWriteFault(testing_support::faultAtWrite(
+            n, testing_support::AtWrite::Refuse, seen, {"GameCash", "LevelCompleteByUser"}));
+        engine::LogCapture log;
+        gm.enemyKill = 100;
+        gm.LevelComplete();
+        seconds(2.05);
+        EXPECT_EQ(seen->size(), static_cast<size_t>(n));
+        EXPECT_TRUE(shown(gm.levelCompleteScreen));
+        EXPECT_EQ(Prefs::GetInt(StaticKey::GameCash), 1000);
+        EXPECT_EQ(Prefs::GetInt(StaticKey::LevelCompleteByUser), 0);
+        EXPECT_TRUE(logged(log, engine::LogLevel::Error, "not saved"));
+        rt->prefs().setWriteFault({});
+        play("01");
+        EXPECT_EQ(Prefs::GetInt(StaticKey::GameCash), 1000);
+        EXPECT_EQ(Prefs::GetInt(StaticKey::LevelCompleteByUser), 0);
+    }
+}
+
+TEST_F(MissionTest, APayoutOnCashNearTheLimitStopsAtTheLimit) {
+    struct Case {
+        int cash, bonus, kills;
+        const char* total;
+        int after;
+    } cases[] = {
+        {INT_MAX - 50, 100, 20, "120", INT_MAX},
+        {INT_MAX, 100, 0, "100", INT_MAX},
+        {0, INT_MAX, 100, "2147483647", INT_MAX}, // the shown total stops at the limit too
+        {5, 100, 20, "120", 125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cash);
+        records[0].levelCompleteBounes = c.bonus;
+        GameManager& gm = play("01");
+        Prefs::SetInt(StaticKey::GameCash, c.cash);
+        gm.enemyKill = c.kills;
+        gm.LevelComplete();
+        seconds(2.05);
+        EXPECT_EQ(text(gm.totleScoreText), c.total);
+        EXPECT_EQ(Prefs::GetInt(StaticKey::GameCash), c.after);
+    }
 }

@@ -19,6 +19,12 @@ namespace {
 const char* kNine[] = {"icon_1.jpg", "icon_2.jpg", "icon_3.jpg", "fg_l_1.jpg", "fg_l_2.jpg",
                        "fg_l_3.jpg", "fg_p_1.jpg", "fg_p_2.jpg", "fg_p_3.jpg"};
 
+bool loggedPart(const engine::LogCapture& log, LogLevel level, const std::string& part) {
+    for (const auto& l : log.lines())
+        if (l.level == level && l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
 std::string storeLink(const std::string& id) {
     return "https://play.example.com/store/apps/details?id=" + id;
 }
@@ -303,3 +309,76 @@ TEST_F(CatalogueFetch, ACatalogueThatReadsButFailsInTheSelectionIsReportedAsNotI
 }
 
 } // namespace
+
+// Ten thousand entries with one id fill the same slot again and again: the slot keeps the last
+// entry's link, and its three pictures are downloaded once, not thirty thousand times.
+TEST_F(CatalogueFetch, ACatalogueRepeatingOneGameDownloadsEachPictureOnce) {
+    json games = json::array({game(kOwnId, "alpha", "alpha", "bravo", 3)});
+    for (int i = 0; i < 10000; ++i) games.push_back(game("alpha"));
+    games.push_back(game("bravo"));
+    serveCatalogue(games);
+    engine::LogCapture log;
+    ASSERT_TRUE(runUntil([&] { return CheckForUpdate::instance->catalogue().gameInfo.has_value(); }));
+    EXPECT_LE(web().running() + web().waiting(), 9u);
+    EXPECT_LE(web().running(), web().maxTransfers());
+    ASSERT_TRUE(settle());
+    expectSlot(1, "alpha");
+    expectSlot(2, "alpha");
+    expectSlot(3, "bravo");
+    EXPECT_EQ(log.count(LogLevel::Info, "Success"), 9u);
+}
+
+// A catalogue read over https keeps its pictures on https: a plain http picture is not fetched,
+// and the cached file stays; a plain catalogue server may list plain pictures.
+TEST_F(CatalogueFetch, PicturesOfAnHttpsCatalogueComeOverHttpsOnly) {
+    for (bool secureCatalogue : {true, false}) {
+        SCOPED_TRACE(secureCatalogue ? "https catalogue" : "http catalogue");
+        engine::Files::writeAll(engine::Files::dataFile("icon_1.jpg"), "old icon");
+        Prefs::SetInt("AdvertismentVersion", 0);
+        json alpha = game("alpha");
+        alpha["appIconUrl"] = server->http("/art/alpha/icon.png");
+        alpha["appFGUrl_l"] = server->https("/redirect?to=" + server->http("/art/alpha/fg_l.png"));
+        serveCatalogue(json::array({game(kOwnId, "alpha", "", "", 5), alpha}));
+        startGame(secureCatalogue ? server->https("") : server->http(""));
+        engine::LogCapture log;
+        ASSERT_TRUE(runUntil([&] { return CheckForUpdate::instance->catalogue().gameInfo.has_value(); }));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(cached("icon_1.jpg"), secureCatalogue ? "old icon" : artBytes("alpha", "icon"));
+        EXPECT_EQ(cached("fg_l_1.jpg"), "<absent>") << "an https picture is never redirected to http";
+        EXPECT_EQ(cached("fg_p_1.jpg"), artBytes("alpha", "fg_p"));
+        if (secureCatalogue) {
+            EXPECT_TRUE(loggedPart(log, LogLevel::Info, "is not an https address"));
+        }
+        std::filesystem::remove(engine::Files::dataFile("fg_p_1.jpg"));
+    }
+}
+
+TEST_F(CatalogueFetch, ACatalogueNestedDeeperThanItNeedsIsRefusedBeforeItIsRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string extra = json{{"gameInfo", json::array({game(kOwnId, "alpha", "", "", 1)})},
+                                   {"meta", {{"a", {{"b", json::array({1})}}}}}}.dump();
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"deep arrays", "{\"gameInfo\": " + deep + "}", false},
+        {"one level to spare", extra, true},
+        {"brackets in strings do not count", json{{"gameInfo", json::array({game(kOwnId, "[[[[[[[[", "", "", 1)})}}.dump(),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->serveAt(kAndroidCatalogue, c.text);
+        startGame(server->https(""));
+        engine::LogCapture log;
+        ASSERT_TRUE(runUntil([&] {
+            return CheckForUpdate::instance->catalogue().gameInfo.has_value() ||
+                   log.contains(LogLevel::Warning, "File was not in correct format");
+        }));
+        EXPECT_EQ(CheckForUpdate::instance->catalogue().gameInfo.has_value(), c.read);
+        if (!c.read) {
+            EXPECT_TRUE(loggedPart(log, LogLevel::Info, "levels deep"));
+        }
+    }
+}

@@ -124,7 +124,7 @@ TEST_F(MoreGamesTest, AllIconsCachedLoadsThemAndStartsNoRetry) {
     EXPECT_FALSE(CheckForUpdate::instance->downloadImageAgain);
 }
 
-TEST_F(MoreGamesTest, AMissingIconGetsItsFallbackAndFiveSecondsLaterEveryImageIsRequestedAgain) {
+TEST_F(MoreGamesTest, AMissingIconGetsItsFallbackAndFiveSecondsLaterTheMissingImagesAreRequestedAgain) {
     cacheIcons({1, 3});
     engine::Prefs::SetInt("AdvertismentVersion", 4); // unchanged: the catalogue alone fetches nothing
     serveCatalogue(json::array(
@@ -150,7 +150,10 @@ TEST_F(MoreGamesTest, AMissingIconGetsItsFallbackAndFiveSecondsLaterEveryImageIs
     EXPECT_TRUE(CheckForUpdate::instance->downloadImageAgain);
     ASSERT_TRUE(settle());
     EXPECT_EQ(cached("icon_2.jpg"), artBytes("bravo", "icon"));
-    EXPECT_EQ(cached("icon_1.jpg"), artBytes("alpha", "icon")); // every image of every slot again
+    // Only what is missing: the cached icons stay as they were, the feature graphics arrive.
+    EXPECT_EQ(cached("icon_1.jpg"), png(8, 8));
+    EXPECT_EQ(cached("fg_l_1.jpg"), artBytes("alpha", "fg_l"));
+    EXPECT_EQ(log.count(LogLevel::Info, "Success"), 7u);
 
     // The next retry finds all three icons and ends the repetition.
     runSeconds(6);

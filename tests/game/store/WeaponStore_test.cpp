@@ -93,7 +93,7 @@ TEST_F(WeaponStoreTest, ExactCashBuysAndOneShortOpensTheMoreCashOffer) {
     const auto& w = showSlot(4);
     EXPECT_TRUE(buyShown());
     EXPECT_FALSE(upgradeShown());
-    EXPECT_EQ(text("Canvas/WeaponScreen/Buy/PriceTag/Price"), std::to_string(w.price));
+    EXPECT_EQ(text("Canvas/WeaponScreen/PriceTag/Price"), std::to_string(w.price));
 
     setPref("GameCash", w.price - 1);
     op("BuyWeapon");
@@ -146,4 +146,53 @@ TEST_F(WeaponStoreTest, UpgradesMoveTheLevelMarkerAndAddTheBaseValues) {
     EXPECT_TRUE(shown("Canvas/MoreCashScreen")) << "one short";
     EXPECT_EQ(prefInt("Kestrel_Weapon_Level3"), 1);
     EXPECT_EQ(prefInt("Kestrel_Weapon_Damage3"), 3 * w.damage);
+}
+
+// What the screen says beside the specified labels: the button on show names its cost, the level has
+// its number, an owned weapon says so, and the gun's figures follow the weapon (damage as upgraded).
+TEST_F(WeaponStoreTest, ButtonsNameTheirCostAndTheLevelReadsAsANumber) {
+    openStore();
+    const auto& w = showSlot(4);
+    const std::string cost = std::to_string(w.price);
+    setPref("GameCash", w.price * 3);
+    const struct {
+        const char* step;
+        const char* button; // the one on show
+        const char* caption;
+        const char* level;
+        bool owned;
+        int damage;
+    } steps[] = {
+        {"for sale", "Buy", "BUY ", "LEVEL 1 / 3", false, 1},
+        {"BuyWeapon", "Upgrade", "UPGRADE ", "LEVEL 1 / 3", true, 1},
+        {"UpgradeWeapon", "Upgrade", "UPGRADE ", "LEVEL 2 / 3", true, 2},
+        {"UpgradeWeapon", nullptr, nullptr, "LEVEL 3 / 3  MAX", true, 3},
+    };
+    for (const auto& k : steps) {
+        SCOPED_TRACE(k.step);
+        if (std::string(k.step) != "for sale") op(k.step);
+        EXPECT_EQ(buyShown(), k.button && std::string(k.button) == "Buy");
+        EXPECT_EQ(upgradeShown(), k.button && std::string(k.button) == "Upgrade");
+        if (k.button) {
+            EXPECT_EQ(text(std::string("Canvas/WeaponScreen/") + k.button + "/Label"), k.caption + cost);
+        }
+        EXPECT_EQ(text("Canvas/WeaponScreen/PriceTag/Price"), cost) << "the price shows whatever is on sale";
+        EXPECT_EQ(text("Canvas/WeaponScreen/Levels/Caption"), k.level);
+        EXPECT_EQ(shown("Canvas/WeaponScreen/Owned"), k.owned);
+        EXPECT_EQ(text("Canvas/WeaponScreen/Figures/Damage/Value"), std::to_string(w.damage * k.damage));
+    }
+    EXPECT_EQ(text("Canvas/WeaponScreen/Figures/Magazine/Value"), std::to_string(w.magazine));
+    EXPECT_EQ(text("Canvas/WeaponScreen/Figures/Range/Value"), std::to_string(w.range) + " m");
+    showSlot(3); // another gun: its own figures, not owned
+    EXPECT_FALSE(shown("Canvas/WeaponScreen/Owned"));
+    EXPECT_NE(text("Canvas/WeaponScreen/Figures/Magazine/Value"), std::to_string(w.magazine));
+}
+
+TEST(WeaponStoreLabels, FireRatesReadAsShotsPerSecond) {
+    const struct {
+        float rate;
+        const char* shown;
+    } cases[] = {{10, "10/s"}, {1.2f, "1.2/s"}, {0.8f, "0.8/s"}, {12.04f, "12/s"}, {0, "0/s"}, {-3, "0/s"}};
+    for (const auto& k : cases)
+        EXPECT_EQ(WeaponSystem::RateLabel(k.rate), k.shown) << k.rate;
 }

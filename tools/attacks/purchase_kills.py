@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Kills the game at random moments while it buys and upgrades a weapon, and checks after each kill
+that the saved state holds whole purchases only: no cash taken without the weapon or the upgrade,
+no weapon or upgrade without its price.
+
+    tools/attacks/purchase_kills.py [--kills N] [--game build/bin/granite-squad] [--seed S]
+
+Each round starts the game under the driver on one data folder, opens the store on the MP5 (slot 4),
+buys it in the first round and upgrades it again and again, and is killed (SIGKILL) 0 to 30 ms after its
+first purchase answered. The store file is then read directly. Prints one line per torn state and
+a summary; exits 1 when any round tore a purchase.
+"""
+import argparse
+import json
+import os
+import random
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+START_CASH = 2_000_000_000
+SLOT = 4
+
+
+def driver_lines(position, buy, upgrades):
+    """The store on the weapon, then the buy (first round only) or an upgrade, then upgrades."""
+    lines = [
+        {"cmd": "load", "scene": "Menu"},
+        {"cmd": "call", "path": "Menu", "component": "Menu", "op": "WeaponScreen"},
+        {"cmd": "prefs.set", "key": "LastWeaponSelected", "type": "int", "value": position},
+        {"cmd": "call", "path": "Canvas/WeaponScreen", "component": "WeaponSystem",
+         "op": "BuyWeapon" if buy else "UpgradeWeapon"},
+    ]
+    lines += [{"cmd": "call", "path": "Canvas/WeaponScreen", "component": "WeaponSystem",
+               "op": "UpgradeWeapon"}] * upgrades
+    return "".join(json.dumps(line) + "\n" for line in lines)
+
+
+def store_weapon(game, data):
+    """The MP5's position in the store list and its price, damage and force."""
+    request = (json.dumps({"cmd": "load", "scene": "Menu"}) + "\n" +
+               json.dumps({"cmd": "get", "path": "Canvas/WeaponScreen"}) + "\n" +
+               json.dumps({"cmd": "quit"}) + "\n")
+    out = subprocess.run([game, "--headless", "--drive", "--data-dir", data], input=request,
+                         capture_output=True, text=True, timeout=60).stdout.splitlines()
+    order = json.loads(out[1])["components"]["WeaponSystem"]["WeaponOrder"]
+    for position, w in enumerate(order):
+        if w["index"] == SLOT:
+            return position, w["price"], w["damage"], w["force"]
+    raise SystemExit("no weapon in slot %d" % SLOT)
+
+
+def saved(data):
+    db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+    rows = dict(db.execute("SELECT key, ival FROM prefs").fetchall())
+    db.close()
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--kills", type=int, default=1000)
+    ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "../../build/bin/granite-squad"))
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+    rnd = random.Random(args.seed)
+    data = tempfile.mkdtemp(prefix="purchase-kills-")
+    position, price, damage, force = store_weapon(args.game, data)
+    db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+    db.execute("INSERT INTO prefs (key, kind, ival, fval, sval) VALUES ('GameCash', 0, ?, 0, '') "
+               "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival", (START_CASH,))
+    db.commit()
+    db.close()
+
+    torn = 0
+    steps = 0
+    started = time.time()
+    for round_ in range(args.kills):
+        game = subprocess.Popen([args.game, "--headless", "--drive", "--data-dir", data],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                text=True)
+        game.stdin.write(driver_lines(position, round_ == 0, 3000))
+        game.stdin.flush()
+        for _ in range(4):  # load, screen, position, the first purchase
+            game.stdout.readline()
+        time.sleep(rnd.uniform(0, 0.03))
+        game.send_signal(signal.SIGKILL)
+        game.wait()
+        for stream in (game.stdin, game.stdout):
+            try:
+                stream.close()
+            except OSError:
+                pass
+        s = saved(data)
+        owned = s.get("HaseWeapon%d" % SLOT, 0)
+        level = s.get("Kestrel_Weapon_Level%d" % SLOT, 1)
+        expected_cash = START_CASH - price * (owned + level - 1)
+        whole = (s.get("GameCash") == expected_cash and
+                 s.get("Kestrel_Weapon_Damage%d" % SLOT, damage) == level * damage and
+                 s.get("Kestrel_Weapon_Force%d" % SLOT, force) == level * force)
+        steps = owned + level - 1
+        if not whole:
+            torn += 1
+            print("round %d torn: %s" % (round_ + 1, s))
+    print("%d kills, %d torn; %d purchases and upgrades saved whole in %.0f s" %
+          (args.kills, torn, steps, time.time() - started))
+    return 1 if torn else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
