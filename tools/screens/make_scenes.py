@@ -32,6 +32,30 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), ancho
     return r
 
 
+def portrait(pos, size, anchor=(0.5, 0.5)):
+    """Where a rectangle goes while the screen is taller than wide (PortraitLayout)."""
+    return {"type": "PortraitLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def upright(o, pos, size, anchor=(0.5, 0.5)):
+    """The object or template copy `o` with a portrait placement as well."""
+    o.setdefault("components", []).append(portrait(pos, size, anchor))
+    return o
+
+
+def portrait(pos, size, anchor=(0.5, 0.5)):
+    """Where a rectangle goes while the screen is taller than wide (PortraitLayout)."""
+    return {"type": "PortraitLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def upright(o, pos, size, anchor=(0.5, 0.5)):
+    """The object or template copy `o` with a portrait placement as well."""
+    o.setdefault("components", []).append(portrait(pos, size, anchor))
+    return o
+
+
 def stretch(inset=(0, 0)):
     return rect((0, 0), size=(-inset[0], -inset[1]), anchor_max=(1, 1))
 
@@ -191,6 +215,12 @@ def main_menu():
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
     bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
               for i, (n, c, m) in enumerate(links)]
+    # Held upright the menu is a column: title, the two main buttons larger, the four offers in a
+    # two-by-two grid under them, the links at the foot.
+    upright(ak47, (-160, -200), (300, 150))
+    upright(more_games, (160, -200), (300, 150))
+    upright(unlock, (-160, -370), (300, 120))
+    upright(promo, (160, -370), (300, 120))
     return obj("MainMenu", cover(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), children=[
         obj("TopBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), image([0.04, 0.05, 0.06, 0.55], raycast=False),
             children=[cash_panel("Cash", "CashText"),
@@ -198,10 +228,14 @@ def main_menu():
                              [menu_call("SettingScreen")], "Secondary", 24),
                       button("Quit", rect((1, 1), (-76, -48), (120, 64)), "QUIT", [menu_call("ExitScreen")],
                              "Secondary", 24)]),
-        label("Title", rect((0.5, 1), (0, -150), (700, 84)), "GRANITE SQUAD", 72, GOLD),
-        label("Subtitle", rect((0.5, 1), (0, -214), (700, 44)), "A S S A U L T", 36, WHITE),
-        button("Play", rect(pos=(0, 20), size=(340, 104)), "PLAY", [menu_call("MissionScreen")], size=52),
-        button("Store", rect(pos=(0, -92), size=(340, 84)), "ARMORY", [menu_call("WeaponScreen")], size=36),
+        upright(label("Title", rect((0.5, 1), (0, -150), (700, 84)), "GRANITE SQUAD", 72, GOLD),
+                (0, -190), (700, 96), (0.5, 1)),
+        upright(label("Subtitle", rect((0.5, 1), (0, -214), (700, 44)), "A S S A U L T", 36, WHITE),
+                (0, -262), (700, 48), (0.5, 1)),
+        upright(button("Play", rect(pos=(0, 20), size=(340, 104)), "PLAY", [menu_call("MissionScreen")], size=52),
+                (0, 150), (460, 130)),
+        upright(button("Store", rect(pos=(0, -92), size=(340, 84)), "ARMORY", [menu_call("WeaponScreen")], size=36),
+                (0, 8), (460, 100)),
         ak47, unlock, more_games, promo, *bottom,
     ])
 
