@@ -13,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,61 @@ static void BM_GameSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// Mission 1 built in the day scene, its objective closed, the player unkillable and holding fire.
+GameManager& startMission(engine::Runtime& rt, benchmark::State& state) {
+    engine::input() = {};
+    engine::Prefs::SetString("LevelToPlay", "01");
+    if (!rt.sceneManager().load("GamePlay")) state.SkipWithError("scene did not load");
+    auto* gm = engine::find("GameManager")->getComponent<GameManager>();
+    gm->ObjectiveContinue();
+    shooter::FpsPlayer* player = gm->fpsPlayer();
+    player->maxHitPoints = player->hitPoints = 1e9f;
+    player->autoFire = false; // the enemies live on
+    return *gm;
+}
+
+void countEnemies(benchmark::State& state) {
+    int alive = 0, shots = 0;
+    for (auto* e : shooter::shooterSystem().enemies()) {
+        alive += e->alive;
+        shots += e->shotsFired();
+    }
+    state.counters["enemies"] = alive;
+    state.counters["enemyShots"] = shots;
+}
+
+// Replaces the mission's enemies by `count` soldiers in rows across the open field behind the
+// huts, facing the player's start, drawn from the mission's own enemy templates.
+void replaceEnemies(GameManager& gm, int count) {
+    std::vector<engine::ObjectRef> kept;
+    for (auto& ref : gm.levelResources) {
+        engine::GameObject* o = ref.get();
+        if (o && o->getComponent<shooter::Enemy>())
+            engine::destroy(o);
+        else
+            kept.push_back(ref);
+    }
+    gm.levelResources = std::move(kept);
+    engine::GameObject* level = gm.allLevels->child(0);
+    const float x0 = -18, x1 = 18, z0 = 15, z1 = 28;
+    const int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * (x1 - x0) / (z1 - z0)))));
+    const int rows = (count + cols - 1) / cols;
+    const engine::Quat facing = engine::eulerDegrees({0, 180, 0});
+    for (int i = 0; i < count; ++i) {
+        const float u = cols > 1 ? float(i % cols) / float(cols - 1) : 0.5f;
+        const float v = rows > 1 ? float(i / cols) / float(rows - 1) : 0.5f;
+        const engine::Vec3 local{x0 + (x1 - x0) * u, 0.1f, z0 + (z1 - z0) * v};
+        const auto& tmpl = gm.enemyRefrance[static_cast<size_t>(i) % gm.enemyRefrance.size()];
+        if (auto* e = engine::instantiate(tmpl, level->transform().transformPoint(local), facing))
+            gm.levelResources.emplace_back(e);
+    }
+    gm.levelEnemyCount = count;
+}
+
+} // namespace
+
 // One frame of mission 1 while the player stands in the open and the enemies come for him: senses,
 // movement, shots, physics steps, the HUD. The player cannot die, so the fight goes on throughout.
 static void BM_MissionFrame(benchmark::State& state) {
@@ -51,29 +109,44 @@ static void BM_MissionFrame(benchmark::State& state) {
     o.dataDir = data.string();
     o.seed = 3;
     engine::Runtime rt(o);
-    engine::input() = {};
-    engine::Prefs::SetString("LevelToPlay", "01");
-    if (!rt.sceneManager().load("GamePlay")) state.SkipWithError("scene did not load");
-    auto* gm = engine::find("GameManager")->getComponent<GameManager>();
-    gm->ObjectiveContinue();
-    shooter::FpsPlayer* player = gm->fpsPlayer();
-    player->maxHitPoints = player->hitPoints = 1e9f;
-    player->autoFire = false; // the enemies live on
+    GameManager& gm = startMission(rt, state);
     rt.tick(1.0 / 60);
     // A shot heard across the level: every enemy comes for the player and the fight is on.
-    shooter::shooterSystem().noise(player->eyePosition(), 1000);
+    shooter::shooterSystem().noise(gm.fpsPlayer()->eyePosition(), 1000);
     for (int i = 0; i < 300; ++i)
         rt.tick(1.0 / 60);
     for (auto _ : state) {
         rt.tick(1.0 / 60);
     }
-    int alive = 0, shots = 0;
-    for (auto* e : shooter::shooterSystem().enemies()) {
-        alive += e->alive;
-        shots += e->shotsFired();
-    }
-    state.counters["enemies"] = alive;
-    state.counters["enemyShots"] = shots;
+    countEnemies(state);
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of mission 1's level with E soldiers fighting the player, who strafes left and right
+// (a second each way): how the frame grows with the enemies.
+static void BM_MissionScale(benchmark::State& state) {
+    engine::Log::setEcho(false);
+    auto data = benchDataDir("gameplay-scale");
+    engine::RuntimeOptions o;
+    o.dataDir = data.string();
+    o.seed = 3;
+    engine::Runtime rt(o);
+    GameManager& gm = startMission(rt, state);
+    replaceEnemies(gm, static_cast<int>(state.range(0)));
+    rt.tick(1.0 / 60);
+    shooter::shooterSystem().noise(gm.fpsPlayer()->eyePosition(), 1000);
+    int frame = 0;
+    auto strafe = [&] { engine::input().move = {(frame++ / 60) % 2 ? -1.0f : 1.0f, 0}; };
+    for (int i = 0; i < 300; ++i) {
+        strafe();
+        rt.tick(1.0 / 60);
+    }
+    for (auto _ : state) {
+        strafe();
+        rt.tick(1.0 / 60);
+    }
+    countEnemies(state);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_MissionScale)->Arg(4)->Arg(15)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

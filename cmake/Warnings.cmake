@@ -5,6 +5,13 @@ option(GSA_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 function(gsa_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string assignment and
+  # concatenation (GCC bugs 105329 and 105651): a false -Wrestrict wherever such code is inlined,
+  # so the warning is off for that compiler only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(GSA_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

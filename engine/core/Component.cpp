@@ -6,9 +6,35 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Runtime.h"
 
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
 namespace engine {
 
+size_t detail::nextTypeKey() {
+    static size_t next = 0;
+    return next++;
+}
+
+CastTable& castTableFor(const std::type_info& dynamicType) {
+    static std::unordered_map<std::type_index, std::unique_ptr<CastTable>> tables;
+    auto& t = tables[std::type_index(dynamicType)];
+    if (!t) t = std::make_unique<CastTable>();
+    return *t;
+}
+
 Component::~Component() = default;
+
+void Component::update() {
+    if (Runtime::exists()) Runtime::current().phaseNotOverridden(*this, Phase::Update);
+}
+void Component::lateUpdate() {
+    if (Runtime::exists()) Runtime::current().phaseNotOverridden(*this, Phase::LateUpdate);
+}
+void Component::fixedUpdate() {
+    if (Runtime::exists()) Runtime::current().phaseNotOverridden(*this, Phase::FixedUpdate);
+}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -38,9 +64,11 @@ void Component::setEnabled(bool enabled) {
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;
+        Runtime::current().componentEnabled(*this);
         onEnable();
     } else if (!enabled && enableCalled_) {
         enableCalled_ = false;
+        Runtime::current().componentDisabled(*this);
         onDisable();
     }
 }
@@ -56,6 +84,7 @@ RoutineHandle Component::startRoutine(Routine routine) {
     slot->routine = std::move(routine);
     RoutineSlot* raw = slot.get();
     routines_.push_back(std::move(slot));
+    Runtime::current().routineStarted(*this);
     RoutineScheduler::resume(*raw); // runs at once up to its first wait
     return RoutineHandle{raw->id};
 }

@@ -2,12 +2,24 @@
 // Components: behaviour attached to a scene object. The engine calls the entry points below;
 // a component overrides the ones it needs.
 #include "engine/core/Routine.h"
+#include "engine/core/TypeKey.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
+
+// Whether components of one dynamic type are a T, per T's typeKey: -1 not asked yet. One
+// dynamic_cast answers the first time a pair is met; component lookups then cast nothing.
+struct CastTable {
+    std::vector<int8_t> isA;
+};
+CastTable& castTableFor(const std::type_info& dynamicType);
 
 class GameObject;
 class Transform;
@@ -34,6 +46,25 @@ class Component {
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
+    // This component as a T (its class or a base of it), or null.
+    template <class T> T* as() { return const_cast<T*>(std::as_const(*this).template as<T>()); }
+    template <class T> const T* as() const {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else {
+            if (!casts_) return dynamic_cast<const T*>(this);
+            const size_t key = typeKey<std::remove_cv_t<T>>();
+            auto& isA = casts_->isA;
+            if (key >= isA.size()) isA.resize(key + 1, -1);
+            if (isA[key] < 0) isA[key] = dynamic_cast<const T*>(this) ? 1 : 0;
+            if (!isA[key]) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>)
+                return static_cast<const T*>(this);
+            else
+                return dynamic_cast<const T*>(this); // another base beside Component
+        }
+    }
+
     // The registered type (name, fields, operations), or null for unregistered components.
     const TypeInfo* typeInfo() const { return type_; }
     const std::string& typeName() const;
@@ -48,13 +79,14 @@ class Component {
   protected:
     Component() = default;
 
-    // Entry points.
+    // Entry points. An override never calls the base's update, lateUpdate or fixedUpdate: the base
+    // tells the runtime that the component has none, and it is not called for that phase again.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    virtual void update();
+    virtual void lateUpdate();
+    virtual void fixedUpdate();
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // A declared field was written while running (the driver's set): apply it as if loaded with it.
@@ -83,6 +115,10 @@ class Component {
     bool started_ = false;
     bool destroyed_ = false;
     int updateSlot_ = -1;
+    uint64_t seq_ = 0;       // creation order, from the runtime
+    uint8_t inPhases_ = 0;   // bit per phase list of the runtime this component is in
+    uint8_t noPhases_ = 0;   // phases whose handler it does not override (found on the first call)
+    CastTable* casts_ = nullptr;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     mutable std::shared_ptr<Component> self_; // owns nothing: only its weak handles' liveness
 };

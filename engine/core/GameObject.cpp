@@ -44,6 +44,7 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
 void GameObject::attachTo(Scene* scene, GameObject* parent) {
     setSceneRecursive(scene);
     parent_ = parent;
+    transform_.parentChanged();
 }
 
 void GameObject::setSceneRecursive(Scene* scene) {
@@ -92,6 +93,7 @@ void GameObject::activateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_ && activeInHierarchy_ && !c.destroyed_ && !destroyed_) {
         c.enableCalled_ = true;
+        if (Runtime::exists()) Runtime::current().componentEnabled(c);
         c.onEnable();
     }
 }
@@ -99,6 +101,7 @@ void GameObject::activateComponent(Component& c) {
 void GameObject::deactivateComponent(Component& c) {
     if (c.enableCalled_) {
         c.enableCalled_ = false;
+        if (Runtime::exists()) Runtime::current().componentDisabled(c);
         c.onDisable();
     }
     c.stopAllRoutines();
@@ -109,6 +112,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     if (!raw->type_) raw->type_ = TypeRegistry::find(typeid(*raw));
+    raw->casts_ = &castTableFor(typeid(*raw));
     components_.push_back(std::move(component));
     if (Runtime::exists()) Runtime::current().registerComponent(*raw);
     if (activeInHierarchy_) activateComponent(*raw);

@@ -65,13 +65,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     template <class T> T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = c->template as<T>(); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     template <class T> T* getComponentInChildren(bool includeHidden = false) const {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PhaseList.h"
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
@@ -55,12 +56,10 @@ bool readyToResume(Routine::promise_type& p, double gameDelta, double realDelta,
 }
 } // namespace
 
-void RoutineScheduler::tick(const std::vector<Component*>& components, double gameDelta, double realDelta,
+void RoutineScheduler::tick(PhaseList& owners, uint64_t bound, double gameDelta, double realDelta,
                             long long frame) {
-    const size_t n = components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components[i];
-        if (!c || c->routines_.empty() || c->destroyed_ || c->gameObject().isDestroyed()) continue;
+    Runtime& rt = Runtime::current();
+    owners.run(bound, [&](Component* c) {
         auto& slots = c->routines_;
         for (size_t s = 0; s < slots.size(); ++s) {
             RoutineSlot& slot = *slots[s];
@@ -70,7 +69,8 @@ void RoutineScheduler::tick(const std::vector<Component*>& components, double ga
         }
         std::erase_if(
             slots, [](const std::unique_ptr<RoutineSlot>& s) { return !s->routine.valid() && !s->running; });
-    }
+        if (slots.empty()) rt.routinesIdle(*c);
+    });
 }
 
 } // namespace engine

@@ -47,6 +47,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& e : entries)
         if (auto s = e.factory(*this)) systems_.push_back(std::move(s));
+    systemsReady_ = true;
 }
 
 Runtime::~Runtime() {
@@ -54,6 +55,8 @@ Runtime::~Runtime() {
     destroySceneObjects(*persistent_);
     flushDestroyed();
     // Systems go after the objects that may use them, in reverse order of creation.
+    systemsReady_ = false;
+    systemCache_.clear();
     while (!systems_.empty())
         systems_.pop_back();
     g_current = previous_;
@@ -73,10 +76,60 @@ void Runtime::forEachSystem(const std::function<void(System&)>& fn) {
 
 void Runtime::registerComponent(Component& c) {
     c.updateSlot_ = static_cast<int>(components_.size());
+    c.seq_ = ++createdComponents_;
     components_.push_back(&c);
 }
 
+void Runtime::join(Component& c, Phase phase) {
+    const uint8_t bit = phaseBit(phase);
+    if ((c.inPhases_ & bit) || (c.noPhases_ & bit) || c.seq_ == 0) return;
+    c.inPhases_ |= bit;
+    list(phase).add(&c, c.seq_);
+}
+
+void Runtime::leave(Component& c, Phase phase) {
+    const uint8_t bit = phaseBit(phase);
+    if (!(c.inPhases_ & bit)) return;
+    c.inPhases_ &= static_cast<uint8_t>(~bit);
+    list(phase).remove(&c, c.seq_);
+}
+
+void Runtime::componentEnabled(Component& c) {
+    if (c.isDestroyed()) return;
+    if (!c.started_) {
+        join(c, Phase::Start);
+        return;
+    }
+    join(c, Phase::Update);
+    join(c, Phase::FixedUpdate);
+    join(c, Phase::LateUpdate);
+}
+
+void Runtime::componentDisabled(Component& c) {
+    for (Phase p : {Phase::Start, Phase::Update, Phase::FixedUpdate, Phase::LateUpdate})
+        leave(c, p);
+}
+
+void Runtime::componentDestroyed(Component& c) {
+    componentDisabled(c);
+    leave(c, Phase::Routines);
+}
+
+void Runtime::routineStarted(Component& c) {
+    if (!c.isDestroyed()) join(c, Phase::Routines);
+}
+
+void Runtime::routinesIdle(Component& c) {
+    leave(c, Phase::Routines);
+}
+
+void Runtime::phaseNotOverridden(Component& c, Phase phase) {
+    leave(c, phase);
+    c.noPhases_ |= phaseBit(phase);
+}
+
 void Runtime::unregisterComponent(Component& c) {
+    componentDestroyed(c);
     if (c.updateSlot_ < 0) return;
     if (static_cast<size_t>(c.updateSlot_) < components_.size() && components_[c.updateSlot_] == &c) {
         components_[c.updateSlot_] = nullptr;
@@ -86,6 +139,8 @@ void Runtime::unregisterComponent(Component& c) {
 }
 
 void Runtime::compactComponents() {
+    for (auto& l : phases_)
+        l.compact();
     if (removedComponents_ * 2 < components_.size() + 64) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i)
@@ -107,7 +162,8 @@ void Runtime::tick(double dt) {
         s->frameBegin();
     fixedSteps();
     runStartsAndUpdates();
-    routines_->tick(components_, time_.delta, time_.unscaledDelta, time_.frame);
+    routines_->tick(list(Phase::Routines), createdComponents_ + 1, time_.delta, time_.unscaledDelta,
+                    time_.frame);
     runLateUpdates();
     for (auto& s : systems_)
         s->afterUpdate();
@@ -137,11 +193,7 @@ void Runtime::fixedSteps() {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         ++steps;
         time_.inFixedStep = true;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
-        }
+        list(Phase::FixedUpdate).run(createdComponents_ + 1, [](Component* c) { c->fixedUpdate(); });
         for (auto& s : systems_)
             s->fixedStep(Time::fixedDeltaTime);
         time_.inFixedStep = false;
@@ -150,26 +202,19 @@ void Runtime::fixedSteps() {
 }
 
 void Runtime::runStartsAndUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->start();
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    // Components created from here on start next frame, as do those their handlers create.
+    const uint64_t bound = createdComponents_ + 1;
+    list(Phase::Start).run(bound, [this](Component* c) {
+        leave(*c, Phase::Start);
+        c->started_ = true;
+        componentEnabled(*c);
+        c->start();
+    });
+    list(Phase::Update).run(bound, [](Component* c) { c->update(); });
 }
 
 void Runtime::runLateUpdates() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    list(Phase::LateUpdate).run(createdComponents_ + 1, [](Component* c) { c->lateUpdate(); });
 }
 
 void Runtime::setApplicationFocus(bool hasFocus) {
@@ -192,15 +237,26 @@ void Runtime::setApplicationPaused(bool paused) {
             c->onApplicationPause(paused);
 }
 
+namespace {
+void forEachComponentInTree(GameObject& o, Runtime& rt, void (Runtime::*fn)(Component&)) {
+    for (auto& c : o.components())
+        (rt.*fn)(*c);
+    for (auto& ch : o.children())
+        forEachComponentInTree(*ch, rt, fn);
+}
+} // namespace
+
 void Runtime::queueDestroy(GameObject& o) {
     if (o.destroyed_) return;
     o.markDestroyed();
+    forEachComponentInTree(o, *this, &Runtime::componentDestroyed); // no calls from now on
     destroyQueue_.push_back(o.weak_from_this());
 }
 
 void Runtime::queueDestroy(Component& c) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    componentDestroyed(c);
     componentDestroyQueue_.push_back(&c);
 }
 
@@ -221,6 +277,7 @@ void Runtime::flushDestroyed() {
             GameObject& owner = c->gameObject();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
+                componentDisabled(*c);
                 c->onDisable();
             }
             c->stopAllRoutines();
@@ -272,6 +329,7 @@ void Runtime::sweepDestroyed(std::vector<std::shared_ptr<GameObject>>& objects) 
     for (auto& obj : objects) {
         obj->sweep_ = false;
         obj->parent_ = nullptr;
+        obj->transform_.parentChanged();
         obj->setSceneRecursive(nullptr);
     }
 }

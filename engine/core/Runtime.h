@@ -1,9 +1,11 @@
 #pragma once
 // The running game: scenes, time, the frame loop and the registered subsystems. One runtime exists at
 // a time; the static helpers (Time, Objects, SceneManager, Prefs) reach it through Runtime::current().
+#include "engine/core/PhaseList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeKey.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,10 +71,18 @@ class Runtime {
     RoutineScheduler& routines() { return *routines_; }
     bool inFrame() const { return inFrame_; }
 
+    // The subsystem of that type, or null; found once, then kept by the type's key.
     template <class T> T* system() const {
+        const size_t key = typeKey<T>();
+        if (key < systemCache_.size() && systemCache_[key].known) return static_cast<T*>(systemCache_[key].system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (systemsReady_) {
+            if (key >= systemCache_.size()) systemCache_.resize(key + 1);
+            systemCache_[key] = {found, true};
+        }
+        return found;
     }
 
     // The application's focus and background state, as the window reports it (or the driver
@@ -89,6 +99,17 @@ class Runtime {
     // Engine internals used by objects and components.
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
+    // A component's enable handler is about to run (it joins its phase lists) or its disable
+    // handler is (it leaves them); it was destroyed (it leaves every list at once); it started a
+    // routine; its base handler of a phase ran (it leaves that phase for good).
+    void componentEnabled(Component& c);
+    void componentDisabled(Component& c);
+    void componentDestroyed(Component& c);
+    void routineStarted(Component& c);
+    void routinesIdle(Component& c); // its last routine ended
+    void phaseNotOverridden(Component& c, Phase phase);
+    // Members of a phase list, for tests and benchmarks.
+    size_t phaseSize(Phase phase) const { return phases_[static_cast<int>(phase)].size(); }
     void queueDestroy(GameObject& o);
     void queueDestroy(Component& c);
     void flushDestroyed();
@@ -118,8 +139,20 @@ class Runtime {
     SceneManagerImpl* scenes_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;
+    struct CachedSystem {
+        void* system = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<CachedSystem> systemCache_;
+    bool systemsReady_ = false; // all made: a system not found now never will be
+    void join(Component& c, Phase phase);
+    void leave(Component& c, Phase phase);
+    PhaseList& list(Phase phase) { return phases_[static_cast<int>(phase)]; }
+
     std::vector<Component*> components_; // every live component in creation order (null: removed)
     size_t removedComponents_ = 0;
+    uint64_t createdComponents_ = 0;      // creation order of the next component
+    PhaseList phases_[kPhaseCount];
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     double fixedAccumulator_ = 0;

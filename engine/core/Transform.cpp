@@ -4,40 +4,52 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    if (GameObject* p = owner_.parent()) return p->transform().localToWorldMatrix() * local;
-    return local;
+void Transform::recompute() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (GameObject* p = owner_.parent()) {
+        const World& pw = p->transform().world();
+        world_.matrix = pw.matrix * local;
+        world_.position = Vec3(pw.matrix * Vec4(localPosition_, 1));
+        world_.rotation = pw.rotation * localRotation_;
+        world_.scale = pw.scale * localScale_;
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    stale_ = false;
 }
 
-Vec3 Transform::position() const {
-    if (GameObject* p = owner_.parent()) return p->transform().transformPoint(localPosition_);
-    return localPosition_;
+void Transform::changed() {
+    ++version_;
+    if (stale_) return; // its descendants are stale already
+    stale_ = true;
+    for (auto& c : owner_.children())
+        c->transform().ancestorChanged();
 }
 
-Quat Transform::rotation() const {
-    if (GameObject* p = owner_.parent()) return p->transform().rotation() * localRotation_;
-    return localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    if (GameObject* p = owner_.parent()) return p->transform().lossyScale() * localScale_;
-    return localScale_;
+void Transform::ancestorChanged() {
+    if (stale_) return;
+    stale_ = true;
+    ++version_;
+    for (auto& c : owner_.children())
+        c->transform().ancestorChanged();
 }
 
 void Transform::setPosition(const Vec3& world) {
     if (GameObject* p = owner_.parent())
-        localPosition_ = p->transform().inverseTransformPoint(world);
+        setLocalPosition(p->transform().inverseTransformPoint(world));
     else
-        localPosition_ = world;
+        setLocalPosition(world);
 }
 
 void Transform::setRotation(const Quat& world) {
     if (GameObject* p = owner_.parent())
-        localRotation_ = glm::inverse(p->transform().rotation()) * world;
+        setLocalRotation(glm::inverse(p->transform().rotation()) * world);
     else
-        localRotation_ = world;
+        setLocalRotation(world);
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) {

@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space accessors.
+// The world pose is kept once computed: a change of this transform, of an ancestor's or of the
+// parent marks it and every descendant stale, and the next reader recomputes it.
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -15,19 +19,28 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& r) { localRotation_ = r; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(const Quat& r) {
+        localRotation_ = r;
+        changed();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return toEulerDegrees(localRotation_); }
-    void setLocalEulerAngles(const Vec3& deg) { localRotation_ = eulerDegrees(deg); }
+    void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(eulerDegrees(deg)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
 
-    Mat4 localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const { return world().matrix; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(const Vec3& world) const {
@@ -40,16 +53,39 @@ class Transform {
 
     // Rotates about an axis given in local space by an angle in degrees.
     void rotate(const Vec3& localAxis, float degrees) {
-        localRotation_ = localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis));
+        setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
     }
     void translate(const Vec3& world) { setPosition(position() + world); }
     void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
+    // Changes whenever the world pose may have changed (this transform, an ancestor or the parent),
+    // so a reader that kept a copy of the pose knows whether to read it again.
+    uint32_t version() const { return version_; }
+    // The object was moved under another parent (or none).
+    void parentChanged() { changed(); }
+
   private:
+    struct World {
+        Mat4 matrix{1.0f};
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const World& world() const {
+        if (stale_) recompute();
+        return world_;
+    }
+    void recompute() const;
+    void changed();
+    void ancestorChanged();
+
     GameObject& owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    mutable World world_;
+    mutable bool stale_ = true; // a stale transform's descendants are all stale too
+    uint32_t version_ = 0;
 };
 
 } // namespace engine

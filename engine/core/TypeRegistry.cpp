@@ -8,9 +8,15 @@
 namespace engine {
 
 namespace {
+// Looks names up without making a string of them.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Registry {
     std::deque<TypeInfo> types; // stable addresses
-    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 Registry& registry() {
@@ -30,7 +36,7 @@ TypeInfo& TypeRegistry::add(TypeInfo info) {
 
 const TypeInfo* TypeRegistry::find(std::string_view name) {
     auto& r = registry();
-    auto it = r.byName.find(std::string(name));
+    auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 

@@ -23,6 +23,25 @@ Texture::Texture(int width, int height) {
     pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
 }
 
+Texture::Texture(Deferred, int width, int height, PixelSource source) : source_(std::move(source)) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+std::shared_ptr<Texture> Texture::deferred(int width, int height, PixelSource source) {
+    return std::make_shared<Texture>(Deferred{}, width, height, std::move(source));
+}
+
+void Texture::makePixels() const {
+    PixelSource source = std::move(source_);
+    source_ = nullptr;
+    std::vector<uint8_t> made = source();
+    if (made.size() == static_cast<size_t>(width_) * height_ * 4)
+        pixels_ = std::move(made);
+    else
+        pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 255);
+}
+
 Texture::~Texture() {
     if (deviceId && releaseDevice) releaseDevice(*this);
 }
@@ -34,6 +53,7 @@ const std::shared_ptr<Texture>& Texture::white() {
 
 void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) return;
+    source_ = nullptr;
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
@@ -42,11 +62,14 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 uint32_t Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (source_) makePixels();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-bool Texture::loadImage(std::span<const uint8_t> bytes) {
+namespace {
+// RGBA pixels of PNG or JPEG bytes and their size; nothing, with a warning, when they do not decode.
+bool decode(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, int& w, int& h) {
     if (bytes.empty()) {
         Log::warning("Image not decoded: no data");
         return false;
@@ -69,15 +92,24 @@ bool Texture::loadImage(std::span<const uint8_t> bytes) {
         Log::warning("Image not decoded: {}", SDL_GetError());
         return false;
     }
-    std::vector<uint8_t> out(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    out.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&out[static_cast<size_t>(y) * rgba->w * 4],
                     static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
-    const int w = rgba->w, h = rgba->h;
+    w = rgba->w;
+    h = rgba->h;
     SDL_FreeSurface(rgba);
+    return true;
+}
+} // namespace
+
+bool Texture::loadImage(std::span<const uint8_t> bytes) {
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    if (!decode(bytes, out, w, h)) return false;
     setPixels(w, h, std::move(out));
     return true;
 }
@@ -99,6 +131,7 @@ struct PngSink {
 
 std::string Texture::encodePng() const {
     if (width_ <= 0 || height_ <= 0) return {};
+    if (source_) makePixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
                                                         32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return {};
@@ -128,8 +161,29 @@ std::shared_ptr<Texture> Texture::fromAsset(const std::string& relativePath) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto t = create(2, 2);
-    if (!t->loadImage(bytes)) return nullptr;
+    // Refused at once (not an image, above the limits) as a decode would refuse it; otherwise
+    // decoded when first read.
+    if (const std::string refused = imageRefusal(bytes); !refused.empty()) {
+        Log::warning("Image not decoded: {}", refused);
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t;
+    if (const auto size = readImageSize(bytes)) {
+        t = deferred(size->width, size->height, [bytes = std::move(bytes), size, relativePath] {
+            std::vector<uint8_t> out;
+            int w = 0, h = 0;
+            if (!decode(bytes, out, w, h)) return std::vector<uint8_t>{};
+            if (w != size->width || h != size->height) {
+                Log::warning("Image not decoded: {} is {} x {}, not {} x {} as its header says", relativePath, w,
+                             h, size->width, size->height);
+                return std::vector<uint8_t>{};
+            }
+            return out;
+        });
+    } else {
+        t = create(2, 2);
+        if (!t->loadImage(bytes)) return nullptr;
+    }
     t->setName(relativePath);
     cache[relativePath] = t;
     return t;

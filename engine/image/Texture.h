@@ -1,8 +1,11 @@
 #pragma once
 // A texture: RGBA pixels kept in memory and uploaded to the graphics device by the renderer when it
 // first draws them (or when they change). Textures are shared: sprites, materials and pictures hold
-// them by shared pointer.
+// them by shared pointer. A texture from an image file, or painted in code, knows its size at once
+// and makes its pixels only when something first reads them, so a run that never draws (headless)
+// never decodes or paints them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,8 +24,15 @@ class Texture {
     static std::shared_ptr<Texture> create(int width, int height) {
         return std::make_shared<Texture>(width, height);
     }
-    // A texture decoded from an image file under assets/ (cached by path); null, with a warning in the
-    // log, when the file is missing or does not decode.
+    // A texture of a known size whose pixels `source` makes when they are first read: width * height
+    // RGBA pixels, or none when it fails (the texture is then opaque white).
+    using PixelSource = std::function<std::vector<uint8_t>()>;
+    static std::shared_ptr<Texture> deferred(int width, int height, PixelSource source);
+
+    // A texture from an image file under assets/ (cached by path), decoded when its pixels are first
+    // read; null, with a warning in the log, when the file is missing, is no PNG or JPEG image or is
+    // above the image limits (a file whose header reads but whose picture does not decode is logged
+    // when first read, and shows white).
     static std::shared_ptr<Texture> fromAsset(const std::string& relativePath);
     // The shared 1 x 1 white texture that untextured elements draw with.
     static const std::shared_ptr<Texture>& white();
@@ -39,7 +49,12 @@ class Texture {
     int width() const { return width_; }
     int height() const { return height_; }
     // Rows from the top, 4 bytes a pixel (R, G, B, A).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (source_) makePixels();
+        return pixels_;
+    }
+    // The pixels are still to be made (decoded or painted).
+    bool pending() const { return static_cast<bool>(source_); }
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
     uint32_t pixel(int x, int y) const; // 0xRRGGBBAA
     const std::string& name() const { return name_; }
@@ -54,9 +69,15 @@ class Texture {
     // Set by the renderer while a device context exists: frees a device texture.
     static void (*releaseDevice)(Texture& texture);
 
+    struct Deferred {};
+    Texture(Deferred, int width, int height, PixelSource source);
+
   private:
+    void makePixels() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable PixelSource source_;
     uint64_t version_ = 1;
     std::string name_;
 };

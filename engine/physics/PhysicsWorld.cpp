@@ -37,9 +37,12 @@ Quat quat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
-// The size settings of a collider, whatever its shape.
-Vec3 sizeOf(const Collider& c) {
-    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return {cc->radius, cc->height, 1};
+// The size settings of a collider, whatever its shape (`character`: it is a character controller).
+Vec3 sizeOf(const Collider& c, bool character) {
+    if (character) {
+        const auto& cc = static_cast<const CharacterController&>(c);
+        return {cc.radius, cc.height, 1};
+    }
     switch (c.shape()) {
     case Collider::Shape::Box:
         return static_cast<const BoxCollider&>(c).size;
@@ -80,8 +83,13 @@ struct PhysicsBody {
     bool builtTrigger = false;
     Vec3 builtCenter{0, 0, 0};
     Vec3 builtSize{0, 0, 0};
+    bool character = false; // a character controller, whatever its kind
     Vec3 lastPos{NAN, NAN, NAN};
     Quat lastRot{1, 0, 0, 0};
+    // The transform's version when the body last took its pose: an unchanged version and unchanged
+    // settings need no look at the transform.
+    uint32_t seenVersion = 0;
+    bool seen = false;
     // Size in world units, for overlap tests.
     Collider::Shape shapeType = Collider::Shape::Box;
     Vec3 halfExtents{0.5f, 0.5f, 0.5f};
@@ -213,7 +221,8 @@ struct PhysicsWorld::Impl {
         b.kind = kindOf(c, b.rigidbody);
         b.builtTrigger = c.isTrigger;
         b.builtCenter = c.center;
-        b.builtSize = sizeOf(c);
+        b.character = dynamic_cast<CharacterController*>(&c) != nullptr;
+        b.builtSize = sizeOf(c, b.character);
         makeShape(b);
         Vec3 pos;
         Quat rot;
@@ -291,11 +300,19 @@ struct PhysicsWorld::Impl {
         b.rigidbody = nullptr;
     }
 
+    bool settingsChanged(const PhysicsBody& b) const {
+        const Collider& c = *b.collider;
+        return c.isTrigger != b.builtTrigger || c.center != b.builtCenter || sizeOf(c, b.character) != b.builtSize;
+    }
+
     void sync(PhysicsBody& b) {
         const Collider& c = *b.collider;
-        const Vec3 s = glm::abs(c.gameObject().transform().lossyScale());
-        if (glm::any(glm::greaterThan(glm::abs(s - b.scale), Vec3(1e-5f))) || c.isTrigger != b.builtTrigger ||
-            c.center != b.builtCenter || sizeOf(c) != b.builtSize) {
+        const Transform& t = c.gameObject().transform();
+        if (b.seen && t.version() == b.seenVersion && !settingsChanged(b)) return; // not moved
+        b.seen = true;
+        b.seenVersion = t.version();
+        const Vec3 s = glm::abs(t.lossyScale());
+        if (glm::any(glm::greaterThan(glm::abs(s - b.scale), Vec3(1e-5f))) || settingsChanged(b)) {
             unbuild(b);
             build(b);
             return;
@@ -504,8 +521,10 @@ void PhysicsWorld::fixedStep(double dt) {
             Quat rot;
             m.pose(*b, pos, rot);
             if (pos != b->lastPos || rot != b->lastRot || b->collider->isTrigger != b->builtTrigger ||
-                sizeOf(*b->collider) != b->builtSize)
+                sizeOf(*b->collider, b->character) != b->builtSize) {
+                b->seen = false; // a teleport: take the pose whatever the version says
                 m.sync(*b);
+            }
         } else {
             m.sync(*b);
         }

@@ -10,6 +10,7 @@ enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Component {
   public:
+    ~Camera() override; // leaves the renderer's lists even when freed without being disabled
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -36,6 +37,14 @@ class Camera : public Component {
             .field("clearFlags", &Camera::clearFlags)
             .field("backgroundColor", &Camera::backgroundColor);
     }
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend struct RenderRegistry;
+    int renderSlot_ = -1;
 };
 
 } // namespace engine

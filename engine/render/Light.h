@@ -9,6 +9,7 @@ enum class LightType { Directional = 0, Point = 1 };
 
 class Light : public Component {
   public:
+    ~Light() override; // leaves the renderer's lists even when freed without being disabled
     Color color{1, 0.96f, 0.84f, 1};
     float intensity = 1;
     LightType lightType = LightType::Directional;
@@ -19,6 +20,14 @@ class Light : public Component {
             .field("lightType", &Light::lightType)
             .field("range", &Light::range);
     }
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend struct RenderRegistry;
+    int renderSlot_ = -1;
 };
 
 // Scene-wide lighting: ambient light, the sky behind the world (a gradient from the horizon colour to
@@ -28,6 +37,7 @@ enum class FogMode { Linear = 1, ExponentialSquared = 3 };
 
 class RenderSettings : public Component {
   public:
+    ~RenderSettings() override; // leaves the renderer's lists even when freed without being disabled
     Color ambientLight{0.35f, 0.37f, 0.42f, 1};
     Color skyColor{0.52f, 0.68f, 0.86f, 1};
     Color skyHorizonColor{0.78f, 0.84f, 0.9f, 1};
@@ -54,6 +64,14 @@ class RenderSettings : public Component {
             .field("fogEndDistance", &RenderSettings::fogEndDistance)
             .field("fogDensity", &RenderSettings::fogDensity);
     }
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend struct RenderRegistry;
+    int renderSlot_ = -1;
 };
 
 } // namespace engine

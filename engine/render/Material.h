@@ -1,5 +1,7 @@
 #pragma once
-// How a mesh's surface looks: a colour, an optional texture (tiled), lit by the scene's light or not.
+// How a mesh's surface looks: a colour, an optional texture (tiled), lit by the scene's light or not,
+// and an optional rim of light round its outline that grows with distance, so a figure stands out
+// from what is behind it (the soldiers).
 #include "engine/core/Reflection.h"
 #include "engine/image/ImageFields.h"
 
@@ -10,11 +12,13 @@ struct Material {
     TextureRef texture;
     Vec2 tiling{1, 1};
     bool unlit = false;
+    float rim = 0; // 0 none, 1 full
     static void reflect(Reflect<Material>& r) {
         r.field("color", &Material::color)
             .field("texture", &Material::texture)
             .field("tiling", &Material::tiling)
-            .field("unlit", &Material::unlit);
+            .field("unlit", &Material::unlit)
+            .field("rim", &Material::rim);
     }
 };
 

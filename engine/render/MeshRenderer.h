@@ -8,11 +8,20 @@ namespace engine {
 
 class MeshRenderer : public Component {
   public:
+    ~MeshRenderer() override; // leaves the renderer's lists even when freed without being disabled
     MeshRef mesh = Mesh::primitive(PrimitiveType::Box);
     Material material;
     static void reflect(Reflect<MeshRenderer>& r) {
         r.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     }
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend struct RenderRegistry;
+    int renderSlot_ = -1;
 };
 
 } // namespace engine

@@ -1,24 +1,69 @@
 #include "engine/core/GameObject.h"
-#include "engine/core/Objects.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
+
+RenderRegistry& renderRegistry() {
+    static RenderRegistry registry;
+    return registry;
+}
+
+void RenderRegistry::compact() {
+    renderers.compact([](MeshRenderer& r) -> int& { return r.renderSlot_; });
+    cameras.compact([](Camera& c) -> int& { return c.renderSlot_; });
+    lights.compact([](Light& l) -> int& { return l.renderSlot_; });
+    settings.compact([](RenderSettings& s) -> int& { return s.renderSlot_; });
+}
+
+MeshRenderer::~MeshRenderer() {
+    renderRegistry().renderers.remove(this, renderSlot_);
+}
+void MeshRenderer::onEnable() {
+    renderRegistry().renderers.add(this, renderSlot_);
+}
+void MeshRenderer::onDisable() {
+    renderRegistry().renderers.remove(this, renderSlot_);
+}
+Camera::~Camera() {
+    renderRegistry().cameras.remove(this, renderSlot_);
+}
+void Camera::onEnable() {
+    renderRegistry().cameras.add(this, renderSlot_);
+}
+void Camera::onDisable() {
+    renderRegistry().cameras.remove(this, renderSlot_);
+}
+Light::~Light() {
+    renderRegistry().lights.remove(this, renderSlot_);
+}
+void Light::onEnable() {
+    renderRegistry().lights.add(this, renderSlot_);
+}
+void Light::onDisable() {
+    renderRegistry().lights.remove(this, renderSlot_);
+}
+RenderSettings::~RenderSettings() {
+    renderRegistry().settings.remove(this, renderSlot_);
+}
+void RenderSettings::onEnable() {
+    renderRegistry().settings.add(this, renderSlot_);
+}
+void RenderSettings::onDisable() {
+    renderRegistry().settings.remove(this, renderSlot_);
+}
 
 Camera* Camera::main() {
     Camera* tagged = nullptr;
     Camera* lowest = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return true;
-        for (auto* c : o.getComponents<Camera>()) {
-            if (!c->enabled()) continue;
-            if (o.compareTag("MainCamera") && !tagged) tagged = c;
-            if (!lowest || c->depth < lowest->depth) lowest = c;
-        }
-        return true;
-    });
+    for (Camera* c : renderRegistry().cameras.items()) {
+        if (!c || c->isDestroyed()) continue;
+        if (!tagged && c->gameObject().compareTag("MainCamera")) tagged = c;
+        if (!lowest || c->depth < lowest->depth) lowest = c;
+    }
     return tagged ? tagged : lowest;
 }
 
@@ -45,8 +90,9 @@ Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
 
 const RenderSettings& RenderSettings::current() {
     static const RenderSettings defaults;
-    const RenderSettings* found = findObjectOfType<RenderSettings>();
-    return found ? *found : defaults;
+    for (const RenderSettings* s : renderRegistry().settings.items())
+        if (s && !s->isDestroyed()) return *s;
+    return defaults;
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,8 @@ layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec2 uTiling;
+uniform mat4 uShadowMatrix;
+out vec4 vShadow;
 out vec3 vNormal;
 out vec2 vUv;
 out float vDist;
@@ -60,6 +63,7 @@ void main() {
     vUv = aUv * uTiling;
     vDist = length(w.xyz - uCamPos);
     vColor = iColor;
+    vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
 }
 )";
@@ -70,7 +74,13 @@ in vec2 vUv;
 in float vDist;
 in vec4 vColor;
 in vec3 vWorld;
+in vec4 vShadow;
 uniform sampler2D uTex;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowOn;
+uniform highp vec3 uCamPos;
+uniform float uRim;
+uniform vec3 uRimColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -81,11 +91,27 @@ uniform int uPointCount;
 uniform vec4 uPointPos[8]; // position, range
 uniform vec3 uPointColor[8];
 out vec4 fragColor;
+// How much of the sun reaches this point: nine filtered looks into the shadow map soften the edge,
+// and the shadow fades out towards the map's border.
+float sunlight() {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec2 edge = min(s.xy, 1.0 - s.xy);
+    if (edge.x <= 0.0 || edge.y <= 0.0 || s.z >= 1.0) return 1.0;
+    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
+    float lit = 0.0;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            lit += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * 1.5 * texel, s.z - 0.0012));
+    return mix(1.0, lit / 9.0, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+}
 void main() {
     vec4 base = vColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 light = uAmbient + uLightColor * diffuse;
+    if (diffuse > 0.0) diffuse *= sunlight();
+    // Light from the open sky comes from above: undersides and the foot of walls get less of it.
+    vec3 light = uAmbient * (0.72 + 0.28 * clamp(n.y * 0.5 + 0.5, 0.0, 1.0)) + uLightColor * diffuse;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
@@ -95,6 +121,11 @@ void main() {
         light += uPointColor[i] * (t * t) * facing;
     }
     vec3 lit = mix(base.rgb * min(light, vec3(1.6)), base.rgb, uUnlit);
+    if (uRim > 0.0) {
+        // A soft light round the outline, stronger the farther away the figure stands.
+        float facing = max(dot(n, normalize(uCamPos - vWorld)), 0.0);
+        lit += uRimColor * (pow(1.0 - facing, 2.5) * uRim * clamp((vDist - 4.0) / 30.0, 0.35, 1.0));
+    }
     float f = 1.0;
     if (uFog.w > 0.5 && uFog.w < 1.5) f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     else if (uFog.w > 2.5) f = exp(-(uFog.z * vDist) * (uFog.z * vDist));
@@ -103,7 +134,8 @@ void main() {
 )";
 
 // The sky: a screen-filling triangle coloured by the height of the view ray, from the horizon colour
-// up to the sky colour, a little darker below the horizon.
+// up to the sky colour, a little darker below the horizon. By day the sun shines in it and clouds
+// drift; by night (a dark sky) stars come out and the moon stands where the light comes from.
 const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 out vec3 vRay;
@@ -120,14 +152,69 @@ const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uSunDir; // towards the sun (or the moon)
+uniform vec3 uSunColor;
+uniform float uNight;
+uniform float uTime;
 out vec4 fragColor;
+highp float hash(highp vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float noise(highp vec2 p) {
+    highp vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x),
+               f.y);
+}
 void main() {
-    float h = normalize(vRay).y;
+    highp vec3 d = normalize(vRay);
+    float h = d.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(clamp(h * 1.6, 0.0, 1.0), 0.7))
                       : uHorizon * (1.0 + clamp(h * 2.0, -0.15, 0.0));
+    if (h > 0.0) {
+        float day = 1.0 - uNight;
+        float s = max(dot(d, uSunDir), 0.0);
+        // Clouds on a plane overhead, thinning towards the horizon.
+        highp vec2 uv = d.xz / (h + 0.12) * 1.4 + vec2(uTime * 0.004, uTime * 0.0015);
+        float n = 0.5 * noise(uv) + 0.25 * noise(uv * 2.1 + 3.7) + 0.125 * noise(uv * 4.3 + 7.1);
+        float cover = smoothstep(0.42, 0.72, n) * smoothstep(0.02, 0.25, h);
+        // Stars: sparse points on a fine grid of directions, hidden by cloud.
+        highp vec3 g = floor(d * 220.0);
+        float star = step(0.9992, hash(g.xy + g.z * 17.0)) * (0.35 + 0.65 * hash(g.zy + 5.0));
+        c += vec3(star) * uNight * smoothstep(0.08, 0.35, h) * (1.0 - cover);
+        // The sun: a bright disc in a wide glow; at night a pale moon.
+        c += uSunColor * day * (smoothstep(0.9994, 0.9997, s) * 3.0 + pow(s, 24.0) * 0.35);
+        c += vec3(0.86, 0.9, 1.0) * uNight * (smoothstep(0.9990, 0.9993, s) * 0.9 + pow(s, 90.0) * 0.12);
+        vec3 cloud = mix(mix(vec3(1.0), uHorizon, 0.25) * (0.85 + 0.35 * pow(s, 6.0)), uZenith * 1.8 + 0.03, uNight);
+        c = mix(c, cloud, cover * mix(0.85, 0.55, uNight));
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
+
+// The shadow map: depth only, as the sun sees the opaque world.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// Shadow map size and the square of ground round the camera it covers.
+constexpr int kShadowSize = 2048;
+constexpr float kShadowReach = 45;
 
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -265,9 +352,13 @@ struct UiVertex {
 } // namespace
 
 struct RenderSystem::Gpu {
-    GLuint lit = 0, ui = 0, sky = 0, skyVao = 0;
+    GLuint lit = 0, ui = 0, sky = 0, skyVao = 0, depth = 0;
     GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit, uFog, uFogColor;
     GLint uPointCount, uPointPos, uPointColor, uInvViewProj, uZenith, uHorizon;
+    GLint uSunDir, uSunColor, uNight, uTime, uRim, uRimColor, uShadowMatrix, uShadowMap, uShadowOn;
+    GLint uLightViewProj;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    bool shadowFailed = false;
     GLint uProj, uUiTex;
     GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
     std::vector<float> instances;
@@ -288,6 +379,9 @@ RenderSystem::~RenderSystem() {
     glDeleteProgram(gpu_->lit);
     glDeleteProgram(gpu_->ui);
     glDeleteProgram(gpu_->sky);
+    glDeleteProgram(gpu_->depth);
+    if (gpu_->shadowFbo) glDeleteFramebuffers(1, &gpu_->shadowFbo);
+    if (gpu_->shadowTex) glDeleteTextures(1, &gpu_->shadowTex);
     glDeleteVertexArrays(1, &gpu_->skyVao);
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
@@ -302,6 +396,7 @@ bool RenderSystem::initDevice() {
     g->lit = gl::buildProgram("lit", kLitVertex, kLitFragment);
     g->ui = gl::buildProgram("interface", kUiVertex, kUiFragment);
     g->sky = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
+    g->depth = gl::buildProgram("shadow", kDepthVertex, kDepthFragment);
     if (!g->lit || !g->ui || !g->sky) {
         deviceFailed_ = true;
         return false;
@@ -323,6 +418,18 @@ bool RenderSystem::initDevice() {
     g->uInvViewProj = loc(g->sky, "uInvViewProj");
     g->uZenith = loc(g->sky, "uZenith");
     g->uHorizon = loc(g->sky, "uHorizon");
+    g->uSunDir = loc(g->sky, "uSunDir");
+    g->uSunColor = loc(g->sky, "uSunColor");
+    g->uNight = loc(g->sky, "uNight");
+    g->uTime = loc(g->sky, "uTime");
+    g->uRim = loc(g->lit, "uRim");
+    g->uRimColor = loc(g->lit, "uRimColor");
+    g->uShadowMatrix = loc(g->lit, "uShadowMatrix");
+    g->uShadowMap = loc(g->lit, "uShadowMap");
+    g->uShadowOn = loc(g->lit, "uShadowOn");
+    g->uLightViewProj = g->depth ? loc(g->depth, "uLightViewProj") : -1;
+    // Without its program the world simply goes unshadowed.
+    g->shadowFailed = !g->depth;
     glGenVertexArrays(1, &g->skyVao);
     g->uProj = loc(g->ui, "uProj");
     g->uUiTex = loc(g->ui, "uTex");
@@ -381,7 +488,7 @@ void RenderSystem::render() {
     w->swap();
 }
 
-void RenderSystem::drawSky(const Camera& cam, float aspect) {
+void RenderSystem::drawSky(const Camera& cam, float aspect, const Vec3& towardsSun, const Color& sunColor) {
     Gpu& g = *gpu_;
     const RenderSettings& rs = RenderSettings::current();
     const Mat4 inv = glm::inverse(cam.projectionMatrix(aspect) * cam.viewMatrix());
@@ -390,6 +497,12 @@ void RenderSystem::drawSky(const Camera& cam, float aspect) {
     const Color z = rs.skyColor, h = rs.horizon();
     glUniform3f(g.uZenith, z.r, z.g, z.b);
     glUniform3f(g.uHorizon, h.r, h.g, h.b);
+    glUniform3f(g.uSunDir, towardsSun.x, towardsSun.y, towardsSun.z);
+    glUniform3f(g.uSunColor, sunColor.r, sunColor.g, sunColor.b);
+    // A dark sky is a night sky.
+    const float zenithLight = 0.3f * z.r + 0.59f * z.g + 0.11f * z.b;
+    glUniform1f(g.uNight, std::clamp((0.22f - zenithLight) / 0.14f, 0.0f, 1.0f));
+    glUniform1f(g.uTime, static_cast<float>(std::fmod(Time::unscaledTime(), 100000.0)));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
@@ -432,25 +545,23 @@ void RenderSystem::drawWorld(int width, int height) {
     std::vector<Draw> opaque, blended;
     const Light* light = nullptr;
     std::vector<PointLightPick> points;
-    forEachObject([&](GameObject& obj) {
-        if (!obj.activeInHierarchy()) return true;
-        for (auto& c : obj.components()) {
-            if (!c->enabled()) continue;
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->mesh && !r->mesh->indices.empty())
-                    (r->material.color.a < 1 ? blended : opaque)
-                        .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
-            } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-                cameras.push_back(cam);
-            } else if (auto* l = dynamic_cast<Light*>(c.get())) {
-                if (l->lightType == LightType::Point)
-                    points.push_back({l, obj.transform().position()});
-                else if (!light)
-                    light = l;
-            }
-        }
-        return true;
-    });
+    RenderRegistry& reg = renderRegistry();
+    reg.compact();
+    for (MeshRenderer* r : reg.renderers.items()) {
+        if (!r || r->isDestroyed() || !r->mesh || r->mesh->indices.empty()) continue;
+        const GameObject& obj = r->gameObject();
+        (r->material.color.a < 1 ? blended : opaque)
+            .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
+    }
+    for (Camera* cam : reg.cameras.items())
+        if (cam && !cam->isDestroyed()) cameras.push_back(cam);
+    for (Light* l : reg.lights.items()) {
+        if (!l || l->isDestroyed()) continue;
+        if (l->lightType == LightType::Point)
+            points.push_back({l, l->transform().position()});
+        else if (!light)
+            light = l;
+    }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     const RenderSettings& rs = RenderSettings::current();
@@ -472,14 +583,38 @@ void RenderSystem::drawWorld(int width, int height) {
     glUniform4f(g.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity,
                 rs.fog ? float(rs.fogMode) : 0.0f);
     glUniform3f(g.uFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    // The rim round figures takes the colour of the light about them.
+    const Vec3 rim = glm::min(Vec3(lc.r, lc.g, lc.b) * (li * 0.5f) +
+                                  Vec3(rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b) * 0.6f,
+                              Vec3(0.8f));
+    glUniform3f(g.uRimColor, rim.x, rim.y, rim.z);
     const float aspect = height > 0 ? float(width) / float(height) : 1;
+    // Sun shadows: the opaque world the first camera sees, as the sun sees it.
+    Mat4 shadowMatrix(1.0f);
+    bool shadowOn = false;
+    if (light && li > 0) {
+        std::vector<ShadowCaster> casters;
+        const Camera* first = cameras.front();
+        for (const Draw& d : opaque)
+            if (first->seesLayer(d.layer) && !d.r->material.unlit) casters.push_back({d.r->mesh.get(), &d.model});
+        shadowOn = drawShadowMap(casters, *first, lightDir, shadowMatrix);
+        glViewport(0, 0, width, height);
+        glUseProgram(g.lit);
+    }
+    glUniformMatrix4fv(g.uShadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
+    glUniform1f(g.uShadowOn, shadowOn ? 1.0f : 0.0f);
+    glUniform1i(g.uShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowOn ? g.shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Color sunColor{lc.r * li, lc.g * li, lc.b * li, 1};
     for (Camera* cam : cameras) {
         switch (cam->clearFlags) {
         case CameraClear::Skybox: {
             const Color c = rs.horizon();
             glClearColor(c.r, c.g, c.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            drawSky(*cam, aspect);
+            drawSky(*cam, aspect, -lightDir, sunColor);
             break;
         }
         case CameraClear::SolidColor:
@@ -505,12 +640,12 @@ void RenderSystem::drawWorld(int width, int height) {
             struct Group {
                 std::vector<const Draw*> draws;
             };
-            std::map<std::tuple<Mesh*, Texture*, bool, float, float>, Group> groups;
+            std::map<std::tuple<Mesh*, Texture*, bool, float, float, float>, Group> groups;
             for (const Draw& d : list) {
                 if (!cam->seesLayer(d.layer)) continue;
                 const Material& m = d.r->material;
                 Texture* tex = m.texture ? m.texture.get() : Texture::white().get();
-                groups[{d.r->mesh.get(), tex, m.unlit, m.tiling.x, m.tiling.y}].draws.push_back(&d);
+                groups[{d.r->mesh.get(), tex, m.unlit, m.tiling.x, m.tiling.y, m.rim}].draws.push_back(&d);
             }
             if (groups.empty()) return;
             constexpr int kFloats = 29; // model 16, colour 4, normal matrix 9
@@ -530,8 +665,9 @@ void RenderSystem::drawWorld(int width, int height) {
                          g.instances.data(), GL_STREAM_DRAW);
             size_t first = 0;
             for (auto& [key, grp] : groups) {
-                auto [mesh, tex, unlit, tx, ty] = key;
+                auto [mesh, tex, unlit, tx, ty, rimAmount] = key;
                 glUniform2f(g.uTiling, tx, ty);
+                glUniform1f(g.uRim, rimAmount);
                 glUniform1f(g.uUnlit, unlit ? 1.0f : 0.0f);
                 bindTexture(*tex, true);
                 bindMesh(*mesh);
@@ -563,6 +699,98 @@ void RenderSystem::drawWorld(int width, int height) {
         }
     }
     glBindVertexArray(0);
+}
+
+bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const Camera& cam, const Vec3& lightDir,
+                                 Mat4& lightViewProj) {
+    Gpu& g = *gpu_;
+    if (g.shadowFailed || casters.empty()) return false;
+    if (!g.shadowFbo) {
+        glGenTextures(1, &g.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        // Compared as it is sampled, with the four nearest texels blended: soft edges for little cost.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::warning("No shadow map on this device: the world is drawn without shadows");
+            g.shadowFailed = true;
+            return false;
+        }
+    }
+    // The square of ground it covers lies ahead of the camera, where the player looks.
+    const Vec3 eye = cam.transform().position();
+    Vec3 ahead = cam.transform().forward();
+    ahead.y = 0;
+    const Vec3 centre = eye + (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0)) * (kShadowReach * 0.5f);
+    const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(centre - lightDir * 120.0f, centre, up);
+    // Moved in whole texels only, so shadow edges stand still while the player walks.
+    const float texel = 2 * kShadowReach / static_cast<float>(kShadowSize);
+    const Vec4 o = view * Vec4(0, 0, 0, 1);
+    view = glm::translate(Mat4(1), Vec3(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y, 0)) *
+           view;
+    lightViewProj = glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 300.0f) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(g.depth);
+    glUniformMatrix4fv(g.uLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    // Every caster of one mesh in one instanced draw.
+    std::map<const Mesh*, std::vector<const Mat4*>> byMesh;
+    for (const ShadowCaster& c : casters)
+        byMesh[c.mesh].push_back(c.model);
+    g.instances.clear();
+    for (auto& [mesh, models] : byMesh)
+        for (const Mat4* m : models) {
+            const float* mm = &(*m)[0][0];
+            g.instances.insert(g.instances.end(), mm, mm + 16);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(float)), g.instances.data(),
+                 GL_STREAM_DRAW);
+    size_t first = 0;
+    for (auto& [mesh, models] : byMesh) {
+        bindMesh(const_cast<Mesh&>(*mesh));
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        const GLsizei stride = 16 * sizeof(float);
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(3 + i);
+            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>((first * 16 + i * 4) * sizeof(float)));
+            glVertexAttribDivisor(3 + i, 1);
+        }
+        // The colour and normal columns of the lit draws are not fed here.
+        for (GLuint i = 7; i <= 10; ++i)
+            glDisableVertexAttribArray(i);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(models.size()));
+        ++drawCalls_;
+        first += models.size();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 void RenderSystem::drawInterface(int width, int height) {
@@ -616,7 +844,7 @@ void RenderSystem::drawInterface(int width, int height) {
         Texture* tex = Texture::white().get();
         Vec4 uv{0, 0, 1, 1};
         Vec4 fill{-1, 1, 0, 1};
-        if (auto* img = dynamic_cast<ui::Image*>(gr)) {
+        if (auto* img = gr->as<ui::Image>()) {
             if (img->sprite) {
                 tex = img->sprite->texture().get();
                 uv = img->sprite->uvRect();
@@ -639,7 +867,7 @@ void RenderSystem::drawInterface(int width, int height) {
             if (img->type == ui::ImageType::Filled)
                 fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin),
                         img->fillClockwise ? 1.0f : 0.0f};
-        } else if (auto* text = dynamic_cast<ui::Text*>(gr)) {
+        } else if (auto* text = gr->as<ui::Text>()) {
             if (text->text.empty() || text->lines().empty()) continue;
             const float scale = item.canvas->scaleFactor();
             // Text is drawn at screen resolution; a label larger than any screen is cut at the limit.

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 
 class RenderSystem : public System {
   public:
@@ -41,7 +42,15 @@ class RenderSystem : public System {
     struct Gpu;
     bool initDevice();
     void drawWorld(int width, int height);
-    void drawSky(const Camera& cam, float aspect);
+    void drawSky(const Camera& cam, float aspect, const Vec3& towardsSun, const Color& sunColor);
+    // Renders the opaque world's depth as the sun sees it, around the first camera; false when no
+    // shadow map could be made.
+    struct ShadowCaster {
+        const Mesh* mesh;
+        const Mat4* model;
+    };
+    bool drawShadowMap(const std::vector<ShadowCaster>& casters, const Camera& cam, const Vec3& lightDir,
+                       Mat4& lightViewProj);
     void setPointLights(const std::vector<PointLightPick>& lights, const Vec3& eye);
     void drawInterface(int width, int height);
 

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 
@@ -78,33 +80,63 @@ std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data
 }
 
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                   "scale", "components", "children", "template", "overrides"};
-bool knownObjectKey(const std::string& k) {
-    for (auto* key : kObjectKeys)
-        if (k == key) return true;
-    return false;
+// The members an object may have, each found once in one pass over the object's keys.
+struct ObjectKeys {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templ = nullptr;
+    const Json* overrides = nullptr;
+    const std::string* unknown = nullptr; // the first key that is none of these
+};
+
+const Json* ObjectKeys::*memberFor(const std::string& key) {
+    static const std::unordered_map<std::string_view, const Json* ObjectKeys::*> members = {
+        {"name", &ObjectKeys::name},         {"tag", &ObjectKeys::tag},
+        {"layer", &ObjectKeys::layer},       {"active", &ObjectKeys::active},
+        {"position", &ObjectKeys::position}, {"rotation", &ObjectKeys::rotation},
+        {"scale", &ObjectKeys::scale},       {"components", &ObjectKeys::components},
+        {"children", &ObjectKeys::children}, {"template", &ObjectKeys::templ},
+        {"overrides", &ObjectKeys::overrides}};
+    auto it = members.find(key);
+    return it == members.end() ? nullptr : it->second;
+}
+
+ObjectKeys readObjectKeys(const Json& j) {
+    ObjectKeys keys;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (auto member = memberFor(it.key()))
+            keys.*member = &*it;
+        else if (!keys.unknown)
+            keys.unknown = &it.key();
+    }
+    return keys;
 }
 } // namespace
 
 std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent,
                                                       const std::string& where, int depth) {
     if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
+    const ObjectKeys keys = readObjectKeys(j);
     std::shared_ptr<GameObject> obj;
-    if (j.contains("name") && !j["name"].is_string())
-        fail(where.empty() ? "objects" : where, "name must be a string");
-    std::string name = j.value("name", std::string{});
+    if (keys.name && !keys.name->is_string()) fail(where.empty() ? "objects" : where, "name must be a string");
+    std::string name = keys.name ? keys.name->get<std::string>() : std::string{};
     const std::string here = where.empty() ? name : where + "/" + name;
     if (depth > kMaxSceneDepth)
         fail(here, "objects nest " + std::to_string(depth) + " deep, more than the limit of " +
                        std::to_string(kMaxSceneDepth));
 
-    for (auto& [k, v] : j.items())
-        if (!knownObjectKey(k)) fail(here, "unknown key \"" + k + "\"");
+    if (keys.unknown) fail(here, "unknown key \"" + *keys.unknown + "\"");
 
-    if (j.contains("template")) {
-        if (!j["template"].is_string()) fail(here, "template must be a template name");
-        const std::string reference = j["template"].get<std::string>();
+    if (keys.templ) {
+        if (!keys.templ->is_string()) fail(here, "template must be a template name");
+        const std::string reference = keys.templ->get<std::string>();
         ObjectTemplate t;
         try {
             t = loadTemplate(reference);
@@ -128,24 +160,24 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
     } else {
         obj = GameObject::make(name);
     }
-    obj->setName(name);
+    obj->setName(std::move(name));
     try {
-        if (j.contains("tag")) obj->tag_ = j["tag"].get<std::string>();
-        if (j.contains("layer")) obj->layer_ = j["layer"].get<int>();
-        if (j.contains("active")) obj->activeSelf_ = j["active"].get<bool>();
-        if (j.contains("position")) {
+        if (keys.tag) obj->tag_ = keys.tag->get<std::string>();
+        if (keys.layer) obj->layer_ = keys.layer->get<int>();
+        if (keys.active) obj->activeSelf_ = keys.active->get<bool>();
+        if (keys.position) {
             Vec3 p;
-            FieldIO<Vec3>::read(j["position"], p, *this);
+            FieldIO<Vec3>::read(*keys.position, p, *this);
             obj->transform_.setLocalPosition(p);
         }
-        if (j.contains("rotation")) {
+        if (keys.rotation) {
             Quat q;
-            FieldIO<Quat>::read(j["rotation"], q, *this);
+            FieldIO<Quat>::read(*keys.rotation, q, *this);
             obj->transform_.setLocalRotation(q);
         }
-        if (j.contains("scale")) {
+        if (keys.scale) {
             Vec3 s;
-            FieldIO<Vec3>::read(j["scale"], s, *this);
+            FieldIO<Vec3>::read(*keys.scale, s, *this);
             obj->transform_.setLocalScale(s);
         }
     } catch (const FieldError& e) {
@@ -156,43 +188,63 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
     if (parent) {
         parent->children_.push_back(obj);
         obj->parent_ = parent;
+        obj->transform_.parentChanged();
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) fail(here, "components must be an array");
-        for (auto& c : j["components"])
+    if (keys.components) {
+        if (!keys.components->is_array()) fail(here, "components must be an array");
+        obj->components_.reserve(obj->components_.size() + keys.components->size());
+        for (auto& c : *keys.components)
             readComponent(*obj, c, here);
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) fail(here, "children must be an array");
-        for (auto& c : j["children"])
+    if (keys.children) {
+        if (!keys.children->is_array()) fail(here, "children must be an array");
+        obj->children_.reserve(obj->children_.size() + keys.children->size());
+        for (auto& c : *keys.children)
             buildObject(c, obj.get(), here, depth + 1);
     }
-    if (j.contains("overrides")) {
-        if (!j.contains("template")) fail(here, "overrides need a template");
-        if (!j["overrides"].is_array()) fail(here, "overrides must be an array");
-        for (auto& o : j["overrides"])
+    if (keys.overrides) {
+        if (!keys.templ) fail(here, "overrides need a template");
+        if (!keys.overrides->is_array()) fail(here, "overrides must be an array");
+        for (auto& o : *keys.overrides)
             applyOverride(*obj, o, here);
     }
     return obj;
 }
 
+namespace {
+// A registered type's fields by name, made the first time a scene gives that type fields.
+using FieldIndex = std::unordered_map<std::string_view, const FieldInfo*>;
+const FieldIndex& fieldIndex(const TypeInfo& t) {
+    static std::mutex mutex;
+    static std::unordered_map<const TypeInfo*, FieldIndex> indexes;
+    std::lock_guard lock(mutex);
+    auto [it, made] = indexes.try_emplace(&t);
+    if (made)
+        for (auto& f : t.fields)
+            it->second.emplace(f.name, &f);
+    return it->second;
+}
+} // namespace
+
 void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string& where) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         fail(where, "a component needs a \"type\"");
-    const std::string type = j["type"].get<std::string>();
+    const std::string& type = j.find("type")->get_ref<const std::string&>();
     const TypeInfo* t = TypeRegistry::find(type);
     if (!t || !t->create) fail(where, "unknown component type \"" + type + "\"");
     auto c = t->create();
     c->type_ = t;
-    if (j.contains("enabled")) {
-        if (!j["enabled"].is_boolean()) fail(where + ": " + type, "enabled must be true or false");
-        c->enabled_ = j["enabled"].get<bool>();
+    if (auto enabled = j.find("enabled"); enabled != j.end()) {
+        if (!enabled->is_boolean()) fail(where + ": " + type, "enabled must be true or false");
+        c->enabled_ = enabled->get<bool>();
     }
     Component* raw = o.addComponent(std::move(c));
     void* self = t->self(raw);
+    const FieldIndex& fields = fieldIndex(*t);
     for (auto& [key, value] : j.items()) {
         if (key == "type" || key == "enabled") continue;
-        const FieldInfo* f = t->field(key);
+        auto found = fields.find(key);
+        const FieldInfo* f = found == fields.end() ? nullptr : found->second;
         const std::string at = where + ": " + type + "." + key;
         if (!f) fail(where + ": " + type, "unknown field \"" + key + "\"");
         currentWhere_ = at;

@@ -170,17 +170,17 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
     const size_t firstItem = out.size();
     for (auto& c : o.components()) {
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        if (auto* g = comp->as<Graphic>()) {
             if (!g->enabled()) continue;
-            if (auto* text = dynamic_cast<Text*>(g)) text->layoutFor(rt.size(), canvas.scale_);
+            if (auto* text = comp->as<Text>()) text->layoutFor(rt.size(), canvas.scale_);
             out.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
-        } else if (dynamic_cast<RectTransform*>(comp)) {
+        } else if (comp->as<RectTransform>()) {
             continue;
-        } else if (auto* b = dynamic_cast<Button*>(comp)) {
+        } else if (auto* b = comp->as<Button>()) {
             if (!button) button = b;
-        } else if (auto* s = dynamic_cast<Slider*>(comp)) {
+        } else if (auto* s = comp->as<Slider>()) {
             if (!slider) slider = s;
-        } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+        } else if (auto* m = comp->as<RectMask2D>()) {
             mask = mask || m->enabled();
         }
     }

@@ -168,7 +168,7 @@ void GameAutoplay::menu() {
         // The next mission to play: the one after the last completed, as far as the list goes. Its
         // button is tapped when it is not the marked one already.
         const int next = std::min(Prefs::GetInt(StaticKey::LevelCompleteByUser, 0) + 1, 20);
-        const std::string name = (next < 10 ? "0" : "") + std::to_string(next);
+        const std::string name = FormatTwoDigits(next);
         if (Prefs::GetString(StaticKey::LevelToPlay, "") != name) {
             if (Time::unscaledTime() < nextTap_) return;
             GameObject* button = nullptr;

@@ -121,6 +121,8 @@ class ArtworkCanvas {
             }
     }
 
+    // The pixels, rows from the top (the canvas is left empty).
+    std::vector<uint8_t> pixels() && { return std::move(px_); }
     // The pixels as a texture (the canvas is left empty).
     engine::TextureRef texture(const char* name) && {
         auto texture = engine::Texture::create(w_, h_);

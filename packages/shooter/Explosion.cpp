@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "packages/shooter/EnemyDamage.h"
 #include "packages/shooter/Fireball.h"
+#include "packages/shooter/FpsPlayer.h"
 #include "packages/shooter/ShooterSystem.h"
 
 #include <algorithm>
@@ -62,6 +63,11 @@ int explode(const engine::Vec3& center, const Blast& blast, engine::GameObject* 
         if (obj)
             if (auto* rb = obj->getComponent<Rigidbody>()) rb->addForce(dv, ForceMode::VelocityChange);
     Fireball::spawn(center + Vec3(0, 0.5f, 0), blast.radius * 0.6f);
+    // The player feels it: a short shake, stronger the nearer he stands.
+    if (FpsPlayer* p = shooterSystem().player) {
+        const float d = glm::length(p->eyePosition() - center);
+        shooterSystem().addShake(0.9f * std::clamp(1 - d / std::max(1.0f, blast.radius * 5), 0.0f, 1.0f));
+    }
     playSound("Explosion", center);
     shooterSystem().noise(center, blast.radius * 8);
     return count;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "packages/shooter/Enemy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,29 +31,60 @@ Vec3 spread(const Vec3& normal, const Vec3& at, int i) {
 
 } // namespace
 
-GameObject* HitSpark::spawn(const Vec3& at, const Vec3& normal, bool onSoldier) {
+HitSurface HitSpark::surfaceOf(const GameObject& hit) {
+    if (hit.getComponentInParent<Enemy>()) return HitSurface::Blood;
+    if (hit.compareTag("Metal")) return HitSurface::Sparks;
+    return HitSurface::Dust;
+}
+
+GameObject* HitSpark::spawn(const Vec3& at, const Vec3& normal, HitSurface surface) {
     GameObject* o = GameObject::create("Hit Spark");
     o->transform().setPosition(at + normal * 0.02f);
-    for (int i = 0; i < kPieces; ++i) {
+    const int pieces = surface == HitSurface::Dust ? kPieces + 2 : kPieces;
+    for (int i = 0; i < pieces; ++i) {
         GameObject* p = GameObject::create("Piece", o);
-        p->transform().setLocalScale(Vec3(onSoldier ? 0.07f : 0.035f));
         auto* look = p->addComponent<MeshRenderer>();
-        look->mesh = Mesh::primitive(onSoldier ? PrimitiveType::Sphere : PrimitiveType::Box);
-        look->material.color = onSoldier ? Color{0.45f, 0.05f, 0.04f, 1} : Color{1, 0.85f, 0.45f, 1};
-        look->material.unlit = !onSoldier;
+        switch (surface) {
+        case HitSurface::Blood:
+            p->transform().setLocalScale(Vec3(0.07f));
+            look->mesh = Mesh::primitive(PrimitiveType::Sphere);
+            look->material.color = Color{0.45f, 0.05f, 0.04f, 1};
+            break;
+        case HitSurface::Sparks:
+            p->transform().setLocalScale(Vec3(0.02f, 0.02f, 0.07f)); // streaks along their flight
+            look->mesh = Mesh::primitive(PrimitiveType::Box);
+            look->material.color = Color{1, 0.85f, 0.45f, 1};
+            look->material.unlit = true;
+            break;
+        case HitSurface::Dust:
+            // Alternate puffs of dust and flying grit.
+            p->transform().setLocalScale(Vec3(i % 2 ? 0.03f : 0.09f));
+            look->mesh = Mesh::primitive(i % 2 ? PrimitiveType::Box : PrimitiveType::Sphere);
+            look->material.color = i % 2 ? Color{0.36f, 0.32f, 0.27f, 1} : Color{0.62f, 0.57f, 0.49f, 0.7f};
+            break;
+        }
         // Each piece remembers its direction in its rotation: it flies along its own -z axis.
         const Vec3 d = spread(normal, at, i);
         p->transform().setLocalRotation(
             glm::quatLookAt(d, std::abs(d.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
     }
-    if (!onSoldier) {
+    if (surface != HitSurface::Blood) {
+        // Metal glows with its sparks; elsewhere the impact only flashes.
         auto* glow = GameObject::create("Glow", o)->addComponent<Light>();
         glow->lightType = LightType::Point;
         glow->color = Color{1, 0.8f, 0.45f, 1};
-        glow->intensity = 1.2f;
-        glow->range = 2.5f;
+        glow->intensity = surface == HitSurface::Sparks ? 1.2f : 0.5f;
+        glow->range = surface == HitSurface::Sparks ? 2.5f : 1.5f;
     }
-    o->addComponent<HitSpark>();
+    auto* h = o->addComponent<HitSpark>();
+    h->surface_ = surface;
+    if (surface == HitSurface::Dust) {
+        h->lifetime = 0.3f;
+        h->speed = 2.2f;
+    } else if (surface == HitSurface::Blood) {
+        h->lifetime = 0.25f;
+        h->speed = 1.6f;
+    }
     return o;
 }
 
@@ -60,15 +92,20 @@ void HitSpark::update() {
     const float dt = Time::deltaTime();
     age_ += dt;
     const float t = std::clamp(age_ / std::max(0.01f, lifetime), 0.0f, 1.0f);
+    const bool puffs = surface_ != HitSurface::Sparks;
     for (int i = 0; i < gameObject().childCount(); ++i) {
         GameObject* c = gameObject().child(i);
         if (c->name() != "Piece") continue;
         Transform& tr = c->transform();
-        tr.setLocalPosition(tr.localPosition() + tr.localRotation() * Vec3(0, 0, -1) * (speed * dt) +
-                            Vec3(0, -4.0f * age_ * dt, 0));
-        tr.setLocalScale(tr.localScale() * std::max(0.0f, 1 - 3 * dt));
+        const float slow = puffs ? 1 - t : 1; // dust and blood hang in the air
+        tr.setLocalPosition(tr.localPosition() + tr.localRotation() * Vec3(0, 0, -1) * (speed * slow * dt) +
+                            Vec3(0, -4.0f * age_ * dt * (puffs ? 0.3f : 1.0f), 0));
+        // Sparks burn out; puffs billow out then thin.
+        const float grow = puffs && (i % 2 == 0 || surface_ == HitSurface::Blood) ? 1 + 2.5f * dt : 1 - 3 * dt;
+        tr.setLocalScale(tr.localScale() * std::max(0.0f, grow));
     }
-    if (auto* glow = gameObject().getComponentInChildren<Light>()) glow->intensity = 1.2f * (1 - t);
+    if (auto* glow = gameObject().getComponentInChildren<Light>())
+        glow->intensity = (surface_ == HitSurface::Sparks ? 1.2f : 0.5f) * std::max(0.0f, 1 - 2 * t);
     if (t >= 1) destroy(&gameObject());
 }
 

@@ -58,7 +58,7 @@ ShotResult Weapon::tryFire(const Aim& aim) {
         auto hit = Physics::raycast(aim.origin, dir, range, Physics::kDefaultRaycastLayers, opt);
         if (!hit) continue;
         Enemy* enemy = hit->object->getComponentInParent<Enemy>();
-        HitSpark::spawn(hit->point, hit->normal, enemy != nullptr);
+        HitSpark::spawn(hit->point, hit->normal, HitSpark::surfaceOf(*hit->object));
         Damageable* d = damageableOf(*hit->object);
         if (!d) continue;
         const bool wasAlive = enemy && enemy->damage() && !enemy->damage()->isDead();

@@ -135,6 +135,18 @@ void Canvas::line(Point a, Point b, float thickness, Rgba colour) {
     polygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, colour);
 }
 
+void Canvas::radialGradient(float cx, float cy, float r0, float r1, Rgba inner, Rgba outer) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            float t = r1 > r0 ? std::clamp((d - r0) / (r1 - r0), 0.0f, 1.0f) : (d >= r1 ? 1.0f : 0.0f);
+            t = t * t * (3 - 2 * t);
+            pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
+                mix(inner, outer, t);
+        }
+}
+
 void Canvas::vignette(float strength) {
     const float cx = static_cast<float>(width_) / 2, cy = static_cast<float>(height_) / 2;
     for (int y = 0; y < height_; ++y)

@@ -34,6 +34,9 @@ class Canvas {
     void ring(float cx, float cy, float inner, float outer, Rgba colour);
     // A thick line with square ends.
     void line(Point a, Point b, float thickness, Rgba colour);
+    // Replaces every pixel by a colour that runs from `inner` within radius r0 of (cx, cy) to
+    // `outer` from radius r1 on, smoothly between.
+    void radialGradient(float cx, float cy, float r0, float r1, Rgba inner, Rgba outer);
     // Darkens towards the corners.
     void vignette(float strength);
     // Fine grain so large flat areas do not band; deterministic for a seed.

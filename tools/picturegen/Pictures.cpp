@@ -373,6 +373,59 @@ void gunSniper(Canvas& c) {
     highlight(c, 184, 330, 49);
 }
 
+// The sniper scope as the eye sees it: black all round a round lens, a fine reticle with thicker
+// posts from the edge and range marks below the centre.
+void scope(Canvas& c) {
+    const float w = static_cast<float>(c.width()), mid = w / 2, r = w * 0.47f;
+    c.radialGradient(mid, mid, r - 10, r, {0.55f, 0.7f, 0.65f, 0.06f}, {0, 0, 0, 1});
+    const Rgba ink{0.02f, 0.02f, 0.02f, 0.95f};
+    c.line({mid - r, mid}, {mid + r, mid}, 1.6f, ink);
+    c.line({mid, mid - r}, {mid, mid + r}, 1.6f, ink);
+    const float gap = w * 0.18f;
+    c.line({mid - r, mid}, {mid - gap, mid}, 7, ink);
+    c.line({mid + gap, mid}, {mid + r, mid}, 7, ink);
+    c.line({mid, mid + gap}, {mid, mid + r}, 7, ink);
+    for (int i = 1; i <= 4; ++i) {
+        const float y = mid + static_cast<float>(i) * w * 0.035f;
+        const float half = w * (0.03f - 0.004f * static_cast<float>(i));
+        c.line({mid - half, y}, {mid + half, y}, 1.6f, ink);
+    }
+    c.circle(mid, mid, 2.2f, {0.85f, 0.1f, 0.05f, 0.95f});
+}
+
+// Edges of the screen darkening towards red-black: low health.
+void lowHealthVignette(Canvas& c) {
+    const float w = static_cast<float>(c.width());
+    c.radialGradient(w / 2, w / 2, w * 0.2f, w * 0.62f, {0.4f, 0, 0, 0}, {0.3f, 0, 0, 0.96f});
+}
+
+// A muzzle flash seen from behind the gun: a white-hot core and flame tongues, on transparency.
+void muzzleFlash(Canvas& c) {
+    const float w = static_cast<float>(c.width()), mid = w / 2;
+    c.radialGradient(mid, mid, w * 0.02f, w * 0.3f, {1, 0.95f, 0.8f, 0.95f}, {1, 0.55f, 0.1f, 0});
+    Dice dice(71);
+    for (int i = 0; i < 7; ++i) {
+        const float a = static_cast<float>(i) * 0.8976f + dice.range(-0.2f, 0.2f);
+        const float len = w * dice.range(0.32f, 0.48f), half = w * 0.05f;
+        const Point tip{mid + std::cos(a) * len, mid + std::sin(a) * len};
+        const Point l{mid + std::cos(a + 1.5708f) * half, mid + std::sin(a + 1.5708f) * half};
+        const Point rr{mid + std::cos(a - 1.5708f) * half, mid + std::sin(a - 1.5708f) * half};
+        c.polygon({l, tip, rr}, {1, 0.62f, 0.16f, 0.55f});
+    }
+    c.circle(mid, mid, w * 0.1f, {1, 0.97f, 0.88f, 0.9f});
+}
+
+// A soft puff of smoke or dust: dense in the middle, ragged at the rim; tinted by the material.
+void puff(Canvas& c) {
+    const float w = static_cast<float>(c.width()), mid = w / 2;
+    c.radialGradient(mid, mid, w * 0.05f, w * 0.48f, {1, 1, 1, 0.85f}, {1, 1, 1, 0});
+    Dice dice(83);
+    for (int i = 0; i < 9; ++i) {
+        const float a = dice.range(0, 6.2832f), d = w * dice.range(0.1f, 0.26f);
+        c.circle(mid + std::cos(a) * d, mid + std::sin(a) * d, w * dice.range(0.08f, 0.16f), {1, 1, 1, 0.18f});
+    }
+}
+
 std::string missionName(bool night, int mission) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "mission_%s_%02d", night ? "night" : "day", mission);
@@ -399,6 +452,10 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"weapon_shotgun", 512, 200, gunShotgun},
             {"weapon_ak47", 512, 200, gunAk47},
             {"weapon_sniper", 512, 200, gunSniper},
+            {"scope", 512, 512, scope},
+            {"low_health", 256, 256, lowHealthVignette},
+            {"muzzle_flash", 128, 128, muzzleFlash},
+            {"puff", 128, 128, puff},
         };
         // The icon at the sizes desktops look for (installed under share/icons/hicolor).
         for (int size : {16, 24, 32, 48, 64, 128, 256, 512})

@@ -40,6 +40,9 @@ def part(name, pos, scale, colour, mesh="Box", texture=None, rotation=None, unli
         m["texture"] = f"textures/{texture}.png"
     if unlit:
         m["unlit"] = True
+    else:
+        # A soft rim of light round the figure keeps him apart from walls and the dark.
+        m["rim"] = 0.8
     o = {"name": name, "position": vec(*pos)}
     if rotation:
         o["rotation"] = vec(*rotation)
@@ -124,11 +127,18 @@ def body(look):
     z = 0.3 + length / 2 - 0.12
     kids.append(rifle(length, scope, z))
     muzzle = z + length / 2 + 0.32
-    kids.append({**part("MuzzleFlash", (0.12, 1.17, muzzle), (0.16, 0.16, 0.26), "#ffd250", mesh="Sphere",
+    # A flash big and bright enough to give his position away, lighting what stands about him.
+    kids.append({**part("MuzzleFlash", (0.12, 1.17, muzzle), (0.22, 0.22, 0.36), "#ffd250", mesh="Sphere",
                         unlit=True),
                  "active": False,
-                 "children": [{"name": "Flash Light", "components": [
-                     {"type": "Light", "lightType": 1, "color": [1, 0.78, 0.4], "intensity": 1.1, "range": 4.5}]}]})
+                 "children": [{"name": "Flare", "scale": [2.6, 2.6, 1], "components": [
+                     {"type": "MeshRenderer", "mesh": "Quad", "material": {
+                         "color": [1, 1, 1, 0.95], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
+                     {"name": "Flare Side", "rotation": [0, 90, 0], "scale": [1.6, 1.6, 1], "components": [
+                         {"type": "MeshRenderer", "mesh": "Quad", "material": {
+                             "color": [1, 1, 1, 0.9], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
+                     {"name": "Flash Light", "components": [
+                         {"type": "Light", "lightType": 1, "color": [1, 0.78, 0.4], "intensity": 1.8, "range": 7}]}]})
     head = part("Head", (0, 1.72, 0), (0.3, 0.32, 0.3), SKIN, mesh="Sphere",
                 children=face() + headgear(hat, vest if hat == "helmet" else "#8a7a54"))
     head["layer"] = 13

@@ -184,3 +184,25 @@ TEST_F(PhysicsTest, NotificationsStopWhenAHandlerDestroysTheOther) {
 }
 
 } // namespace
+
+// Bodies take new poses only from transforms that moved; a move of an ancestor counts, and so does
+// a changed collider setting on an object that stayed put.
+TEST_F(PhysicsTest, BodiesFollowMovedAncestorsAndChangedSettings) {
+    GameObject* cart = GameObject::create("Cart");
+    cart->transform().setPosition(Vec3(0, 0, 10));
+    GameObject* crate = GameObject::create("Crate", cart);
+    auto* c = crate->addComponent<engine::BoxCollider>();
+    c->size = Vec3(2);
+    c->refresh();
+    auto distance = [this] {
+        rt.tick(0.02); // one physics step
+        auto hit = engine::Physics::raycast(Vec3(0), Vec3(0, 0, 1), 100);
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 9, 1e-3);
+    cart->transform().setPosition(Vec3(0, 0, 20));
+    EXPECT_NEAR(distance(), 19, 1e-3) << "the parent moved";
+    c->size = Vec3(6);
+    EXPECT_NEAR(distance(), 17, 1e-3) << "the collider grew in place";
+    EXPECT_NEAR(distance(), 17, 1e-3) << "nothing moved";
+}

@@ -2,7 +2,10 @@
 #include "engine/image/ImageSize.h"
 #include "engine/image/Sprite.h"
 
+#include "support/TempDir.h"
+
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -167,3 +170,57 @@ TEST(ImageLimits, ATextureRefusesAPictureAboveTheLimitWithAWarning) {
     EXPECT_EQ(t->width(), 2);
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Image not decoded: 20000 x 20000 pixels is above the 4096 x 4096 limit"));
 }
+
+namespace {
+
+TEST(Texture, PicturesFromFilesAreDecodedWhenTheirPixelsAreFirstRead) {
+    testing_support::TempDir data, assets;
+    const auto writeFile = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        assets.write(name, std::string(bytes.begin(), bytes.end()));
+    };
+    const std::vector<uint8_t> png = encode(6, 2, true);
+    writeFile("assets/pics/good.png", png);
+    writeFile("assets/pics/broken.png", {png.begin(), png.begin() + 40}); // header whole, picture cut short
+    RuntimeOptions o;
+    o.dataDir = data.str();
+    o.assetsDir = assets.str();
+    Runtime rt(o);
+
+    auto good = Texture::fromAsset("pics/good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_TRUE(good->pending());
+    EXPECT_EQ(good->width(), 6);
+    EXPECT_EQ(good->height(), 2);
+    EXPECT_EQ(good->pixel(5, 1), (uint32_t(200) << 24) | (uint32_t(40) << 16) | (200u << 8) | 255u);
+    EXPECT_FALSE(good->pending());
+
+    auto broken = Texture::fromAsset("pics/broken.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->width(), 6);
+    EXPECT_EQ(broken->pixels(), std::vector<uint8_t>(6 * 2 * 4, 255)) << "shown white";
+}
+
+TEST(Texture, DeferredPixelsAreMadeOnceAndGiveWayToPixelsSetMeanwhile) {
+    int made = 0;
+    auto t = Texture::deferred(2, 1, [&] {
+        ++made;
+        return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(t->pixels().front(), 1);
+    EXPECT_EQ(t->encodePng().empty(), false);
+    EXPECT_EQ(made, 1);
+
+    auto replaced = Texture::deferred(2, 1, [&] {
+        ++made;
+        return std::vector<uint8_t>(8, 9);
+    });
+    replaced->setPixels(1, 1, {4, 4, 4, 4});
+    EXPECT_EQ(replaced->pixels(), (std::vector<uint8_t>{4, 4, 4, 4}));
+    EXPECT_EQ(made, 1);
+
+    auto failing = Texture::deferred(3, 1, [] { return std::vector<uint8_t>{}; });
+    EXPECT_EQ(failing->pixels(), std::vector<uint8_t>(3 * 4, 255));
+}
+
+} // namespace

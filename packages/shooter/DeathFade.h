@@ -1,0 +1,33 @@
+#pragma once
+// The end of the player, seen: once he dies the image this sits on (a full-screen dark veil on a
+// canvas above the HUD and below the mission's panels) fades in over `fadeTime` after `delay`, so
+// the fight and its HUD sink away while the view falls, all well within the two seconds before the
+// mission's end panel opens.
+#include "engine/core/Reflection.h"
+
+namespace shooter {
+
+class DeathFade : public engine::Component {
+  public:
+    float delay = 0.35f;
+    float fadeTime = 1.2f;
+    float darkest = 0.82f; // the veil's opacity at the end
+
+    float opacity() const { return opacity_; }
+
+    static void reflect(engine::Reflect<DeathFade>& r) {
+        r.field("delay", &DeathFade::delay)
+            .field("fadeTime", &DeathFade::fadeTime)
+            .field("darkest", &DeathFade::darkest);
+    }
+
+  protected:
+    void start() override;
+    void update() override;
+
+  private:
+    float since_ = -1;
+    float opacity_ = 0;
+};
+
+} // namespace shooter

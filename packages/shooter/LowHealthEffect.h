@@ -1,0 +1,38 @@
+#pragma once
+// Low health, felt: below `threshold` hit points the screen's edges darken (the image this sits on,
+// stronger the nearer to death, pulsing with the beat) and a heartbeat loops. Both go once the
+// player recovers or dies, and while the game stands still.
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Reflection.h"
+
+namespace shooter {
+
+class LowHealthEffect : public engine::Component {
+  public:
+    float threshold = 35;
+    engine::AudioClip heartbeat;
+    float heartbeatVolume = 0.9f;
+    float beatSeconds = 0.85f; // the heartbeat clip's length: the pulse keeps time with it
+
+    bool beating() const { return voice_ >= 0; }
+    float strength() const { return strength_; }
+
+    static void reflect(engine::Reflect<LowHealthEffect>& r) {
+        r.field("threshold", &LowHealthEffect::threshold)
+            .field("heartbeat", &LowHealthEffect::heartbeat)
+            .field("heartbeatVolume", &LowHealthEffect::heartbeatVolume)
+            .field("beatSeconds", &LowHealthEffect::beatSeconds);
+    }
+
+  protected:
+    void update() override;
+    void onDisable() override;
+
+  private:
+    void stopBeat();
+    int voice_ = -1;
+    float strength_ = 0;
+    double beatClock_ = 0;
+};
+
+} // namespace shooter
