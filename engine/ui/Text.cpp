@@ -2,6 +2,7 @@
 
 #include "engine/text/Strings.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextScale.h"
 
 #include <cmath>
 
@@ -12,7 +13,9 @@ void Text::layoutFor(Vec2 size, float scale) {
     Text& t = *this;
     Cache& c = t.cache;
     const unsigned strings = t.localized ? engine::strings::revision() : 0;
-    if (c.text == t.text && c.localized == t.localized && c.strings == strings && c.font == t.font &&
+    const float grow = textScale();
+    if (c.text == t.text && c.localized == t.localized && c.strings == strings && c.textScale == grow &&
+        c.font == t.font &&
         c.fontSize == t.fontSize &&
         c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
         c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
@@ -21,6 +24,7 @@ void Text::layoutFor(Vec2 size, float scale) {
     c.text = t.text;
     c.localized = t.localized;
     c.strings = strings;
+    c.textScale = grow;
     c.font = t.font;
     c.fontSize = t.fontSize;
     c.minSize = t.resizeTextMinSize;
@@ -46,7 +50,8 @@ void Text::layoutFor(Vec2 size, float scale) {
     };
     std::vector<std::string> lines;
     if (t.resizeTextForBestFit) {
-        int lo = std::max(1, t.resizeTextMinSize), hi = std::max(lo, t.resizeTextMaxSize), best = lo;
+        const int largest = static_cast<int>(std::lround(t.resizeTextMaxSize * grow));
+        int lo = std::max(1, t.resizeTextMinSize), hi = std::max(lo, largest), best = lo;
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             if (fits(mid, lines)) {
@@ -58,7 +63,13 @@ void Text::layoutFor(Vec2 size, float scale) {
         }
         t.shownSize_ = best;
     } else {
+        // Larger by the player's text size, but no larger than fits: never below its own size.
         t.shownSize_ = t.fontSize;
+        for (int s = static_cast<int>(std::lround(t.fontSize * grow)); s > t.fontSize; --s)
+            if (fits(s, lines)) {
+                t.shownSize_ = s;
+                break;
+            }
     }
     fits(t.shownSize_, lines);
     t.lines_ = std::move(lines);

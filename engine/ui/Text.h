@@ -70,6 +70,7 @@ class Text : public Graphic {
         std::string text, font;
         bool localized = false;
         unsigned strings = 0; // the string tables' revision
+        float textScale = 0;  // the player's text size
         int fontSize = -1, minSize = -1, maxSize = -1;
         bool bold = false, bestFit = false, wrap = false;
         float lineSpacing = 0;
