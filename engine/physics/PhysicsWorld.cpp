@@ -494,6 +494,30 @@ size_t PhysicsWorld::colliderCount() const {
     return impl_->list.size();
 }
 
+std::vector<PhysicsWorld::SolidBox> PhysicsWorld::staticSolids() const {
+    std::vector<SolidBox> out;
+    for (const PhysicsBody* b : impl_->list) {
+        if (b->kind != Kind::Static || !b->collider->isActiveAndEnabled()) continue;
+        SolidBox box;
+        impl_->pose(*b, box.center, box.rotation);
+        box.layer = b->collider->gameObject().layer();
+        switch (b->shapeType) {
+        case Collider::Shape::Box:
+            box.halfExtents = b->halfExtents;
+            break;
+        case Collider::Shape::Sphere:
+            box.halfExtents = Vec3(b->radius);
+            break;
+        case Collider::Shape::Capsule:
+            box.halfExtents = Vec3(b->radius);
+            box.halfExtents[b->axis] += b->halfSegment;
+            break;
+        }
+        out.push_back(box);
+    }
+    return out;
+}
+
 void PhysicsWorld::rigidbodyChanged(Rigidbody& rb, bool) {
     for (Collider* c : rb.gameObject().getComponents<Collider>())
         impl_->rebuild(*c);

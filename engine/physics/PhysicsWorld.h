@@ -45,6 +45,17 @@ class PhysicsWorld : public System {
 
     size_t colliderCount() const;
 
+    // A solid collider that nothing simulates (no trigger, character or moving rigid body), as an
+    // oriented box in world space (spheres and capsules by their bounding box): what a walking map
+    // is built from.
+    struct SolidBox {
+        Vec3 center{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+        int layer = 0;
+    };
+    std::vector<SolidBox> staticSolids() const;
+
     struct Impl;
 
   private:

@@ -102,6 +102,10 @@ void SceneManagerImpl::processPending() {
         loadNow(name, nullptr);
         returnFreedMemory();
     }
+    // Headless runs are repeatable: the background read ends at the end of the frame that asked for
+    // it, whatever the machine's speed, so the scene switch always lands two frames later.
+    if (async_ && !async_->parsed_ && rt_.options().headless && async_->worker_.joinable())
+        async_->worker_.join();
     if (async_ && async_->parsed_) {
         // Let one frame see the 0.9 progress before the switch.
         if (!async_->seenParsed_) {

@@ -254,10 +254,10 @@ void GameAutoplay::endMission(const std::string& outcome) {
            played_, set_, level_, outcome, kills_, heads_, cashBefore_, cash(), Time::time() - startedAt_);
     if (played_ >= missions) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
-        report("Summary: {} missions, {} complete, {} not, cash {} -> {}, {} frames, {:.1f} game seconds, "
-               "{:.1f} "
-               "wall seconds",
-               played_, won_, lost_, cashAtStart_, cash(), Time::frameCount(), Time::time(), wall);
+        // The report is the same for every run with one seed; the machine's speed goes to the log.
+        report("Summary: {} missions, {} complete, {} not, cash {} -> {}, {} frames, {:.1f} game seconds",
+               played_, won_, lost_, cashAtStart_, cash(), Time::frameCount(), Time::time());
+        Log::info("Autoplay took {:.1f} wall seconds for {} frames", wall, Time::frameCount());
         Runtime::current().requestQuit();
     }
 }

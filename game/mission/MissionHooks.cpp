@@ -1,6 +1,7 @@
 #include "game/mission/MissionHooks.h"
 
 #include "game/data/StaticKey.h"
+#include "game/mission/Difficulty.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/HitAnalyser.h"
 
@@ -35,6 +36,11 @@ void bindMissionHooks() {
     shooter::Hooks& h = shooter::hooks();
     h.playerDeath = onPlayerDeath;
     h.enemyDeath = onEnemyDeath;
+    h.enemyStart = onEnemyStart;
+}
+
+void onEnemyStart(shooter::Enemy& enemy) {
+    if (GameManager* gm = managerOf(enemy.gameManager)) tuneEnemy(enemy, gm->missionNumber());
 }
 
 void onPlayerDeath(shooter::FpsPlayer& player) {

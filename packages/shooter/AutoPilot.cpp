@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/EnemyDamage.h"
@@ -197,11 +198,14 @@ std::optional<Vec3> AutoPilot::findCover(FpsPlayer& player, Enemy& threat) {
     float bestD = 0;
     QueryOptions opt;
     opt.ignore = &threat.gameObject();
+    NavMesh* nav = navigation();
     for (float radius : {2.5f, 4.5f, 7.0f, 9.5f}) {
         for (int i = 0; i < 16; ++i) {
             const float a = glm::radians(22.5f * static_cast<float>(i));
             const Vec3 c = pos + Vec3(std::sin(a), 0, std::cos(a)) * radius;
-            if (!grid_->walkable(c)) continue;
+            // Only a spot on the walking surface, not inside a wall or a crate.
+            const auto onMesh = nav ? nav->nearestPoint(c, 0.5f) : std::nullopt;
+            if (!onMesh || horizontalLength(*onMesh - c) > 0.3f) continue;
             // Hidden when the threat's line of sight to the chest there is blocked.
             const Vec3 chest = c + Vec3(0, kChestHeight, 0);
             const Vec3 to = chest - eye;
@@ -279,7 +283,6 @@ void AutoPilot::update() {
 
     const float dt = std::max(Time::deltaTime(), 1e-4f);
     if (dt <= 1e-4f && Time::timeScale() == 0) return;
-    if (!grid_) grid_ = std::make_unique<NavGrid>(pos, &player->gameObject());
     InputState& in = input();
     in.move = Vec2(0);
     in.fireHeld = false;
@@ -355,7 +358,8 @@ void AutoPilot::update() {
         // Re-plan now and then, and whenever the target moved away from the planned end.
         if (Time::time() >= nextPlan_ || horizontalLength(*walkTo - pathTarget_) > 2.5f) {
             pathTarget_ = *walkTo;
-            path_ = grid_->findPath(pos, *walkTo);
+            NavMesh* nav = navigation();
+            path_ = nav ? nav->findPath(pos, *walkTo) : std::vector<Vec3>{};
             pathIndex_ = 0;
             nextPlan_ = Time::time() + 1.5;
         }

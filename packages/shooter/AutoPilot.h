@@ -1,13 +1,12 @@
 #pragma once
 // Plays the player by itself when the game runs with --autoplay (headless play, demos, soak runs).
 // It plays like a decent player, from what a player can see: it fights the enemies in its line of
-// sight, walks (on paths around walls) towards the ones it cannot see, keeps its clip filled,
+// sight, walks (on the level's navigation mesh, around walls) towards the ones it cannot see, keeps its clip filled,
 // fetches health when hurt and a gun when it has none, throws grenades when it carries many or has
 // nothing else, stays put and scopes in with a zooming rifle, and walks to a goal when the game
 // gives it one. When the fight is over it writes the outcome to the log and, unless a game took
 // over (quitWhenDone false), ends the game a moment later.
 #include "engine/core/Reflection.h"
-#include "packages/shooter/NavGrid.h"
 
 #include <memory>
 #include <optional>
@@ -80,7 +79,6 @@ class AutoPilot : public engine::Component {
     std::vector<Sighting> visible_;
     std::vector<Pickup*> pickups_;
     std::minstd_rand random_{7};
-    std::unique_ptr<NavGrid> grid_;
     std::vector<engine::Vec3> path_;
     size_t pathIndex_ = 0;
     engine::Vec3 pathTarget_{0};

@@ -3,6 +3,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "packages/shooter/AnimationParameters.h"
@@ -24,6 +25,11 @@ constexpr int kSightMask = Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer);
 Vec3 flat(Vec3 v) {
     v.y = 0;
     return v;
+}
+
+// Detour's random source: [0, 1).
+float randomUnit() {
+    return Random::range(0.0f, 0.9999f);
 }
 
 void switchOffColliders(GameObject& o) {
@@ -52,7 +58,15 @@ void Enemy::onEnable() {
     shooterSystem().addEnemy(*this);
 }
 void Enemy::onDisable() {
+    leaveCrowd();
     shooterSystem().removeEnemy(*this);
+}
+
+void Enemy::leaveCrowd() {
+    if (agent_ >= 0)
+        if (NavMesh* nav = builtNavigation(); nav && nav == agentMesh_) nav->removeAgent(agent_);
+    agent_ = -1;
+    agentMesh_ = nullptr;
 }
 
 void Enemy::start() {
@@ -91,12 +105,19 @@ void Enemy::update() {
         nextSense_ = now + senseInterval;
         sense(player);
     }
+    navigated_ = false;
     switch (state_) {
     case EnemyState::Patrol:
         patrol(dt);
         break;
     case EnemyState::Chase:
         chase(dt);
+        break;
+    case EnemyState::Search:
+        search(dt);
+        break;
+    case EnemyState::Flank:
+        flank(dt, player);
         break;
     case EnemyState::Attack:
         if (player)
@@ -110,28 +131,127 @@ void Enemy::update() {
     case EnemyState::Dead:
         break;
     }
+    // Standing or strafing: the crowd stops steering him but still walks round him.
+    if (!navigated_ && agent_ >= 0)
+        if (NavMesh* nav = builtNavigation(); nav && nav == agentMesh_) {
+            nav->stopAgent(agent_);
+            agentTarget_ = Vec3(1e9f, 0, 0);
+            nav->placeAgent(agent_, transform().position());
+        }
 }
 
 void Enemy::sense(FpsPlayer* player) {
     const double now = Time::time();
+    const bool saw = seesPlayer_;
     seesPlayer_ = player && canSee(*player);
     if (seesPlayer_) {
+        if (!saw) sightedAt_ = now;
         lastSeen_ = now;
         lastKnown_ = player->transform().position();
         const float dist = glm::length(player->eyePosition() - eyePosition());
-        if (state_ == EnemyState::Patrol) {
+        if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
             state_ = EnemyState::Chase;
             playSound("EnemyAlert", eyePosition());
+            alertOthers(lastKnown_);
         }
+        if (state_ == EnemyState::Flank && dist <= attackRange) state_ = EnemyState::Attack;
         if (state_ == EnemyState::Chase && dist <= attackRange) state_ = EnemyState::Attack;
         if (state_ == EnemyState::Attack && dist > attackRange * 1.25f) state_ = EnemyState::Chase;
-    } else {
-        if (state_ == EnemyState::Attack) state_ = EnemyState::Chase;
-        if (state_ == EnemyState::Chase && now - lastSeen_ > forgetTime) {
-            state_ = EnemyState::Patrol;
+        return;
+    }
+    if (state_ == EnemyState::Attack) state_ = EnemyState::Chase;
+    if (state_ == EnemyState::Chase) {
+        // A player who holds one place out of sight gets a visitor from the side.
+        ShooterSystem& sys = shooterSystem();
+        if (player && now - sys.playerHeldSince() > flankAfter && now - lastSeen_ < forgetTime &&
+            (!sys.flanker || sys.flanker == this) && startFlank(*player))
+            return;
+        // Where he was last seen: look round there for a while, then back to the round.
+        const bool there = glm::length(flat(lastKnown_ - transform().position())) < 2.0f;
+        if (there || now - lastSeen_ > forgetTime) {
+            state_ = EnemyState::Search;
             playSound("EnemyLost", eyePosition());
-            pickDestination();
+            searchUntil_ = now + searchTime;
+            searchSpot_ = transform().position();
         }
+    }
+}
+
+bool Enemy::startFlank(FpsPlayer& player) {
+    NavMesh* nav = navigation();
+    if (!nav) return false;
+    // A point beside the player, well off the line he is watching along, reachable on the mesh.
+    const Vec3 target = player.transform().position();
+    const Vec3 from = flat(transform().position() - target);
+    const float d = glm::length(from);
+    if (d < 1e-3f) return false;
+    const float base = std::atan2(from.x, from.z);
+    const float side = Random::value() < 0.5f ? -1.0f : 1.0f;
+    for (float turn : {1.4f, -1.4f, 2.0f, -2.0f}) {
+        const float a = base + turn * side;
+        const float r = std::clamp(d * 0.6f, 6.0f, 14.0f);
+        const Vec3 want = target + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
+        auto spot = nav->nearestPoint(want, 2);
+        if (!spot) continue;
+        const float len = nav->pathLength(transform().position(), *spot);
+        if (len < 0 || len > 60) continue;
+        flankSpot_ = *spot;
+        flankUntil_ = Time::time() + len / runSpeed + 4;
+        state_ = EnemyState::Flank;
+        shooterSystem().flanker = this;
+        return true;
+    }
+    return false;
+}
+
+void Enemy::flank(float dt, FpsPlayer* player) {
+    setAnim(AnimRun);
+    const bool arrived = glm::length(flat(flankSpot_ - transform().position())) < 1.0f;
+    if (!player || arrived || Time::time() > flankUntil_) {
+        if (shooterSystem().flanker == this) shooterSystem().flanker = nullptr;
+        // From the flank, go for where the player was.
+        if (player) lastKnown_ = player->transform().position();
+        lastSeen_ = Time::time();
+        state_ = EnemyState::Chase;
+        return;
+    }
+    navigateTo(flankSpot_, runSpeed, dt);
+}
+
+void Enemy::search(float dt) {
+    const double now = Time::time();
+    if (now >= searchUntil_) {
+        state_ = EnemyState::Patrol;
+        pickDestination();
+        return;
+    }
+    const float dist = glm::length(flat(searchSpot_ - transform().position()));
+    if (dist < 1.0f || now >= pauseUntil_ + 6) {
+        // The next place to look: somewhere reachable near the last sighting.
+        NavMesh* nav = navigation();
+        auto spot = nav ? nav->randomPointAround(lastKnown_, 6, randomUnit) : std::nullopt;
+        searchSpot_ = spot ? *spot : lastKnown_ + Vec3(Random::range(-4.0f, 4.0f), 0, Random::range(-4.0f, 4.0f));
+        pauseUntil_ = now;
+    }
+    setAnim(AnimWalk);
+    navigateTo(searchSpot_, walkSpeed, dt);
+}
+
+void Enemy::alertOthers(const Vec3& at) {
+    const double now = Time::time();
+    if (now - lastAlert_ < 2) return;
+    lastAlert_ = now;
+    const Vec3 me = transform().position();
+    for (Enemy* e : shooterSystem().enemies())
+        if (e != this && glm::length(e->transform().position() - me) <= alertRadius) e->receiveAlert(at);
+}
+
+void Enemy::receiveAlert(const Vec3& at) {
+    if (state_ == EnemyState::Dead) return;
+    if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
+        state_ = EnemyState::Chase;
+        lastSeen_ = Time::time();
+        lastKnown_ = at;
     }
 }
 
@@ -153,9 +273,10 @@ bool Enemy::canSee(FpsPlayer& player) const {
 
 void Enemy::hearNoise(const Vec3& at) {
     if (state_ == EnemyState::Dead) return;
-    if (state_ == EnemyState::Patrol) {
+    if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
         state_ = EnemyState::Chase;
         lastSeen_ = Time::time();
+        alertOthers(at);
     }
     if (state_ == EnemyState::Chase) lastKnown_ = at;
 }
@@ -189,7 +310,7 @@ void Enemy::patrol(float dt) {
         return;
     }
     setAnim(dist < 0.2f ? AnimIdle : AnimWalk);
-    moveTowards(destination_, walkSpeed, dt);
+    navigateTo(destination_, walkSpeed, dt);
     if (controller_ && (controller_->collisionFlags() & CollidedSides))
         blocked_ += dt;
     else
@@ -198,7 +319,7 @@ void Enemy::patrol(float dt) {
 
 void Enemy::chase(float dt) {
     setAnim(AnimRun);
-    moveTowards(lastKnown_, runSpeed, dt);
+    navigateTo(lastKnown_, runSpeed, dt);
 }
 
 void Enemy::attack(float dt, FpsPlayer& player) {
@@ -213,7 +334,8 @@ void Enemy::attack(float dt, FpsPlayer& player) {
     const Vec3 right = glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)) * Vec3(1, 0, 0);
     moveBy(right * (strafeDir_ * strafeSpeed), dt);
     if (controller_ && (controller_->collisionFlags() & CollidedSides)) strafeDir_ = -strafeDir_;
-    if (seesPlayer_ && now >= nextShot_) {
+    // No shot before he has had time to react, and none at a player he does not see.
+    if (seesPlayer_ && now >= nextShot_ && now - sightedAt_ >= reactionTime) {
         nextShot_ = now + fireInterval * Random::range(0.8f, 1.2f);
         fireAt(player);
     }
@@ -223,7 +345,7 @@ void Enemy::takeCover(float dt) {
     setAnim(AnimRun);
     const float dist = glm::length(flat(cover_ - transform().position()));
     if (dist > 0.3f)
-        moveTowards(cover_, runSpeed, dt);
+        navigateTo(cover_, runSpeed, dt);
     else
         moveBy(Vec3(0), dt);
     if (Time::time() >= stateUntil_) state_ = seesPlayer_ ? EnemyState::Attack : EnemyState::Chase;
@@ -244,6 +366,11 @@ bool Enemy::findCover(const Vec3& threat) {
         auto hit = Physics::raycast(spot, toThreat, glm::length(toThreat), kSightMask, opt);
         if (hit && !hit->object->getComponentInParent<FpsPlayer>()) {
             cover_ = spot - Vec3(0, eyeHeight, 0);
+            if (NavMesh* nav = navigation()) {
+                auto onMesh = nav->nearestPoint(cover_, 0.6f);
+                if (!onMesh || glm::length(flat(*onMesh - cover_)) > 0.5f) continue;
+                cover_ = *onMesh;
+            }
             return true;
         }
     }
@@ -295,6 +422,29 @@ void Enemy::faceTowards(const Vec3& point, float dt) {
     transform().setRotation(glm::angleAxis(glm::radians(yaw_), Vec3(0, 1, 0)));
 }
 
+void Enemy::navigateTo(const Vec3& target, float speed, float dt) {
+    NavMesh* nav = navigation();
+    if (nav && agentMesh_ != nav) {
+        agent_ = nav->addAgent(transform().position(), controller_ ? controller_->radius : 0.4f, speed);
+        agentMesh_ = nav;
+        agentTarget_ = Vec3(1e9f, 0, 0);
+    }
+    if (!nav || agent_ < 0) return moveTowards(target, speed, dt);
+    navigated_ = true;
+    if (glm::length(target - agentTarget_) > 0.5f) {
+        nav->setAgentTarget(agent_, target);
+        agentTarget_ = target;
+    }
+    nav->setAgentMaxSpeed(agent_, speed);
+    Vec3 v = flat(nav->agentVelocity(agent_));
+    const float len = glm::length(v);
+    // He faces where he walks; setting off (slower than a stroll) he faces where he is going.
+    faceTowards(len > 0.8f ? transform().position() + v : target, dt);
+    if (len > speed) v *= speed / len;
+    moveBy(v, dt);
+    nav->placeAgent(agent_, transform().position());
+}
+
 void Enemy::moveTowards(const Vec3& target, float speed, float dt, bool face) {
     const Vec3 d = flat(target - transform().position());
     const float len = glm::length(d);
@@ -329,7 +479,8 @@ void Enemy::handleDamage() {
     // Shot at: he knows where from.
     lastKnown_ = player->transform().position();
     lastSeen_ = now;
-    if (state_ == EnemyState::Patrol) state_ = EnemyState::Chase;
+    if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) state_ = EnemyState::Chase;
+    alertOthers(lastKnown_);
     if (damage_ && damage_->hitPoints < damage_->maxHitPoints * 0.5f && now >= nextCoverTry_ &&
         state_ != EnemyState::Cover && Random::value() < coverChance) {
         nextCoverTry_ = now + 6;
@@ -343,6 +494,8 @@ void Enemy::handleDamage() {
 void Enemy::handleDeath() {
     state_ = EnemyState::Dead;
     seesPlayer_ = false;
+    leaveCrowd();
+    if (shooterSystem().flanker == this) shooterSystem().flanker = nullptr;
     // The body no longer blocks shots or the way.
     switchOffColliders(gameObject());
     playSound("EnemyDeath", transform().position());

@@ -1,6 +1,9 @@
 #pragma once
-// An enemy soldier: patrols between destinations, notices the player by sight and by hearing,
-// chases, takes cover or strafes, and shoots with limited accuracy. It keeps the kill state a game
+// An enemy soldier: patrols between destinations (or guards his post), notices the player by sight
+// and by hearing and alerts the soldiers near him, walks the level's navigation mesh in a crowd
+// with the others, takes cover when hurt and comes out to fire, flanks a player who holds one place,
+// searches where he last saw the player, and shoots with limited accuracy once he has had time to
+// react, never through a wall. It keeps the kill state a game
 // reads in its death hook: the alive flag, the last body part hit, the kill's points, and the
 // "GameManager" and "HitAnalyser" objects it found at start-up.
 #include "engine/core/GameObject.h"
@@ -29,7 +32,7 @@ class PatrolRoute : public engine::Component {
     static void reflect(engine::Reflect<PatrolRoute>& r) { r.field("points", &PatrolRoute::points); }
 };
 
-enum class EnemyState { Patrol, Chase, Attack, Cover, Dead };
+enum class EnemyState { Patrol, Chase, Attack, Cover, Search, Flank, Dead };
 
 // Values of the "AnimState" parameter.
 enum AnimState { AnimIdle = 0, AnimWalk = 1, AnimRun = 2, AnimShoot = 3, AnimDead = 10 };
@@ -59,6 +62,10 @@ class Enemy : public engine::Component {
     float coverChance = 0.5f;
     float coverTime = 2.5f;
     float strafeSpeed = 1.6f;
+    float reactionTime = 0.3f; // from first seeing the player to the first shot
+    float alertRadius = 15;    // soldiers this near are told where the player is
+    float searchTime = 10;     // searching round the last known place before going back
+    float flankAfter = 6;      // seconds the player holds one place out of sight before a flank
     engine::GameObject* muzzleFlash = nullptr; // shown for a moment after each shot
 
     // Kill state.
@@ -76,8 +83,10 @@ class Enemy : public engine::Component {
     bool seesPlayer() const { return seesPlayer_; }
     engine::Vec3 eyePosition() const;
 
-    // A sound at a point: an enemy in hearing range goes to look.
+    // A sound at a point: an enemy in hearing range goes to look, and tells those near him.
     void hearNoise(const engine::Vec3& at);
+    // Told by another soldier where the player is: goes to look (and tells nobody else).
+    void receiveAlert(const engine::Vec3& at);
     // The framework's death when no game hook is bound: points (100 for a "Head" kill, else 20 to
     // 69), alive flag off, "AnimState" 10 and a random "Die" trigger, corpse removal on.
     void playDefaultDeath();
@@ -103,6 +112,10 @@ class Enemy : public engine::Component {
             .field("coverChance", &Enemy::coverChance)
             .field("coverTime", &Enemy::coverTime)
             .field("strafeSpeed", &Enemy::strafeSpeed)
+            .field("reactionTime", &Enemy::reactionTime)
+            .field("alertRadius", &Enemy::alertRadius)
+            .field("searchTime", &Enemy::searchTime)
+            .field("flankAfter", &Enemy::flankAfter)
             .field("muzzleFlash", &Enemy::muzzleFlash)
             .field("alive", &Enemy::alive);
     }
@@ -125,6 +138,13 @@ class Enemy : public engine::Component {
     void pickDestination();
     bool findCover(const engine::Vec3& threat);
     void fireAt(FpsPlayer& player);
+    void search(float dt);
+    void flank(float dt, FpsPlayer* player);
+    bool startFlank(FpsPlayer& player);
+    void alertOthers(const engine::Vec3& at);
+    // Walks to `target` along the navigation mesh (straight when there is none).
+    void navigateTo(const engine::Vec3& target, float speed, float dt);
+    void leaveCrowd();
     void moveTowards(const engine::Vec3& target, float speed, float dt, bool face = true);
     void moveBy(const engine::Vec3& horizontal, float dt);
     void faceTowards(const engine::Vec3& point, float dt);
@@ -156,6 +176,17 @@ class Enemy : public engine::Component {
     float yaw_ = 0;
     float blocked_ = 0; // seconds spent pushing against a wall on patrol
     int shotsFired_ = 0;
+    // The crowd agent on the level's navigation mesh.
+    int agent_ = -1;
+    const void* agentMesh_ = nullptr;
+    engine::Vec3 agentTarget_{1e9f, 0, 0};
+    bool navigated_ = false; // walked the mesh this frame
+    double sightedAt_ = -1e9; // when the player came into view
+    double lastAlert_ = -1e9;
+    double searchUntil_ = 0;
+    engine::Vec3 searchSpot_{0, 0, 0};
+    engine::Vec3 flankSpot_{0, 0, 0};
+    double flankUntil_ = 0;
     int anim_ = -1;
     bool seesPlayer_ = false;
 };

@@ -1,9 +1,32 @@
 #include "packages/shooter/ShooterSystem.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
+#include "packages/shooter/FpsPlayer.h"
 
 namespace shooter {
+
+ShooterSystem::ShooterSystem(engine::Runtime&) {
+    // Soldiers' bodies are not ground or walls for the walking map.
+    engine::setNavigationLayers(engine::Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer));
+}
+
+void ShooterSystem::afterUpdate() {
+    const double now = engine::Time::time();
+    if (player) {
+        const engine::Vec3 p = player->transform().position();
+        if (glm::length(p - heldAt_) > 3.0f) {
+            heldAt_ = p;
+            heldSince_ = now;
+        }
+    }
+    if (enemies_.empty()) return;
+    if (engine::NavMesh* nav = engine::builtNavigation(); nav && nav->agentCount() > 0)
+        nav->updateCrowd(engine::Time::deltaTime());
+}
 
 void ShooterSystem::addEnemy(Enemy& e) {
     e.index_ = enemies_.size();
@@ -11,6 +34,7 @@ void ShooterSystem::addEnemy(Enemy& e) {
 }
 
 void ShooterSystem::removeEnemy(Enemy& e) {
+    if (flanker == &e) flanker = nullptr;
     if (e.index_ >= enemies_.size() || enemies_[e.index_] != &e) return;
     enemies_[e.index_] = enemies_.back();
     enemies_[e.index_]->index_ = e.index_;

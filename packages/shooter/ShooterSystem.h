@@ -42,7 +42,9 @@ struct Hooks {
 
 class ShooterSystem : public engine::System {
   public:
-    explicit ShooterSystem(engine::Runtime&) {}
+    explicit ShooterSystem(engine::Runtime&);
+    // Steers the soldiers' crowd and keeps track of how long the player has held one place.
+    void afterUpdate() override;
 
     Hooks hooks;
     FpsPlayer* player = nullptr;
@@ -58,8 +60,15 @@ class ShooterSystem : public engine::System {
     // A loud sound (a shot, an explosion): every enemy that can hear that far turns towards it.
     void noise(const engine::Vec3& at, float radius);
 
+    // Game time since which the player has stayed within a few metres of one place.
+    double playerHeldSince() const { return heldSince_; }
+    // The one soldier allowed to flank at a time (null: none).
+    const Enemy* flanker = nullptr;
+
   private:
     std::vector<Enemy*> enemies_;
+    engine::Vec3 heldAt_{1e9f, 0, 0};
+    double heldSince_ = 0;
 };
 
 ShooterSystem& shooterSystem();

@@ -249,6 +249,22 @@ class Level:
         self.player = {"name": "Player", "position": vec(x, y, z), "rotation": vec(0, self.f(p, 2, 0), 0),
                        "scale": [1, 1, 1]}
 
+    def do_shelter(self, p, o):
+        """shelter x z yaw surface [w=8] [back=3]: a dug-in start w metres wide: a wall in front
+        (towards yaw) and along both sides back to `back` metres behind the start, 2.5 m high,
+        roofed over the front, open behind, so a mission starts out of the enemy's sight and the
+        player's first steps stay hidden."""
+        x, y, z = self.at(p, o)
+        yaw = self.f(p, 2, 0)
+        s = p[3] if len(p) > 3 else "sandbag"
+        half, front, back, h, t = float(o.get("w", 8)) / 2, 1.5, -float(o.get("back", 3)), 2.5, 0.5
+        depth = front - back
+        kids = [self.solid("Front", (0, h / 2, front + t / 2), (2 * half + 2 * t, h, t), s, tiling=(2 * half, h)),
+                self.solid("Left", (-half - t / 2, h / 2, (front + back) / 2), (t, h, depth), s, tiling=(depth, h)),
+                self.solid("Right", (half + t / 2, h / 2, (front + back) / 2), (t, h, depth), s, tiling=(depth, h)),
+                self.solid("Roof", (0, h + 0.1, front - 1), (2 * half + 2 * t, 0.2, 2 + t), "wood", tiling=(2 * half, 2))]
+        self.geometry.append(self.group(self.name("Shelter"), (x, y, z), yaw, kids))
+
     def do_enemy(self, p, o):
         x, y, z = self.at(p, o)
         self.enemies.append(self.marker("Spawn", (x, y, z), self.f(p, 2, 180)))

@@ -45,6 +45,7 @@ def main():
         missions = 0
         outcomes = collections.Counter()
         summary = ""
+        wall_seconds = 0.0
         for line in proc.stdout:
             line = line.rstrip("\n")
             m = re.match(r"Mission (\d+): .*?, (complete|failed|abandoned),", line)
@@ -59,6 +60,10 @@ def main():
             if line.startswith("Summary:"):
                 summary = line
                 continue
+            took = re.search(r"Autoplay took ([\d.]+) wall seconds", line)
+            if took:
+                wall_seconds = float(took.group(1))
+                continue
             lvl = re.search(r"\[(warning|error)\] (.*)", line)
             if lvl:
                 problems[(lvl.group(1), lvl.group(2))] += 1
@@ -70,9 +75,9 @@ def main():
         print(f"peak resident memory after mission {k}: {memory[k] / 1024:.1f} MiB")
     if args.early in memory and args.missions in memory:
         print(f"growth: {(memory[args.missions] - memory[args.early]) / 1024:.2f} MiB")
-    m = re.search(r"(\d+) frames, ([\d.]+) game seconds, ([\d.]+) wall seconds", summary)
-    if m:
-        frames, game, wall_s = int(m.group(1)), float(m.group(2)), float(m.group(3))
+    m = re.search(r"(\d+) frames, ([\d.]+) game seconds", summary)
+    if m and wall_seconds > 0:
+        frames, game, wall_s = int(m.group(1)), float(m.group(2)), wall_seconds
         print(f"simulated: {frames} frames, {game:.0f} game seconds in {wall_s:.0f} s: "
               f"{frames / max(wall_s, 1e-9):.0f} frames per wall second")
     print(f"warning and error lines: {sum(problems.values())}")

@@ -248,6 +248,26 @@ TEST_F(SceneFiles, BackgroundLoadReportsProgressThenSwaps) {
     EXPECT_EQ(find("Old"), nullptr);
 }
 
+// Headless, a background load lands on the same frame however slowly its file is read: progress 0.9
+// after the frame that asked, the new scene after the next one. A large scene makes a slow read.
+TEST_F(SceneFiles, HeadlessBackgroundLoadLandsOnAFixedFrame) {
+    scene("First", R"({"objects":[{"name":"Old"}]})");
+    std::string big = R"({"objects":[)";
+    for (int i = 0; i < 20000; ++i)
+        big += std::string(i ? "," : "") + R"({"name":"N)" + std::to_string(i) + R"(","position":[1,2,3]})";
+    scene("Big", big + "]}");
+    ASSERT_TRUE(rt->options().headless);
+    ASSERT_TRUE(rt->sceneManager().load("First"));
+    auto op = SceneManager::loadSceneAsync("Big");
+    rt->tick(1.0 / 60);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(rt->activeScene().name(), "First");
+    rt->tick(1.0 / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(rt->activeScene().name(), "Big");
+}
+
 // Requests made one after the other, between frames and inside one: the latest wins, and every
 // background load ends, done or cancelled, never stuck at 0.9.
 TEST_F(SceneFiles, TheLatestLoadRequestWinsAndEveryBackgroundLoadEnds) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneBuilder.h"
@@ -216,6 +217,29 @@ TEST_P(Levels, EachFitsWhatItsMissionAsksOfThePlayer) {
         if (r.escapeMode) {
             const Vec3 goal = level->findChild("DestinationPoint")->transform().position();
             EXPECT_GT(glm::distance(goal, start), 40) << "the goal is across the level";
+        }
+        engine::destroy(level);
+        rt_.tick(1.0 / 60);
+    }
+}
+
+// On foot from the start, over the level's navigation mesh, the player reaches every soldier standing
+// on the ground and the escape goal (a sniper, who does not walk, and soldiers up on towers and
+// ridges are shot from afar instead).
+TEST_P(Levels, EverySoldierOnTheGroundAndTheGoalCanBeWalkedTo) {
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(levelFile(night(), mission));
+        if (record(mission).sniperMode) continue;
+        GameObject* level = show(mission);
+        ASSERT_NE(level, nullptr);
+        auto nav = engine::NavMesh::fromPhysics(Vec3(0), 400, engine::Physics::kDefaultRaycastLayers);
+        ASSERT_TRUE(nav);
+        const Vec3 start = level->findChild("Player")->transform().position();
+        std::vector<Vec3> targets = enemyPositions(level);
+        if (GameObject* goal = level->findChild("DestinationPoint")) targets.push_back(goal->transform().position());
+        for (const Vec3& t : targets) {
+            if (t.y > 0.5f) continue;
+            EXPECT_GT(nav->pathLength(start, t), 0) << "no walk to " << t.x << "," << t.z;
         }
         engine::destroy(level);
         rt_.tick(1.0 / 60);
