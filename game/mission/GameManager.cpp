@@ -9,6 +9,7 @@
 #include "game/mission/MissionServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -424,6 +425,9 @@ void GameManager::StartTyping() {
 
 engine::Routine GameManager::typeMyMessage(std::string _message) {
     setText(levelDescriptionText, "");
+    // Typed out from the whole objective in the player's language; the partial texts are not looked up.
+    if (levelDescriptionText) levelDescriptionText->localized = false;
+    _message = engine::strings::shown(_message);
     bool warned = false;
     for (size_t i = 0; i < _message.size();) {
         const size_t n =

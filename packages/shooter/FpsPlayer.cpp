@@ -1,5 +1,7 @@
 #include "packages/shooter/FpsPlayer.h"
 
+#include "engine/input/Rumble.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
@@ -92,6 +94,8 @@ void FpsPlayer::ApplyDamage(float amount) {
     if (hitPoints < 1 || amount <= 0) return;
     hitPoints -= amount;
     lastDamage_ = Time::time();
+    // The controller shakes with the hit, harder for more damage.
+    engine::rumble(std::min(1.0f, 0.25f + amount / 60), std::min(1.0f, amount / 40), 150 + static_cast<int>(std::min(amount, 50.0f)) * 4);
     refreshBar();
     if (auto* indicator = painOverlay ? painOverlay->getComponent<DamageIndicator>() : nullptr) {
         showFor(painOverlay, painUntil_, indicator->duration);
