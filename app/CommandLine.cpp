@@ -193,7 +193,11 @@ std::string usage() {
 
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine cmd;
+#ifdef __EMSCRIPTEN__
+    const bool noDisplay = false; // the page's canvas is the display
+#else
     const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+#endif
     cmd.options.headless = noDisplay;
 
     const std::vector<Flag> flags = allFlags();

@@ -1,9 +1,8 @@
 // granite-squad: the game. With a display it opens a window; with --headless (or no display) it runs
 // the same scenes without one, driven by the automation driver (--drive) or playing itself.
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
 
-#include "engine/automation/Driver.h"
-#include "engine/core/FrameRate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Prefs.h"
@@ -11,10 +10,9 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 
-#include <chrono>
 #include <filesystem>
 #include <iostream>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -33,26 +31,6 @@ void playHeadless(engine::Runtime& rt, const app::CommandLine& cmd) {
     if (cmd.frames > 0) frames = cmd.frames;
     for (long long i = 0; i < frames && !rt.quitRequested(); ++i)
         rt.tick(cmd.options.frameDelta);
-}
-
-// Windowed play: real frame times; the renderer's buffer swap paces the loop to the display.
-void playInWindow(engine::Runtime& rt, const app::CommandLine& cmd) {
-    auto last = std::chrono::steady_clock::now();
-    long long frame = 0;
-    while (!rt.quitRequested()) {
-        auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (dt > 0.1) dt = 0.1; // a stall (window drag, breakpoint) must not fling the game forward
-        if (frame == 0) dt = cmd.options.frameDelta;
-        rt.tick(dt);
-        ++frame;
-        // A frame-rate cap chosen in the settings holds the loop below the display's rate.
-        const double wait = engine::FrameRate::waitAfter(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count());
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        if (cmd.frames > 0 && frame >= cmd.frames && cmd.options.screenshotFile.empty()) break;
-    }
 }
 
 } // namespace
@@ -96,7 +74,9 @@ int main(int argc, char** argv) {
     // Game code that would print (a game playing itself) leaves standard output to the driver.
     if (cmd.drive) options.flags.emplace("drive", std::string(1, '1'));
 
-    engine::Runtime rt(options);
+    // On the heap: in the browser the page keeps running the game after main has handed it over.
+    auto runtime = std::make_unique<engine::Runtime>(options);
+    engine::Runtime& rt = *runtime;
     if (const auto& why = rt.prefs().folderError(); !why.empty())
         return cannotStart("the data folder cannot be used: " + why);
     if (rt.prefs().inMemory() && cmd.drive)
@@ -111,14 +91,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (cmd.drive) {
-        engine::Driver driver(rt);
-        return driver.run(std::cin, std::cout);
-    }
+    if (cmd.drive) return app::drive(rt);
     if (options.headless)
         playHeadless(rt, cmd);
     else
-        playInWindow(rt, cmd);
+        app::playInWindow(rt, cmd);
 
     if (!options.screenshotFile.empty()) {
         auto* renderer = rt.system<engine::RenderSystem>();

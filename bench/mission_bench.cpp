@@ -5,6 +5,8 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "packages/shooter/Enemy.h"
@@ -102,13 +104,16 @@ void replaceEnemies(GameManager& gm, int count) {
 
 // One frame of mission 1 while the player stands in the open and the enemies come for him: senses,
 // movement, shots, physics steps, the HUD. The player cannot die, so the fight goes on throughout.
-static void BM_MissionFrame(benchmark::State& state) {
+// The same frame with the soldiers walking straight at their goals (no navigation mesh, no crowd), the
+// way they moved before they had one: what navigation costs a frame.
+static void missionFrame(benchmark::State& state, bool navigation) {
     engine::Log::setEcho(false);
     auto data = benchDataDir("gameplay-frame");
     engine::RuntimeOptions o;
     o.dataDir = data.string();
     o.seed = 3;
     engine::Runtime rt(o);
+    if (!navigation) engine::setNavigationLayers(0);
     GameManager& gm = startMission(rt, state);
     rt.tick(1.0 / 60);
     // A shot heard across the level: every enemy comes for the player and the fight is on.
@@ -120,8 +125,16 @@ static void BM_MissionFrame(benchmark::State& state) {
     }
     countEnemies(state);
     std::filesystem::remove_all(data);
+    engine::setNavigationLayers(engine::Physics::kDefaultRaycastLayers & ~(1 << shooter::kEnemyLayer));
+}
+static void BM_MissionFrame(benchmark::State& state) {
+    missionFrame(state, true);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond);
+static void BM_MissionFrameWithoutNavigation(benchmark::State& state) {
+    missionFrame(state, false);
+}
+BENCHMARK(BM_MissionFrameWithoutNavigation)->Unit(benchmark::kMicrosecond);
 
 // One frame of mission 1's level with E soldiers fighting the player, who strafes left and right
 // (a second each way): how the frame grows with the enemies.

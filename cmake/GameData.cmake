@@ -35,4 +35,30 @@ function(gsa_install_game_data)
   foreach(dir IN LISTS GSA_GENERATED_ASSET_DIRS)
     install(DIRECTORY ${GSA_BUILD_DATA_DIR}/assets/${dir} DESTINATION ${GSA_DATA_SUBDIR}/assets)
   endforeach()
+
+  # What a desktop needs to list and launch the game: its entry, its icon at the usual sizes and its
+  # AppStream description; and the licences of the game and of every bundled asset.
+  set(id ${GSA_APP_IDENTIFIER})
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${id}.metainfo.xml ${CMAKE_BINARY_DIR}/${id}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size 16 24 32 48 64 128 256 512)
+    install(FILES ${GSA_BUILD_DATA_DIR}/assets/pictures/icon_${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${id}.png)
+  endforeach()
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/ASSETS.md
+                ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE-LiberationSans.txt
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/granite-squad)
+
+  # The installed game is stripped; its debug information goes beside it under lib/debug, linked by
+  # a debug link, where debuggers look for it.
+  install(CODE "
+    set(exe \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/granite-squad\")
+    set(dbg \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug/${CMAKE_INSTALL_BINDIR}/granite-squad.debug\")
+    get_filename_component(dbgdir \"\${dbg}\" DIRECTORY)
+    file(MAKE_DIRECTORY \"\${dbgdir}\")
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --only-keep-debug \"\${exe}\" \"\${dbg}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --strip-unneeded \"\${exe}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --add-gnu-debuglink=\${dbg} \"\${exe}\" COMMAND_ERROR_IS_FATAL ANY)
+    message(STATUS \"Stripped: \${exe}; debug information: \${dbg}\")")
 endfunction()

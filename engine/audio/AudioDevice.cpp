@@ -133,7 +133,38 @@ void AudioDevice::reapEnded() {
     }
 }
 
+void AudioDevice::useBackend(std::unique_ptr<AudioBackend> backend, bool silent) {
+    for (auto& [id, v] : voices_)
+        backend_->stop(v.handle);
+    backend_ = std::move(backend);
+    silent_ = silent;
+    for (auto& [id, v] : voices_) {
+        v.handle = backend_->start(v.file, v.loop);
+        apply(v);
+    }
+}
+
+void AudioDevice::recoverFromLostDevice(
+    const std::function<std::unique_ptr<AudioBackend>(std::string& why)>& reopen) {
+    // The short sounds were cut off with the device; the music starts again on the new one.
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = it->second.loop ? std::next(it) : voices_.erase(it);
+    for (auto& [id, v] : voices_)
+        v.elapsed = 0;
+    std::string why;
+    backend_.reset(); // the lost device closes before another opens
+    backend_ = makeSilentBackend();
+    if (auto fresh = reopen(why)) {
+        useBackend(std::move(fresh), false);
+        Log::warning("Audio device lost; reopened it and the music goes on");
+    } else {
+        useBackend(makeSilentBackend(), true);
+        Log::warning("Audio device lost and none could be opened again ({}); playing silently", why);
+    }
+}
+
 void AudioDevice::afterUpdate() {
+    if (backend_->lost()) recoverFromLostDevice(makeMixerBackend);
     // Audio plays in real time: a paused game (time scale 0) does not hold it.
     const double dt = rt_.timeState().unscaledDelta;
     for (auto& [id, v] : voices_)

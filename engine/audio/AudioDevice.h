@@ -8,6 +8,7 @@
 #include "engine/core/System.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ class AudioBackend {
     virtual bool sounding(int handle) const = 0;
     // True when the backend knows when its voices end; otherwise the device's clock ends them.
     virtual bool keepsTime() const = 0;
+    // The output device went away (headphones unplugged, the sound server restarted).
+    virtual bool lost() const { return false; }
 };
 
 class AudioDevice : public System {
@@ -64,6 +67,14 @@ class AudioDevice : public System {
     int playingCount() const { return static_cast<int>(voices_.size()); }
 
     void afterUpdate() override;
+
+    // After the output device went away: opens one again through `reopen` and plays the looping
+    // voices (the music) on it from their start, dropping the short ones; when none opens, goes on
+    // silently with every voice's state kept. Either way one log line says so. The frame loop calls
+    // it with the mixer when the backend reports the loss.
+    void recoverFromLostDevice(const std::function<std::unique_ptr<AudioBackend>(std::string& why)>& reopen);
+    // Plays through another backend from now on (tests stand in for a device this way).
+    void useBackend(std::unique_ptr<AudioBackend> backend, bool silent);
 
   private:
     struct Voice {

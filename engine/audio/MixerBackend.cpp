@@ -16,6 +16,7 @@ namespace {
 class MixerBackend : public AudioBackend {
   public:
     ~MixerBackend() override {
+        SDL_DelEventWatch(&MixerBackend::watch, this);
         if (!opened_) return;
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
@@ -36,8 +37,11 @@ class MixerBackend : public AudioBackend {
         }
         Mix_AllocateChannels(channels_);
         opened_ = true;
+        SDL_AddEventWatch(&MixerBackend::watch, this);
         return true;
     }
+
+    bool lost() const override { return lost_; }
 
     double load(const std::string& file) override {
         Mix_Chunk* chunk = chunkFor(file);
@@ -81,6 +85,12 @@ class MixerBackend : public AudioBackend {
     bool keepsTime() const override { return true; }
 
   private:
+    // Sees every event as it is queued, so the loss is noticed whoever reads the queue.
+    static int SDLCALL watch(void* self, SDL_Event* e) {
+        if (e->type == SDL_AUDIODEVICEREMOVED && !e->adevice.iscapture) static_cast<MixerBackend*>(self)->lost_ = true;
+        return 0;
+    }
+
     Mix_Chunk* chunkFor(const std::string& file) {
         if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
@@ -89,6 +99,7 @@ class MixerBackend : public AudioBackend {
     }
 
     bool opened_ = false;
+    bool lost_ = false;
     int channels_ = 32;
     std::map<std::string, Mix_Chunk*> chunks_;
 };

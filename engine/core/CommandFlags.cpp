@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <spdlog/fmt/fmt.h>
+
 namespace engine {
 
 namespace {
@@ -21,10 +23,9 @@ std::string joined(const std::vector<std::string>& values, const char* separator
     return out;
 }
 
+// The shortest text that reads back as v ("0.2", "1e-06").
 std::string formatNumber(double v) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::to_string(v);
+    return fmt::format("{}", v);
 }
 
 } // namespace

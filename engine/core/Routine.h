@@ -13,7 +13,8 @@
 //
 // A routine belongs to the component that started it and ends when that component's object is
 // hidden or destroyed; it never resumes on a destroyed component.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -5,18 +5,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/device/NetworkInterfaces.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/device/UrlOpener.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-
-extern char** environ;
 
 namespace engine {
 
@@ -31,7 +25,6 @@ struct DeviceState {
     SafeAreaInsets insets;
     std::string opener;
     std::vector<std::string> opened;
-    std::vector<pid_t> children; // started openers not yet reaped
 };
 
 DeviceState& state() {
@@ -43,10 +36,6 @@ std::string lower(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
-}
-
-void reapChildren() {
-    std::erase_if(state().children, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 // Only http and https with something after the scheme, and no control characters (a line break
@@ -64,36 +53,13 @@ bool isWebAddress(std::string_view url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
-// Starts `program url` directly (no shell), with standard input and output on /dev/null so it
-// cannot read the driver's commands or write into its answers.
-bool spawnOpener(const std::string& program, const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string arg0 = program;
-    std::string arg1 = url;
-    char* argv[] = {arg0.data(), arg1.data(), nullptr};
-    pid_t pid = 0;
-    const int err = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        Log::warning("Could not open the address with {}: {}", program, std::strerror(err));
-        return false;
-    }
-    state().children.push_back(pid);
-    return true;
-}
-
 // Reads the command line's choices when a runtime starts and reaps finished openers each frame.
 class DeviceServices : public System {
   public:
     explicit DeviceServices(Runtime& rt) {
         const auto& o = rt.options();
         DeviceState& s = state();
-        std::vector<pid_t> children = std::move(s.children);
         s = DeviceState{};
-        s.children = std::move(children);
         if (auto id = o.flag("app-id"); !id.empty()) s.identifier = id;
         if (auto p = o.flag("platform"); !p.empty()) {
             if (auto parsed = Device::parsePlatform(p))
@@ -119,9 +85,7 @@ class DeviceServices : public System {
                 Log::warning("Bad safe area \"{}\" (L,T,R,B in pixels)", t);
         }
     }
-    void frameBegin() override {
-        if (!state().children.empty()) reapChildren();
-    }
+    void frameBegin() override { reapUrlOpeners(); }
 };
 
 GSA_REGISTER_SYSTEM(DeviceServices, 40);
@@ -184,14 +148,14 @@ bool Device::openUrl(std::string_view url) {
         Log::warning("Refused to open \"{}\": only http and https addresses are opened", url);
         return false;
     }
-    reapChildren();
+    reapUrlOpeners();
     const bool headless = !Runtime::exists() || Runtime::current().options().headless;
     if (headless && s.opener.empty()) {
         Log::info("Open address (headless, not opened): {}", url);
         return true;
     }
     Log::info("Open address: {}", url);
-    spawnOpener(s.opener.empty() ? "xdg-open" : s.opener, std::string(url));
+    openWithUrlOpener(s.opener, std::string(url));
     return true;
 }
 

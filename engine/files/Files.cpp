@@ -1,6 +1,7 @@
 #include "engine/files/Files.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/files/Persistence.h"
 #include "engine/prefs/Prefs.h"
 
 #include <fcntl.h>
@@ -138,6 +139,7 @@ FileResult Files::writeAll(const std::string& path, std::string_view data) {
     // Make the rename itself durable.
     Descriptor dir{::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd >= 0) ::fsync(dir.fd);
+    persistDataFolder();
     return {};
 }
 

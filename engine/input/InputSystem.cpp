@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputState.h"
+#include "engine/input/KeyBindings.h"
+#include "engine/input/MenuInput.h"
 #include "engine/input/Pointer.h"
 #include "engine/input/SdlInput.h"
 #include "engine/window/Window.h"
@@ -18,12 +20,15 @@ class InputSystem : public System {
     explicit InputSystem(Runtime& rt) : rt_(rt) {
         // Input belongs to the running game: a new runtime starts with none held.
         input() = InputState{};
+        menuInput().clear();
+        loadInputSettings();
         pointerEvents().clear();
     }
 
     // The frame's presses, look delta and pointer events are used up.
     void frameEnd() override {
         input().endFrame();
+        menuInput().clear();
         pointerEvents().clear();
     }
 
@@ -31,6 +36,7 @@ class InputSystem : public System {
         Window* w = Window::current();
         if (!w) return;
         sdl_.captured = g_captured;
+        sdl_.pointerScale = w->pointerScale();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT &&

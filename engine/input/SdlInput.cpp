@@ -1,5 +1,8 @@
 #include "engine/input/SdlInput.h"
 
+#include "engine/input/KeyBindings.h"
+#include "engine/input/MenuInput.h"
+
 #include <cmath>
 
 namespace engine {
@@ -45,41 +48,41 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
-        const SDL_Keycode k = e.key.keysym.sym;
+        // Movement and actions go by the key's place on the keyboard (its scancode), so WASD sits
+        // under the same fingers on AZERTY or Dvorak; the arrows move too.
+        const SDL_Scancode sc = e.key.keysym.scancode;
+        const KeyBindings& kb = keyBindings();
         in.controllerActive = false;
-        switch (k) {
-        case SDLK_w:
-        case SDLK_UP:
-            keys_[Forward] = down;
-            break;
-        case SDLK_s:
-        case SDLK_DOWN:
-            keys_[Back] = down;
-            break;
-        case SDLK_a:
-        case SDLK_LEFT:
-            keys_[Left] = down;
-            break;
-        case SDLK_d:
-        case SDLK_RIGHT:
-            keys_[Right] = down;
-            break;
-        default:
-            break;
-        }
-        if (!down || e.key.repeat) break;
-        if (k == SDLK_r)
+        if (sc == kb.forward || sc == SDL_SCANCODE_UP) keys_[Forward] = down;
+        if (sc == kb.back || sc == SDL_SCANCODE_DOWN) keys_[Back] = down;
+        if (sc == kb.left || sc == SDL_SCANCODE_LEFT) keys_[Left] = down;
+        if (sc == kb.right || sc == SDL_SCANCODE_RIGHT) keys_[Right] = down;
+        if (sc == kb.crouch) in.crouchHeld = down;
+        if (!down) break;
+        if (!e.key.repeat && takeAwaitedKey(sc)) break; // a key chosen in the settings' remapping
+        // Menus: the arrows step the focus (repeating while held), Enter presses, Escape goes back.
+        MenuInput& menu = menuInput();
+        if (sc == SDL_SCANCODE_UP) menu.step.y = 1;
+        if (sc == SDL_SCANCODE_DOWN) menu.step.y = -1;
+        if (sc == SDL_SCANCODE_LEFT) menu.step.x = -1;
+        if (sc == SDL_SCANCODE_RIGHT) menu.step.x = 1;
+        if (e.key.repeat) break;
+        if ((sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && !(e.key.keysym.mod & KMOD_ALT))
+            menu.submit = true;
+        if (sc == kb.reload)
             in.reloadPressed = true;
-        else if (k == SDLK_q)
+        else if (sc == kb.switchWeapon)
             in.switchWeaponPressed = true;
-        else if (k == SDLK_g)
+        else if (sc == kb.grenade)
             in.grenadePressed = true;
-        else if (k == SDLK_SPACE)
+        else if (sc == kb.jump)
             in.jumpPressed = true;
-        else if (k == SDLK_ESCAPE)
-            captured = false;
-        else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+        if (sc == SDL_SCANCODE_ESCAPE) {
+            captured = false; // frees the mouse; the back press then pauses a mission
+            menu.back = true;
+        } else if (sc == SDL_SCANCODE_F11 || (sc == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
             fullscreenRequested = true;
+        }
         break;
     }
     case SDL_MOUSEWHEEL:
@@ -88,10 +91,10 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break; // fingers come as their own events
         if (captured) {
-            in.look += Vec2(e.motion.xrel, -e.motion.yrel) * settings.mouseDegreesPerPixel;
+            in.look += Vec2(e.motion.xrel, (invertLook() ? 1 : -1) * e.motion.yrel) * settings.mouseDegreesPerPixel;
             in.controllerActive = false;
         } else if (e.motion.state & SDL_BUTTON_LMASK) {
-            out.push_back({0, PointerEvent::Phase::Move, Vec2(e.motion.x, e.motion.y), true});
+            out.push_back({0, PointerEvent::Phase::Move, Vec2(e.motion.x, e.motion.y) * pointerScale, true});
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -107,7 +110,7 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
             if (e.button.button == SDL_BUTTON_RIGHT) keys_[MouseAim] = down;
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             out.push_back({0, down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                           Vec2(e.button.x, e.button.y), true});
+                           Vec2(e.button.x, e.button.y) * pointerScale, true});
         }
         break;
     }
@@ -135,6 +138,8 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
     case SDL_CONTROLLERDEVICEADDED:
         SDL_GameControllerOpen(e.cdevice.which);
         break;
+    case SDL_CONTROLLERBUTTONUP:
+        break;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
             SDL_GameControllerClose(c);
@@ -144,8 +149,14 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         break;
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
+            const float before = axes_[e.caxis.axis];
             axes_[e.caxis.axis] = axisValue(e.caxis.value);
             if (std::abs(axes_[e.caxis.axis]) > settings.deadZone) in.controllerActive = true;
+            // The left stick steps the menu focus once each time it is pushed past half way.
+            const float now = axes_[e.caxis.axis];
+            const bool pushed = std::abs(now) >= 0.5f && std::abs(before) < 0.5f;
+            if (pushed && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) menuInput().step.x = now > 0 ? 1 : -1;
+            if (pushed && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) menuInput().step.y = now > 0 ? -1 : 1;
         }
         triggerFire_ = axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > 0.5f;
         in.aimHeld = axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > 0.5f || keys_[MouseAim];
@@ -155,6 +166,7 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
         switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:
             in.jumpPressed = true;
+            menuInput().submit = true;
             break;
         case SDL_CONTROLLER_BUTTON_X:
             in.reloadPressed = true;
@@ -164,6 +176,23 @@ bool SdlInput::handle(const SDL_Event& e, InputState& in, std::vector<PointerEve
             break;
         case SDL_CONTROLLER_BUTTON_B:
             in.grenadePressed = true;
+            menuInput().back = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            captured = false; // pauses a mission, as Escape does
+            menuInput().back = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            menuInput().step.y = 1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            menuInput().step.y = -1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            menuInput().step.x = -1;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            menuInput().step.x = 1;
             break;
         default:
             break;
@@ -184,7 +213,8 @@ void SdlInput::finishFrame(InputState& in, float dt) {
     const bool moving = move != Vec2(0, 0);
     if (moving || wroteMove_) in.move = move;
     wroteMove_ = moving;
-    const Vec2 stick{dead(axes_[SDL_CONTROLLER_AXIS_RIGHTX]), -dead(axes_[SDL_CONTROLLER_AXIS_RIGHTY])};
+    const Vec2 stick{dead(axes_[SDL_CONTROLLER_AXIS_RIGHTX]),
+                     (invertLook() ? 1 : -1) * dead(axes_[SDL_CONTROLLER_AXIS_RIGHTY])};
     in.look += stick * settings.stickDegreesPerSecond * dt;
     const bool firing = keys_[MouseFire] || triggerFire_;
     if (firing && !wasFiring_) in.firePressed = true;

@@ -1,8 +1,11 @@
 #pragma once
-// Turns SDL events into the game's input state and the interface's pointer events: keyboard
-// (WASD or arrows move, R reload, Q or the wheel switch weapon, G grenade, Space jump), mouse (look
-// and fire while captured, a pointer otherwise), touch fingers (pointers from id 1) and game
-// controllers (sticks move and look, right trigger fires, A jump, X reload, Y switch, B grenade).
+// Turns SDL events into the game's input state, the menu input and the interface's pointer events:
+// keyboard by key position (WASD or arrows move, C crouch, R reload, Q or the wheel switch weapon,
+// G grenade, Space jump, as remapped in the key bindings; arrows, Enter and Escape in menus), mouse
+// (look and fire while captured, a pointer otherwise), touch fingers (pointers from id 1) and game
+// controllers (sticks move and look, right trigger fires, A jump, X reload, Y switch, B grenade; in
+// menus the D-pad or left stick steps, A presses, B and Start go back). The vertical look follows
+// the stored invert setting.
 #include "engine/input/InputState.h"
 #include "engine/input/Pointer.h"
 
@@ -27,6 +30,9 @@ class SdlInput {
     void finishFrame(InputState& in, float dt);
 
     bool captured = false;
+    // Window coordinates to drawable pixels (above 1 on a high-density display).
+    Vec2 pointerScale{1, 1};
+
     bool fullscreenRequested = false; // F11 or Alt+Enter: the window system toggles it
 
     // The window's focus and the application's background state, in the order they changed this

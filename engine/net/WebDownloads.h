@@ -1,6 +1,6 @@
 #pragma once
-// The download system: runs every web download on one curl multi handle, advanced without waiting
-// at the start of each frame. Finished transfers are marked done in that same step, so routines
+// The download system: runs every web download on one curl multi handle (in the browser, on the
+// browser's fetch), advanced without waiting at the start of each frame. Finished transfers are marked done in that same step, so routines
 // waiting on them resume in the frame's routine phase.
 #include "engine/core/System.h"
 #include "engine/net/WebRequest.h"
@@ -41,6 +41,7 @@ class WebDownloads : public System {
     void frameBegin() override { pump(); }
 
   private:
+    void runDueCallbacks();
     void finish(void* easy, int result);
     // Starts waiting requests while fewer than `maxTransfers()` run.
     void startWaiting();

@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsDatabase.h"
 
+#include "engine/files/Persistence.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -61,6 +63,14 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& file, SqlF
     }
     sqlite3_extended_result_codes(d->db_, 1);
     sqlite3_busy_timeout(d->db_, 2000);
+    // Every commit also reaches the platform's persistent storage (the browser's copies the folder).
+    sqlite3_commit_hook(
+        d->db_,
+        [](void*) {
+            persistDataFolder();
+            return 0; // 0 lets the commit go ahead
+        },
+        nullptr);
     // WAL with NORMAL sync: each committed write survives a killed process, and the file is never
     // left half-written. A store SQLite opened read-only (the file or its folder cannot be written)
     // is no store to save in.

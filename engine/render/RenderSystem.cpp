@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GL.h"
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,7 +20,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +46,7 @@ layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 uniform mat4 uViewProj;
-uniform vec3 uCamPos;
+uniform highp vec3 uCamPos; // both stages read it: one precision for both
 uniform vec2 uTiling;
 uniform mat4 uShadowMatrix;
 out vec4 vShadow;
@@ -368,8 +368,12 @@ struct RenderSystem::Gpu {
 RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
 
 RenderSystem::~RenderSystem() {
+    forgetDevice();
+}
+
+void RenderSystem::forgetDevice() {
     if (!gpu_) return;
-    // The device context goes with the window: forget every device object made in it.
+    // The device context goes with the window (or was lost): forget every device object made in it.
     for (Texture* t : std::vector<Texture*>(g_textures.begin(), g_textures.end()))
         releaseTexture(*t);
     for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end()))
@@ -386,6 +390,8 @@ RenderSystem::~RenderSystem() {
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
     glDeleteBuffers(1, &gpu_->instanceVbo);
+    gpu_.reset();
+    deviceFailed_ = false;
 }
 
 bool RenderSystem::initDevice() {
@@ -469,7 +475,9 @@ void RenderSystem::render() {
     DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
     drawCalls_ = 0;
     glViewport(0, 0, width, height);
-    glEnable(GL_MULTISAMPLE);
+#ifdef GL_MULTISAMPLE
+    glEnable(GL_MULTISAMPLE); // OpenGL ES has no switch: a multisampled buffer always smooths
+#endif
     drawWorld(width, height);
     drawInterface(width, height);
     if (capture_) {

@@ -22,6 +22,9 @@ class RenderSystem : public System {
     ~RenderSystem() override;
 
     void render() override;
+    // Forgets every shader, buffer and texture of the drawing context, which the next frame makes
+    // again: for a context that was lost and given back (the browser's WebGL).
+    void forgetDevice();
 
     // Reads the frame just drawn (before it is shown): RGBA rows from the top. False when headless.
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);

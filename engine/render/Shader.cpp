@@ -1,16 +1,19 @@
 #include "engine/render/Shader.h"
 
 #include "engine/core/Log.h"
-
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 namespace engine::gl {
 
 namespace {
 
 std::string header() {
-    // Desktop OpenGL 3.3 core here; an OpenGL ES 3.0 build prefixes "#version 300 es" instead.
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+    // Desktop OpenGL 3.3 core here; OpenGL ES 3.0 (WebGL 2) has no default precision for floats and
+    // shadow samplers in fragment shaders, and a uniform both stages read must have one precision
+    // in both: high everywhere, which every OpenGL ES 3.0 device offers.
+    return desktopGl() ? "#version 330 core\n"
+                       : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                         "precision highp sampler2DShadow;\n";
 }
 
 unsigned compile(const char* name, GLenum type, const std::string& body) {

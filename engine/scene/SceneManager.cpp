@@ -66,7 +66,7 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& n
     op->scene_ = name;
     const std::string file = scenePath(name);
     AsyncOperation* raw = op.get();
-    op->worker_ = std::thread([raw, file] {
+    auto read = [raw, file] {
         try {
             raw->data_ = readJsonFile(file);
         } catch (const std::exception& e) {
@@ -75,7 +75,12 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::loadAsync(const std::string& n
         }
         raw->progress_ = 0.9f;
         raw->parsed_ = true;
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    read(); // the browser build has no threads: the file is parsed now, the switch still waits a frame
+#else
+    op->worker_ = std::thread(read);
+#endif
     async_ = op;
     return op;
 }

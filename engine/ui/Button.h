@@ -13,6 +13,8 @@ class Button : public Component {
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The focus of keyboard or controller navigation.
+    Color selectedColor{1.0f, 0.82f, 0.35f, 1};
 
     // Presses the button as a tap would; false when it is hidden or not interactable.
     bool press();
@@ -24,7 +26,8 @@ class Button : public Component {
             .field("onClick", &Button::onClick)
             .field("normalColor", &Button::normalColor)
             .field("pressedColor", &Button::pressedColor)
-            .field("disabledColor", &Button::disabledColor);
+            .field("disabledColor", &Button::disabledColor)
+            .field("selectedColor", &Button::selectedColor);
     }
 
   private:

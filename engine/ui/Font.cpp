@@ -21,14 +21,10 @@ std::string findFile(const std::string& name, bool bold) {
     if (name.ends_with(".ttf") && fs::exists(own, ec) && name != "Arial.ttf") return own.string();
     const bool wantBold = bold || name.find("Bold") != std::string::npos;
     const char* file = wantBold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
-    for (const char* dir : {"fonts", ""}) {
-        const fs::path p = fs::path(assetPath(dir)) / file;
-        if (fs::exists(p, ec)) return p.string();
-    }
-    // Where Debian's fonts-liberation package installs them.
-    for (const char* dir :
-         {"/usr/share/fonts/truetype/liberation", "/usr/share/fonts/truetype/liberation2"}) {
-        const fs::path p = fs::path(dir) / file;
+    // The game's own copy: in the assets folder in use, else in the data beside the program (a test's
+    // own assets folder holds no fonts).
+    for (const fs::path& dir : {fs::path(assetPath("fonts")), fs::path(dataBesideProgram()) / "assets" / "fonts"}) {
+        const fs::path p = dir / file;
         if (fs::exists(p, ec)) return p.string();
     }
     return {};
@@ -92,6 +88,23 @@ int textWidth(const std::string& name, bool bold, int px, std::string_view utf8)
         if (TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0) return w;
     }
     return static_cast<int>(utf8.size() * px * 0.5f);
+}
+
+bool hasGlyphs(const std::string& name, bool bold, std::string_view utf8) {
+    TTF_Font* f = fontAt(name, bold, 16);
+    if (!f) return false;
+    for (size_t i = 0; i < utf8.size();) {
+        // Decode one UTF-8 character.
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += 1 + extra;
+        if (cp == '\n' || cp == ' ') continue;
+        if (!TTF_GlyphIsProvided32(f, cp)) return false;
+    }
+    return true;
 }
 
 std::vector<std::string> wrap(const std::string& text, const std::string& name, bool bold, int px,

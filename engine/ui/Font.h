@@ -1,7 +1,7 @@
 #pragma once
 // TrueType fonts for text labels, through SDL2_ttf (FreeType for the glyphs, HarfBuzz for shaping).
-// Font names map to files: a .ttf under assets/fonts/ by that name, else Liberation Sans (metric-
-// compatible with Arial), regular or bold. Sizes are in pixels.
+// Font names map to files: a .ttf under assets/fonts/ by that name, else the game's own Liberation
+// Sans (assets/fonts/, metric-compatible with Arial), regular or bold. Sizes are in pixels.
 #include "engine/ui/Text.h"
 
 #include <cstdint>
@@ -16,6 +16,8 @@ namespace engine::ui::fonts {
 bool available(const std::string& name, bool bold);
 int lineHeight(const std::string& name, bool bold, int pixelSize);
 int textWidth(const std::string& name, bool bold, int pixelSize, std::string_view utf8);
+// Whether the font has a glyph for every character of the text (false when it cannot be opened).
+bool hasGlyphs(const std::string& name, bool bold, std::string_view utf8);
 // Splits text into lines at its line breaks and, when wrapping, between words so each line fits.
 std::vector<std::string> wrap(const std::string& text, const std::string& name, bool bold, int pixelSize,
                               float maxWidth, bool wrapWords);

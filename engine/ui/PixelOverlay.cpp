@@ -73,6 +73,7 @@ void PixelOverlay::show(const std::vector<Piece>& pieces, int screenHeight) {
         n.image->fillAmount = p.fill >= 0 ? p.fill : 1;
         n.text->wrap = p.wrap;
         n.text->text = p.text;
+        n.text->localized = p.localized;
         n.text->fontSize = std::max(1, p.fontSize);
         n.text->color = p.textColor;
         n.text->alignment = p.alignment;

@@ -52,6 +52,7 @@ class PixelOverlay {
         bool bold = false;
         bool wrap = false;
         Vec2 pivot{0, 0}; // the point of the rectangle its node is placed by, from its bottom-left
+        bool localized = true; // false: the text is already in the player's language
     };
     // Shows exactly these pieces, node i for piece i, on a screen `screenHeight` pixels tall; builds
     // the canvas if needed and hides it when there is nothing to show.

@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include "engine/text/Strings.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextScale.h"
 
 #include <cmath>
 
@@ -10,12 +12,19 @@ namespace engine::ui {
 void Text::layoutFor(Vec2 size, float scale) {
     Text& t = *this;
     Cache& c = t.cache;
-    if (c.text == t.text && c.font == t.font && c.fontSize == t.fontSize &&
+    const unsigned strings = t.localized ? engine::strings::revision() : 0;
+    const float grow = textScale();
+    if (c.text == t.text && c.localized == t.localized && c.strings == strings && c.textScale == grow &&
+        c.font == t.font &&
+        c.fontSize == t.fontSize &&
         c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
         c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
         c.size == size && c.scale == scale)
         return;
     c.text = t.text;
+    c.localized = t.localized;
+    c.strings = strings;
+    c.textScale = grow;
     c.font = t.font;
     c.fontSize = t.fontSize;
     c.minSize = t.resizeTextMinSize;
@@ -27,11 +36,12 @@ void Text::layoutFor(Vec2 size, float scale) {
     c.size = size;
     c.scale = scale;
     ++c.layoutVersion;
+    const std::string shownText = t.localized ? engine::strings::shown(t.text) : t.text;
     const float maxW = size.x * scale, maxH = size.y * scale;
     auto px = [&](int s) { return std::max(1, static_cast<int>(std::lround(s * scale))); };
     auto fits = [&](int s, std::vector<std::string>& lines) {
         const int p = px(s);
-        lines = fonts::wrap(t.text, t.font, t.bold, p, maxW, t.wrap);
+        lines = fonts::wrap(shownText, t.font, t.bold, p, maxW, t.wrap);
         const float lh = fonts::lineHeight(t.font, t.bold, p) * t.lineSpacing;
         if (lh * lines.size() > maxH + 0.5f) return false;
         for (auto& l : lines)
@@ -40,7 +50,8 @@ void Text::layoutFor(Vec2 size, float scale) {
     };
     std::vector<std::string> lines;
     if (t.resizeTextForBestFit) {
-        int lo = std::max(1, t.resizeTextMinSize), hi = std::max(lo, t.resizeTextMaxSize), best = lo;
+        const int largest = static_cast<int>(std::lround(t.resizeTextMaxSize * grow));
+        int lo = std::max(1, t.resizeTextMinSize), hi = std::max(lo, largest), best = lo;
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             if (fits(mid, lines)) {
@@ -52,7 +63,13 @@ void Text::layoutFor(Vec2 size, float scale) {
         }
         t.shownSize_ = best;
     } else {
+        // Larger by the player's text size, but no larger than fits: never below its own size.
         t.shownSize_ = t.fontSize;
+        for (int s = static_cast<int>(std::lround(t.fontSize * grow)); s > t.fontSize; --s)
+            if (fits(s, lines)) {
+                t.shownSize_ = s;
+                break;
+            }
     }
     fits(t.shownSize_, lines);
     t.lines_ = std::move(lines);

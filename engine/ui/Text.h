@@ -38,6 +38,9 @@ class Text : public Graphic {
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     float lineSpacing = 1;
+    // Shown in the player's language through the string table; off for a text that already is (one
+    // typed out letter by letter from a looked-up whole).
+    bool localized = true;
 
     // As of the last layout: the size in reference units the text is drawn at, and its lines.
     int shownSize() const { return shownSize_; }
@@ -57,13 +60,17 @@ class Text : public Graphic {
             .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
             .field("resizeTextMinSize", &Text::resizeTextMinSize)
             .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
-            .field("lineSpacing", &Text::lineSpacing);
+            .field("lineSpacing", &Text::lineSpacing)
+            .field("localized", &Text::localized);
     }
 
     // Layout and drawing state, kept by the interface system and the renderer.
     struct Cache {
         // What the lines were computed for.
         std::string text, font;
+        bool localized = false;
+        unsigned strings = 0; // the string tables' revision
+        float textScale = 0;  // the player's text size
         int fontSize = -1, minSize = -1, maxSize = -1;
         bool bold = false, bestFit = false, wrap = false;
         float lineSpacing = 0;

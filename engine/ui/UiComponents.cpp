@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/PortraitLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/WorldLabel.h"
 #include "engine/ui/Slider.h"
@@ -49,6 +50,7 @@ GSA_COMPONENT_NAMED(engine::ui::Slider, "Slider");
 GSA_COMPONENT_NAMED(engine::ui::Button, "Button");
 GSA_COMPONENT_NAMED(engine::ui::ScrollRect, "ScrollRect");
 GSA_COMPONENT_NAMED(engine::ui::WorldLabel, "WorldLabel");
+GSA_COMPONENT_NAMED(engine::ui::PortraitLayout, "PortraitLayout");
 
 // After the input system (which fills this frame's pointer events), before the game's handlers.
 GSA_REGISTER_SYSTEM(engine::ui::UiSystem, 20);

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/ui/MenuNavigation.h"
+
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -185,9 +187,10 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
     // A control tints the graphics on its own object by its state.
     Color tint{1, 1, 1, 1};
     if (button)
-        tint = !button->interactable ? button->disabledColor
-               : button->held_       ? button->pressedColor
-                                     : button->normalColor;
+        tint = !button->interactable                         ? button->disabledColor
+               : button->held_                               ? button->pressedColor
+               : focusShown() && Selection::current() == &o ? button->selectedColor
+                                                             : button->normalColor;
     else if (slider && !slider->interactable)
         tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
     for (size_t i = firstItem; i < out.size(); ++i)
@@ -249,10 +252,12 @@ GameObject* UiSystem::raycast(Vec2 p) {
 
 void UiSystem::frameBegin() {
     const auto& events = pointerEvents();
-    if (events.empty()) return;
-    layout();
-    for (size_t i = 0; i < events.size(); ++i)
-        route(events[i]);
+    if (!events.empty()) {
+        layout();
+        for (size_t i = 0; i < events.size(); ++i)
+            route(events[i]);
+    }
+    navigateMenus(*this);
 }
 
 void UiSystem::releasePointer(int id) {
@@ -266,6 +271,7 @@ void UiSystem::releasePointer(int id) {
 void UiSystem::route(const PointerEvent& e) {
     using Phase = PointerEvent::Phase;
     if (e.phase == Phase::Down) {
+        setFocusShown(false); // a tap: no keyboard focus to show
         releasePointer(e.id);
         GameObject* hit = hitTest(e.position);
         lastHit_ = ObjectRef(hit);

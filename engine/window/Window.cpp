@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/files/Files.h"
+#include "engine/image/Texture.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Assets.h"
 #include "engine/window/DriverAllocations.h"
 
 #include <SDL.h>
@@ -11,6 +15,37 @@ namespace engine {
 
 namespace {
 Window* g_window = nullptr;
+constexpr const char* kWidthKey = "WindowWidth";
+constexpr const char* kHeightKey = "WindowHeight";
+constexpr const char* kFullscreenKey = "WindowFullscreen";
+constexpr int kMinSide = 200, kMaxSide = 16384;
+
+// SDL's community controller mappings (gamecontrollerdb.txt) when the player or the game has the
+// file: the player's data folder first, then the game's settings. SDL_GAMECONTROLLERCONFIG in the
+// environment is read by SDL itself.
+void loadControllerMappings() {
+    for (const std::string& file : {Files::persistentDataPath() + "/gamecontrollerdb.txt",
+                                    assetPath("settings/gamecontrollerdb.txt")}) {
+        if (!Files::isFile(file)) continue;
+        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0)
+            Log::warning("Controller mappings in {} not read: {}", file, SDL_GetError());
+        else
+            Log::info("{} controller mappings read from {}", added, file);
+    }
+}
+
+// The game's icon from its pictures (painted at build time); none when it is missing.
+void setIcon() {
+    if (!Files::isFile(assetPath("pictures/icon.png"))) return;
+    const auto t = Texture::fromAsset("pictures/icon.png");
+    if (!t) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t->pixels().data()), t->width(),
+                                                        t->height(), 32, t->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    if (Window* w = Window::current()) SDL_SetWindowIcon(w->handle(), s);
+    SDL_FreeSurface(s);
+}
 
 // Opens the window when the game runs with a display. Runs first in every frame phase.
 class WindowSystem : public System {
@@ -20,7 +55,19 @@ class WindowSystem : public System {
         const auto& o = rt.options();
         int w = o.width, h = o.height;
         if (o.portrait && w > h) std::swap(w, h);
-        if (!window_.open("Granite Squad Assault", w, h)) window_.close();
+        // The size and full-screen state the player left the window in, when it was of the same
+        // orientation as this start asks for.
+        const int sw = Prefs::GetInt(kWidthKey, 0), sh = Prefs::GetInt(kHeightKey, 0);
+        if (sw >= kMinSide && sh >= kMinSide && sw <= kMaxSide && sh <= kMaxSide && (sw > sh) == (w > h)) {
+            w = sw;
+            h = sh;
+        }
+        if (!window_.open("Granite Squad Assault", w, h)) {
+            window_.close();
+            return;
+        }
+        setIcon();
+        if (Prefs::GetInt(kFullscreenKey, 0) != 0) window_.toggleFullscreen();
     }
     ~WindowSystem() override { window_.close(); }
 
@@ -41,9 +88,17 @@ bool Window::open(const std::string& title, int width, int height) {
         Log::warning("No display, running without a window: {}", SDL_GetError());
         return false;
     }
+    loadControllerMappings();
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // Four samples a pixel smooth the edges; without them the window still opens, only jagged.
@@ -108,14 +163,27 @@ void Window::toggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Prefs::SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
     refreshSize();
+}
+
+Vec2 Window::pointerScaleFor(int windowW, int windowH, int drawableW, int drawableH) {
+    if (windowW <= 0 || windowH <= 0 || drawableW <= 0 || drawableH <= 0) return {1, 1};
+    return {static_cast<float>(drawableW) / windowW, static_cast<float>(drawableH) / windowH};
 }
 
 void Window::refreshSize() {
     if (!window_) return;
-    int w = 0, h = 0;
+    int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    SDL_GetWindowSize(window_, &ww, &wh);
     Screen::setSize(w, h);
+    pointerScale_ = pointerScaleFor(ww, wh, w, h);
+    // The windowed size is what a restart brings back (full screen has the display's).
+    if (!fullscreen_ && ww >= kMinSide && wh >= kMinSide) {
+        if (Prefs::GetInt(kWidthKey, 0) != ww) Prefs::SetInt(kWidthKey, ww);
+        if (Prefs::GetInt(kHeightKey, 0) != wh) Prefs::SetInt(kHeightKey, wh);
+    }
 }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 // The game window with its OpenGL 3.3 core context. It exists only when the game runs with a display
 // (not headless); everything else in the engine works without it.
 #include <string>
@@ -21,14 +22,19 @@ class Window {
     void swap();
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
-    // Re-reads the drawable size into Screen after a resize.
+    // Re-reads the drawable size into Screen after a resize, and remembers the window's size.
     void refreshSize();
+    // Drawable pixels per window coordinate on each axis (above 1 on a high-density display), which
+    // mouse positions are scaled by so clicks land where things are drawn.
+    Vec2 pointerScale() const { return pointerScale_; }
+    static Vec2 pointerScaleFor(int windowW, int windowH, int drawableW, int drawableH);
     SDL_Window* handle() const { return window_; }
 
   private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    Vec2 pointerScale_{1, 1};
 };
 
 } // namespace engine

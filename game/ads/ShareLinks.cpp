@@ -1,5 +1,7 @@
 #include "game/ads/ShareLinks.h"
 
+#include "engine/text/Strings.h"
+
 namespace ShareLinks {
 
 namespace {
@@ -10,10 +12,12 @@ constexpr std::string_view kDescription =
 } // namespace
 
 std::string TweetMessage(const LinkSettings& links, const std::string& applicationIdentifier) {
-    std::string message = "Hey Guys! Check out this new action game!";
+    // The message's lines in the player's language (the table holds them as they read in English).
+    using engine::strings::shown;
+    std::string message = shown("Hey Guys! Check out this new action game!");
     message += "\n";
-    message += "Granite Squad Assault, Is a First Person Action War Of Soldier Shooting Game.";
-    message += "\nGet the Game:\n";
+    message += shown("Granite Squad Assault, Is a First Person Action War Of Soldier Shooting Game.");
+    message += "\n" + shown("Get the Game:") + "\n";
     message += links.storePageLink(applicationIdentifier);
     return message;
 }
@@ -47,9 +51,9 @@ std::string FeedDialogAddress(const LinkSettings& links, const std::string& appl
     address += "&link=" + links.storePageLink(applicationIdentifier);
     address += "&picture=" + links.sharePictureUrl;
     address += "&caption=";
-    address += kCaption;
+    address += engine::strings::shown(kCaption);
     address += "&description=";
-    address += kDescription;
+    address += engine::strings::shown(kDescription);
     return address;
 }
 

@@ -15,6 +15,8 @@
 #include "game/store/WeaponSystem.h"
 #include "packages/shooter/AutoPilot.h"
 #include "packages/shooter/Enemy.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/Weapon.h"
 #include "packages/shooter/ShooterSystem.h"
 
 #include <fmt/format.h>
@@ -207,6 +209,9 @@ void GameAutoplay::beginMission() {
     if (played_ == 0) cashAtStart_ = cashBefore_; // after the first start's seeding
     startedAt_ = Time::time();
     kills_ = heads_ = 0;
+    damageTaken_ = 0;
+    lastHitPoints_ = -1;
+    shotsAtStart_ = shotsFired();
     living_.clear();
     missionManager_ = find("GameManager");
     // The scene's own pilot flies when there is one; the game, not the pilot, ends the run.
@@ -224,6 +229,22 @@ void GameAutoplay::beginMission() {
             }
         return true;
     });
+}
+
+int GameAutoplay::shotsFired() const {
+    int n = 0;
+    if (shooter::FpsPlayer* p = shooter::shooterSystem().player)
+        if (engine::GameObject* rig = p->gameObject().parent())
+            for (auto* w : rig->getComponentsInChildren<shooter::Weapon>())
+                n += w->shotsFired();
+    return n;
+}
+
+void GameAutoplay::watchPlayer() {
+    shooter::FpsPlayer* p = shooter::shooterSystem().player;
+    if (!p) return;
+    if (lastHitPoints_ >= 0 && p->hitPoints < lastHitPoints_) damageTaken_ += lastHitPoints_ - p->hitPoints;
+    lastHitPoints_ = p->hitPoints;
 }
 
 void GameAutoplay::countKills() {
@@ -250,8 +271,10 @@ void GameAutoplay::endMission(const std::string& outcome) {
     else
         ++lost_;
     wonLast_ = outcome == "complete";
-    report("Mission {}: set {}, mission {}, {}, kills {}, head shots {}, cash {} -> {}, {:.1f} game seconds",
-           played_, set_, level_, outcome, kills_, heads_, cashBefore_, cash(), Time::time() - startedAt_);
+    report("Mission {}: set {}, mission {}, {}, kills {}, head shots {}, cash {} -> {}, {:.1f} game seconds, "
+           "damage taken {:.0f}, shots fired {}",
+           played_, set_, level_, outcome, kills_, heads_, cashBefore_, cash(), Time::time() - startedAt_,
+           damageTaken_, shotsFired() - shotsAtStart_);
     if (played_ >= missions) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
         // The report is the same for every run with one seed; the machine's speed goes to the log.
@@ -274,6 +297,7 @@ void GameAutoplay::mission() {
         return;
     }
     countKills();
+    watchPlayer();
     // An advert sends the game to the background, which pauses the mission: play on.
     if (gm->pauseButtonClick && tap("ResumeGame")) return;
     if (!objectiveClosed_ && tap("ObjectiveContinue")) objectiveClosed_ = true;

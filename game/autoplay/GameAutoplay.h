@@ -61,6 +61,12 @@ class GameAutoplay : public engine::Component {
     long long cashBefore_ = 0;
     double startedAt_ = 0;
     int kills_ = 0, heads_ = 0;
+    // What the fight cost and took: hit points lost (summed over every hit, so health picked up
+    // does not hide it) and shots and throws of every weapon.
+    float damageTaken_ = 0, lastHitPoints_ = -1;
+    int shotsAtStart_ = 0;
+    int shotsFired() const;
+    void watchPlayer();
     std::set<shooter::Enemy*> living_;
     engine::ObjectRef missionManager_; // the mission being played: empty once its scene is gone
     engine::ObjectRef pilotObject_;

@@ -9,6 +9,7 @@
 #include "game/frontend/SingletonCalls.h"
 
 #include "engine/core/Log.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/Prefs.h"
@@ -283,7 +284,9 @@ void Menu::LevelSelect() {
 
 engine::Routine Menu::typeMyMessage(std::string message) {
     setText(levelDescriptionText, "");
-    for (const std::string& ch : engine::ui::utf8Characters(message)) {
+    // Typed out from the whole objective in the player's language; the partial texts are not looked up.
+    if (levelDescriptionText) levelDescriptionText->localized = false;
+    for (const std::string& ch : engine::ui::utf8Characters(engine::strings::shown(message))) {
         if (levelDescriptionText) levelDescriptionText->text += ch;
         frontend::clickSound();
         co_await engine::WaitForSeconds{kTypingSecondsPerCharacter};

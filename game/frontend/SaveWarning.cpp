@@ -1,6 +1,6 @@
 #include "game/frontend/SaveWarning.h"
 
-#include "engine/core/Screen.h"
+#include "engine/device/Device.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
@@ -16,13 +16,15 @@ void SaveWarning::afterUpdate() {
         if (!rt_.prefs().savingFailed()) return;
         told_ = true;
         shownAt_ = engine::Time::unscaledTime();
-        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        // Below the notch, centred in the part of the screen that shows everything.
+        const engine::SafeArea safe = engine::Device::safeArea();
+        const float w = static_cast<float>(safe.width), top = static_cast<float>(safe.y + safe.height);
         const float boxW = std::min(w - 20, 560.0f), boxH = 44;
         overlay_.ensureCanvas()->setActive(true);
         const auto n = overlay_.node(0);
         n.object->setName("Notice");
         n.rect->pivot = {0, 0};
-        n.rect->anchoredPosition = {(w - boxW) / 2, h - boxH - 24};
+        n.rect->anchoredPosition = {static_cast<float>(safe.x) + (w - boxW) / 2, top - boxH - 24};
         n.rect->sizeDelta = {boxW, boxH};
         n.image->color = {0.08f, 0.08f, 0.08f, 0.85f};
         n.image->raycastTarget = false;

@@ -10,6 +10,7 @@
 #include "game/mission/MissionServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -353,7 +354,11 @@ void GameManager::SpawnAt(const engine::ObjectTemplate& tmpl, GameObject* marker
 }
 
 void GameManager::start() {
-    if (engine::Runtime::current().applicationPaused()) PauseForBackground();
+    // Nothing has been seen of the mission yet: it waits, objective up, until the advert goes.
+    if (engine::Runtime::current().applicationPaused()) {
+        heldAtStart_ = true;
+        engine::Time::setTimeScale(0);
+    }
 }
 
 // Per frame: ammunition, grenades and the health offer.
@@ -418,6 +423,9 @@ void GameManager::StartTyping() {
 
 engine::Routine GameManager::typeMyMessage(std::string _message) {
     setText(levelDescriptionText, "");
+    // Typed out from the whole objective in the player's language; the partial texts are not looked up.
+    if (levelDescriptionText) levelDescriptionText->localized = false;
+    _message = engine::strings::shown(_message);
     bool warned = false;
     for (const std::string& ch : engine::ui::utf8Characters(_message)) {
         if (levelDescriptionText) levelDescriptionText->text += ch;
@@ -470,7 +478,12 @@ void GameManager::onApplicationFocus(bool hasFocus) {
 }
 
 void GameManager::onApplicationPause(bool paused) {
-    if (paused) PauseForBackground();
+    if (paused && !heldAtStart_) {
+        PauseForBackground();
+    } else if (!paused && heldAtStart_) {
+        heldAtStart_ = false;
+        if (!pauseButtonClick) engine::Time::setTimeScale(1);
+    }
 }
 
 void GameManager::ResumeGame() {

@@ -121,7 +121,7 @@ class GameManager : public engine::Component {
   protected:
     void awake() override;
     // A mission whose scene arrives while the game is in the background (a full-screen advert
-    // still showing) starts paused, as if it had gone there while playing.
+    // still showing) holds, its objective up, until the game comes back.
     void start() override;
     void update() override;
     void lateUpdate() override;
@@ -160,4 +160,5 @@ class GameManager : public engine::Component {
     // What the HUD shows, so labels are written only when a value changes.
     int shownReserve_ = INT32_MIN, shownClip_ = INT32_MIN, shownGrenades_ = INT32_MIN;
     bool warnedNoAds_ = false;
+    bool heldAtStart_ = false; // arrived in the background: game time holds until the return
 };

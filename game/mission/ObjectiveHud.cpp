@@ -28,7 +28,8 @@ void ObjectiveHud::reflect(engine::Reflect<ObjectiveHud>& r) {
 }
 
 std::string ObjectiveHud::DistanceLabel(float metres) {
-    const long m = std::isfinite(metres) ? std::lround(std::max(0.0f, metres)) : 0;
+    // Past any level's size a reading is a fault: it stops at 99999 rather than overflowing.
+    const long m = std::isfinite(metres) ? std::lround(std::clamp(metres, 0.0f, 99999.0f)) : 0;
     return std::to_string(m) + " m";
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Screen.h"
+#include "engine/text/Strings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -68,7 +69,7 @@ void banner(const AdDrawItem& item, std::vector<Element>& out, int h) {
     const float pad = u * 0.25f;
     const AdRect badge{r.x + pad, r.y + (r.h - u * 0.56f) / 2, u * 0.8f, u * 0.56f};
     Element b = box("BannerBadge", badge, kGold);
-    b.text = "Ad";
+    b.text = engine::strings::shown("Ad");
     b.fontSize = px(badge.h * 0.62f);
     b.textColor = kInk;
     b.bold = true;
@@ -77,7 +78,7 @@ void banner(const AdDrawItem& item, std::vector<Element>& out, int h) {
     if (r.w >= 600) { // a call to action, where the strip is wide enough for it
         const AdRect go{r.x + r.w - pad - u * 2.4f, r.y + (r.h - u * 0.64f) / 2, u * 2.4f, u * 0.64f};
         Element a = box("BannerAction", go, kAccent);
-        a.text = "OPEN";
+        a.text = engine::strings::shown("OPEN");
         a.fontSize = px(go.h * 0.5f);
         a.bold = true;
         out.push_back(a);
@@ -91,7 +92,7 @@ void interstitial(const AdDrawItem& item, std::vector<Element>& out) {
     out.push_back(box("Card", card, {0.96f, 0.96f, 0.98f, 1}));
     const AdRect band{card.x, card.y, card.w, std::min(card.h, card.w) * 0.2f};
     Element b = box("CardBand", band, kAccent);
-    b.text = "Advertisement";
+    b.text = engine::strings::shown("Advertisement");
     b.fontSize = px(std::min(band.h * 0.42f, card.w * 0.06f));
     b.bold = true;
     out.push_back(b);
@@ -99,7 +100,7 @@ void interstitial(const AdDrawItem& item, std::vector<Element>& out) {
     out.push_back(label("Title", {card.x, card.y + card.h * 0.3f, card.w, card.h * 0.3f}, item.text,
                         u * 0.11f, kInk, true));
     out.push_back(label("Hint", {card.x, card.y + card.h * 0.68f, card.w, card.h * 0.2f},
-                        "Close the advert to go back to the game", u * 0.06f, {0.4f, 0.42f, 0.48f, 1}));
+                        engine::strings::shown("Close the advert to go back to the game"), u * 0.06f, {0.4f, 0.42f, 0.48f, 1}));
 }
 
 void rewarded(const AdDrawItem& item, bool watched, bool paysReward, std::vector<Element>& out) {
@@ -125,7 +126,7 @@ void rewarded(const AdDrawItem& item, bool watched, bool paysReward, std::vector
                         {1, 1, 1, 1}, true));
     if (paysReward)
         out.push_back(label("Subtitle", {video.x, video.y + vh * 0.7f, vw, vh * 0.12f},
-                            watched ? "Reward earned" : "Watch to the end for your reward", vh * 0.05f,
+                            engine::strings::shown(watched ? "Reward earned" : "Watch to the end for your reward"), vh * 0.05f,
                             {0.75f, 0.78f, 0.85f, 1}));
 }
 
@@ -208,9 +209,11 @@ void AdCanvas::update(const Mediation& m) {
     if (!pixels_.canvas()) shown_.clear();
     std::vector<engine::ui::PixelOverlay::Piece> pieces;
     pieces.reserve(elements.size());
-    for (const Element& e : elements)
+    for (const Element& e : elements) {
         pieces.push_back({e.name, e.rect.x, e.rect.y, e.rect.w, e.rect.h, e.sprite, e.color, e.raycast, e.fill, e.text,
                           e.fontSize, e.textColor, e.alignment, e.bold, /*wrap*/ true});
+        pieces.back().localized = false; // already in the player's language (the network's name is not looked up)
+    }
     pixels_.show(pieces, h);
     shown_ = elements;
     shownHeight_ = h;

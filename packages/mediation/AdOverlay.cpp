@@ -2,23 +2,32 @@
 
 #include "packages/mediation/Mediation.h"
 
+#include "engine/text/Strings.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace mediation {
 
+namespace {
+// A fixed word in the player's language followed by the network's own name.
+std::string titled(const char* words, const std::string& network) {
+    return engine::strings::shown(words) + " - " + network;
+}
+} // namespace
+
 std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
     using Kind = AdDrawItem::Kind;
     std::vector<AdDrawItem> out;
     if (m.isBannerShown())
-        out.push_back({Kind::BannerStrip, m.bannerRect(), "Advert - " + m.bannerNetwork()});
+        out.push_back({Kind::BannerStrip, m.bannerRect(), titled("Advert", m.bannerNetwork())});
     const auto& ad = m.shownAd();
     if (!ad) return out;
     const AdRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
     if (ad->format == AdFormat::Interstitial) {
-        out.push_back({Kind::FullScreen, screen, "Interstitial - " + ad->network});
+        out.push_back({Kind::FullScreen, screen, titled("Interstitial", ad->network)});
     } else {
-        out.push_back({Kind::FullScreen, screen, "Rewarded video - " + ad->network});
+        out.push_back({Kind::FullScreen, screen, titled("Rewarded video", ad->network)});
         const float barH = std::max(4.0f, static_cast<float>(h) * 0.008f);
         out.push_back({Kind::Progress,
                        {0, static_cast<float>(h) - barH, static_cast<float>(w), barH},
@@ -29,11 +38,11 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
             const AdRect close = closeButtonRect(w, h);
             out.push_back({Kind::Countdown,
                            {close.h * 0.3f, close.y, close.w * 4, close.h},
-                           "Reward in " + std::to_string(left)});
+                           engine::strings::shown("Reward in " + std::to_string(left))});
         }
     }
-    if (m.canSkip()) out.push_back({Kind::SkipButton, skipButtonRect(w, h), "Skip"});
-    if (m.canClose()) out.push_back({Kind::CloseButton, closeButtonRect(w, h), "X"});
+    if (m.canSkip()) out.push_back({Kind::SkipButton, skipButtonRect(w, h), engine::strings::shown("Skip")});
+    if (m.canClose()) out.push_back({Kind::CloseButton, closeButtonRect(w, h), engine::strings::shown("X")});
     return out;
 }
 

@@ -7,7 +7,7 @@ namespace shooter {
 Damageable* damageableOf(engine::GameObject& object) {
     for (engine::GameObject* o = &object; o; o = o->parent())
         for (auto& c : o->components())
-            if (auto* d = dynamic_cast<Damageable*>(c.get()); d && c->isActiveAndEnabled()) return d;
+            if (auto* d = c->as<Damageable>(); d && c->isActiveAndEnabled()) return d;
     return nullptr;
 }
 

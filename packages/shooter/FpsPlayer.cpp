@@ -1,5 +1,7 @@
 #include "packages/shooter/FpsPlayer.h"
 
+#include "engine/input/Rumble.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
@@ -50,7 +52,6 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
 void FpsPlayer::awake() {
     controller_ = gameObject().getComponent<CharacterController>();
     yaw_ = toEulerDegrees(transform().rotation()).y;
-    if (view) viewStandY_ = view->transform().localPosition().y;
     if (!weapons && gameObject().parent())
         if (GameObject* w = gameObject().parent()->findChild("FPS Weapons"))
             weapons = w->getComponent<WeaponSwitcher>();
@@ -94,6 +95,8 @@ void FpsPlayer::applyDamage(float amount) {
     if (hitPoints < 1 || amount <= 0) return;
     hitPoints -= amount;
     lastDamage_ = Time::time();
+    // The controller shakes with the hit, harder for more damage.
+    engine::rumble(std::min(1.0f, 0.25f + amount / 60), std::min(1.0f, amount / 40), 150 + static_cast<int>(std::min(amount, 50.0f)) * 4);
     refreshBar();
     if (auto* indicator = painOverlay ? painOverlay->getComponent<DamageIndicator>() : nullptr) {
         showFor(painOverlay, painUntil_, indicator->duration);
@@ -268,6 +271,8 @@ void FpsPlayer::crouch(const PlayerCommand& c, float dt) {
     const float step = dt * 4;
     const float next = crouch_ < target ? std::min(target, crouch_ + step) : std::max(target, crouch_ - step);
     if (next == crouch_) return;
+    // The standing height is the view's own, taken as a crouch begins.
+    if (crouch_ == 0 && view) viewStandY_ = view->transform().localPosition().y;
     crouch_ = next;
     if (!view) return;
     Vec3 p = view->transform().localPosition();

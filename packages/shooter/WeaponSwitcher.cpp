@@ -39,13 +39,13 @@ void WeaponSwitcher::awake() {
 
 Weapon* WeaponSwitcher::weaponInSlot(int slot) const {
     for (Weapon* w : weapons)
-        if (w && w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w)) return w;
+        if (w && w->slot == slot && !w->as<GrenadeWeapon>()) return w;
     return nullptr;
 }
 
 GrenadeWeapon* WeaponSwitcher::grenade() const {
     for (Weapon* w : weapons)
-        if (auto* g = dynamic_cast<GrenadeWeapon*>(w)) return g;
+        if (auto* g = w ? w->as<GrenadeWeapon>() : nullptr) return g;
     return nullptr;
 }
 
@@ -61,7 +61,7 @@ bool WeaponSwitcher::selectWeapon(int slot) {
     }
     current_ = next;
     for (Weapon* w : weapons)
-        if (w && !dynamic_cast<GrenadeWeapon*>(w) && &w->gameObject() != &gameObject())
+        if (w && !w->as<GrenadeWeapon>() && &w->gameObject() != &gameObject())
             w->gameObject().setActive(w == current_);
     return true;
 }
@@ -74,7 +74,7 @@ float WeaponSwitcher::switchProgress() const {
 void WeaponSwitcher::nextWeapon() {
     std::vector<int> slots;
     for (Weapon* w : weapons)
-        if (w && w->owned && !dynamic_cast<GrenadeWeapon*>(w)) slots.push_back(w->slot);
+        if (w && w->owned && !w->as<GrenadeWeapon>()) slots.push_back(w->slot);
     if (slots.empty()) return;
     std::sort(slots.begin(), slots.end());
     const int cur = current_ ? current_->slot : 0;

@@ -77,6 +77,8 @@ def main():
 
     torn = 0
     steps = 0
+    midway = 0  # rounds killed while purchases were still being made
+    credited = 0  # cash added between rounds so that purchases never stop for want of it
     started = time.time()
     for round_ in range(args.kills):
         game = subprocess.Popen([args.game, "--headless", "--drive", "--data-dir", data],
@@ -97,16 +99,31 @@ def main():
         s = saved(data)
         owned = s.get("HaseWeapon%d" % SLOT, 0)
         level = s.get("Kestrel_Weapon_Level%d" % SLOT, 1)
-        expected_cash = START_CASH - price * (owned + level - 1)
+        expected_cash = START_CASH + credited - price * (owned + level - 1)
         whole = (s.get("GameCash") == expected_cash and
                  s.get("Kestrel_Weapon_Damage%d" % SLOT, damage) == level * damage and
                  s.get("Kestrel_Weapon_Force%d" % SLOT, force) == level * force)
+        midway += 0 < owned + level - 1 - steps < 3001
         steps = owned + level - 1
+        if s.get("GameCash", 0) < START_CASH // 2:
+            db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+            db.execute("UPDATE prefs SET ival = ival + ? WHERE key = 'GameCash'", (START_CASH // 2,))
+            db.commit()
+            db.close()
+            credited += START_CASH // 2
         if not whole:
             torn += 1
             print("round %d torn: %s" % (round_ + 1, s))
-    print("%d kills, %d torn; %d purchases and upgrades saved whole in %.0f s" %
-          (args.kills, torn, steps, time.time() - started))
+            # Mended to a whole state at the saved level, so each kill is judged on its own.
+            db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+            for key, value in (("GameCash", expected_cash), ("Kestrel_Weapon_Damage%d" % SLOT, level * damage),
+                               ("Kestrel_Weapon_Force%d" % SLOT, level * force)):
+                db.execute("INSERT INTO prefs (key, kind, ival, fval, sval) VALUES (?, 0, ?, 0, '') "
+                           "ON CONFLICT(key) DO UPDATE SET ival = excluded.ival", (key, value))
+            db.commit()
+            db.close()
+    print("%d kills (%d with purchases still running), %d torn; %d purchases and upgrades saved whole in %.0f s"
+          % (args.kills, midway, torn, steps, time.time() - started))
     return 1 if torn else 0
 
 

@@ -67,8 +67,9 @@ def image(color, raycast=False, sprite=None):
 
 
 def text(value, size=28, color=INK, align="MiddleCenter", bold=False, best_fit=False):
+    # The menus' type: Liberation Sans, bold for everything that is not running text.
     c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "wrap": True}
+         "font": "LiberationSans-Bold" if bold else "LiberationSans-Regular", "raycastTarget": False, "wrap": True}
     if bold:
         c["bold"] = True
     if best_fit:
@@ -93,9 +94,20 @@ def call(target, component, method):
     return {"target": target, "component": component, "method": method}
 
 
+# The menus' two button styles (scenes/templates/ui/ButtonPrimary and ButtonSecondary) and a red one
+# for the offers that play a video: the painted button picture tinted, and its label's colour.
+BUTTON_STYLES = {
+    OLIVE: ("#f59e1f", "#1f170d"),
+    STEEL: ("#5c7080", INK),
+    RED: ("#c8372d", INK),
+}
+
+
 def button(name, caption, r, on_click, color=OLIVE, size=30, active=True):
-    return node(name, [r, image(color, raycast=True), {"type": "Button", "onClick": on_click}],
-                [label("Label", caption, stretch(6), size=size, bold=True, best_fit=True)], active)
+    tint, ink = BUTTON_STYLES.get(color, (color, INK))
+    return node(name, [r, image(tint, raycast=True, sprite="pictures/button.png"),
+                       {"type": "Button", "onClick": on_click, "disabledColor": [0.55, 0.55, 0.55, 0.6]}],
+                [label("Label", caption, stretch(8), size=size, color=ink, bold=True, best_fit=True)], active)
 
 
 def gm_button(name, caption, r, method, color=OLIVE, size=30, active=True):
@@ -203,7 +215,7 @@ def hud():
         label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (96, 36)), 28, INK, bold=True),
     ])
     reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (120, 56)), "WeaponReload",
-                       OLIVE, 24)
+                       STEEL, 24)
     reload["components"][2]["disabledColor"] = [0.55, 0.55, 0.55, 0.45]
     # Kill feedback: high in the middle, clear of the crosshair and the line of fire.
     hit_panel = node("HitPanel", [rect((0.5, 1), None, (0.5, 1), (0, -198), (260, 70)), image("#00000099"),
@@ -245,7 +257,8 @@ def hud():
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
     place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
     return node(name, [cover(), image(backdrop, raycast=True)], [
-        node("Card", [place, image(CARD)],
+        # The menus' dialog frame.
+        node("Card", [place, image("#ffffff", sprite="pictures/panel.png")],
              [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -18), (size[0] - 40, 64)), 46, title_color,
                     bold=True, best_fit=True)] + children)
     ], active)

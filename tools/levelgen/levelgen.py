@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's level templates from the short descriptions in tools/levelgen/levels/.
 
-Each description (one file a level, e.g. 03_convoy.txt) is read twice: once for the day set and
-once for the night set. The output, scenes/templates/levels/DayNN.json and NightNN.json, is plain
+Each mission has a description for the day set (levels/NN_name.txt) and one for the night set, a
+place of its own with the same objective and kind of mission (levels/night/NN_name.txt); a mission
+without a night description is fought at night where it is by day. The output,
+scenes/templates/levels/DayNN.json and NightNN.json, is plain
 scene-template JSON that the game loads as it is and that can be edited by hand; run this again
 after changing a description (hand edits to the output are then replaced):
 
@@ -47,6 +49,11 @@ SURFACES = {
     "bark": ("planks", 1, "#7a5a40"),
     "roof": ("metal_rust", 3, "#c0a090"),
     "tile": ("concrete", 1.5, "#d8d4cc"),
+    "glass": ("metal", 1, "#34465a"),
+    "frame": ("planks", 1, "#6a5038"),
+    "trim": ("concrete", 2, "#8c8478"),
+    "tyre": ("asphalt", 1, "#3a3a3a"),
+    "hub": ("metal", 1, "#8a8c90"),
 }
 
 
@@ -200,6 +207,37 @@ class Level:
         o["scale"] = vec(*scale)
         o["components"] = comps
         return o
+
+    def decal(self, name, pos, size, colour, alpha, texture="builtin:shadow", yaw=0):
+        """A flat mark lying on the ground (worn grass, a gravel path, tyre tracks): no collider."""
+        r, g, b = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
+        if self.night:
+            r, g, b = r * 0.72, g * 0.76, b * 0.86
+        m = {"color": vec(r, g, b, alpha), "unlit": False}
+        if texture:
+            m["texture"] = texture
+        o = {"name": name, "position": vec(*pos), "rotation": vec(90, yaw, 0), "scale": vec(size[0], size[1], 1),
+             "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": m}]}
+        return o
+
+    def ground_detail(self):
+        """Worn and grown patches across the ground, the same for a level every time it is written."""
+        if not getattr(self, "size", None):
+            return []
+        w, d = self.size
+        seed = self.number * 7919 + 17
+        def rand():
+            nonlocal seed
+            seed = (seed * 1103515245 + 12345) & 0x7fffffff
+            return seed / 0x7fffffff
+        patches = []
+        looks = [("#4a6a2c", 0.55), ("#6a5a3e", 0.5), ("#8a8478", 0.45), ("#3e5a26", 0.5)]
+        for i in range(int(min(24, w * d / 160))):
+            colour, alpha = looks[i % len(looks)]
+            x, z = (rand() - 0.5) * (w - 6), (rand() - 0.5) * (d - 6)
+            sx, sz = 3 + rand() * 6, 3 + rand() * 6
+            patches.append(self.decal(f"Patch {i + 1}", (x, 0.02, z), (sx, sz), colour, alpha, yaw=rnd(rand() * 180)))
+        return [self.group("Ground Detail", (0, 0, 0), 0, patches)] if patches else []
 
     def group(self, name, pos, yaw, children):
         o = {"name": name, "position": vec(*pos)}
@@ -441,11 +479,46 @@ class Level:
         side("Wall S", 0, -d / 2, w, True, "s" in doors)
         side("Wall E", w / 2, 0, d - t, False, "e" in doors)
         side("Wall W", -w / 2, 0, d - t, False, "w" in doors)
+        kids += self.building_details(w, d, h, t, door, doors)
         kids.append(self.solid("Roof", (0, h + 0.1, 0), (w + 0.4, 0.2, d + 0.4), roof, tiling=(w, d)))
+        kids.append(self.solid("Roof Edge", (0, h + 0.24, 0), (w + 0.5, 0.1, d + 0.5), "trim", collide=False))
         kids.append(self.solid("Floor", (0, 0.02, 0), (w - 0.1, 0.04, d - 0.1), "tile", collide=False, tiling=(w, d)))
         if "fan" in o:
             kids.append(self.fan((w / 4, h + 0.2, d / 4), float(o["fan"])))
         self.geometry.append(self.group(self.name("Building"), (x, y, z), float(o.get("yaw", 0)), kids))
+
+    def building_details(self, w, d, h, t, door, doors):
+        """Windows with frames on the outer faces, an open door leaf in each doorway: looks only."""
+        out = []
+        for wall, (nx, nz), length in (("n", (0, 1), w), ("s", (0, -1), w), ("e", (1, 0), d), ("w", (-1, 0), d)):
+            along_x = nz != 0
+            # Windows in the stretches beside the door, or spread along a blind wall.
+            count = max(0, int((length - (door + 1.2 if wall in doors else 0.6)) // 2.6))
+            if h < 2.6 or count == 0:
+                continue
+            slots = [(i + 0.5) / count - 0.5 for i in range(count)]
+            for i, f in enumerate(slots):
+                off = f * length
+                if wall in doors and abs(off) < door / 2 + 0.7:
+                    off += (door / 2 + 0.7) * (1 if off >= 0 else -1)
+                    if abs(off) > length / 2 - 0.7:
+                        continue
+                face = (d if along_x else w) / 2 + t / 2
+                px, pz = (off, nz * face) if along_x else (nx * face, off)
+                size = (1.0, 0.9, 0.06) if along_x else (0.06, 0.9, 1.0)
+                out.append(self.solid(f"Window {wall.upper()}{i + 1} Frame", (px, 1.65, pz), size, "frame", collide=False))
+                glass = (0.84, 0.74, 0.08) if along_x else (0.08, 0.74, 0.84)
+                out.append(self.solid(f"Window {wall.upper()}{i + 1}", (px, 1.65, pz), glass, "glass", collide=False))
+            if wall in doors:
+                # The door stands open against the inside of the wall, hinged at the doorway's edge.
+                inner = (d if along_x else w) / 2 - t / 2 - 0.05
+                hinge = door / 2
+                if along_x:
+                    pos, size = (hinge + 0.05, 1.1, nz * (inner - door / 2)), (0.05, 2.2, door - 0.1)
+                else:
+                    pos, size = (nx * (inner - door / 2), 1.1, hinge + 0.05), (door - 0.1, 2.2, 0.05)
+                out.append(self.solid(f"Door {wall.upper()}", pos, size, "wood", collide=False))
+        return out
 
     def fan(self, pos, speed):
         blades = []
@@ -563,7 +636,17 @@ class Level:
             kids.append({"name": f"Wheel {i + 1}", "position": vec(wx, 0.5, wz), "rotation": vec(0, 0, 90),
                          "scale": vec(1, 0.3, 1),
                          "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
-                                         "material": {"color": "#1e1e1e"}}]})
+                                         "material": {"color": "#1e1e1e"}}],
+                         "children": [{"name": "Hub", "scale": vec(0.45, 1.08, 0.45), "components": [
+                             {"type": "MeshRenderer", "mesh": "Cylinder", "material": self.surface("hub")}]}]})
+        kids += [self.solid("Bumper", (0, 0.55, 3.55), (2.4, 0.25, 0.15), "metal", collide=False),
+                 self.solid("Grille", (0, 1.3, 3.37), (1.6, 0.6, 0.04), "metal", collide=False),
+                 self.solid("Side Window L", (-1.16, 2.2, 2.5), (0.03, 0.6, 1.1), "glass", collide=False),
+                 self.solid("Side Window R", (1.16, 2.2, 2.5), (0.03, 0.6, 1.1), "glass", collide=False)]
+        for side in (-1, 1):
+            kids.append(self.decal(f"Tyre Track {'L' if side < 0 else 'R'}", (side * 1.1, 0.03, -9), (0.45, 12),
+                                   "#2a2620", 0.4))
+        kids.append(self.decal("Oil Stain", (0.3, 0.031, 0.8), (2.2, 3), "#101010", 0.45))
         self.geometry.append(self.group(self.name("Truck"), (x, y, z), yaw, kids))
 
     def do_lamp(self, p, o):
@@ -611,7 +694,7 @@ class Level:
             "name": f"Level{self.number:02d}",
             "active": False,
             "children": [
-                {"name": "Geometry", "children": self.geometry},
+                {"name": "Geometry", "children": self.geometry + self.ground_detail()},
                 kids("Enemies", self.enemies),
                 kids("MaleSoldierNPC_Walk", self.guards),
                 self.player,
@@ -658,8 +741,7 @@ def dumps(v, indent=0):
     return flat
 
 
-def descriptions():
-    folder = os.path.join(HERE, "levels")
+def descriptions(folder):
     out = {}
     for f in sorted(os.listdir(folder)):
         m = re.match(r"(\d\d)_.*\.txt$", f)
@@ -684,13 +766,16 @@ GENERATED = "written by python3 tools/levelgen/levelgen.py from tools/levelgen/l
 def outputs(wanted):
     """Every level template's path and text, for the missions asked for (all when none)."""
     out = {}
-    for number, path in descriptions().items():
+    day = descriptions(os.path.join(HERE, "levels"))
+    night = descriptions(os.path.join(HERE, "levels", "night"))
+    for number, path in day.items():
         if wanted and number not in wanted:
             continue
-        lines = read_lines(path)
-        for night in (False, True):
-            level = Level(number, night, lines, os.path.relpath(path, ROOT))
-            name = f"{'Night' if night else 'Day'}{number:02d}.json"
+        for is_night in (False, True):
+            # The night set has places of its own; a mission without one is fought where the day's is.
+            source = night.get(number, path) if is_night else path
+            level = Level(number, is_night, read_lines(source), os.path.relpath(source, ROOT))
+            name = f"{'Night' if is_night else 'Day'}{number:02d}.json"
             out[os.path.join(OUT, name)] = dumps({"_generated": GENERATED, **level.tree()}) + "\n"
     return out
 

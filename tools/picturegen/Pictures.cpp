@@ -1,5 +1,6 @@
 #include "tools/picturegen/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -234,6 +235,20 @@ void tick(Canvas& c) {
     c.line({w * 0.42f, w * 0.69f}, {w * 0.74f, w * 0.33f}, w * 0.12f, ink);
 }
 
+// The game's icon: a gold crosshair on a granite-green tile, drawn in proportion at any size.
+void icon(Canvas& c) {
+    const float s = static_cast<float>(c.width()), m = s / 2;
+    c.roundRect(s * 0.03f, s * 0.03f, s * 0.94f, s * 0.94f, s * 0.2f, {0.72f, 0.55f, 0.16f, 1});
+    c.roundRect(s * 0.07f, s * 0.07f, s * 0.86f, s * 0.86f, s * 0.17f, {0.16f, 0.22f, 0.17f, 1});
+    c.ring(m, m, s * 0.24f, s * 0.3f, kGold);
+    const float t = std::max(1.0f, s * 0.05f);
+    c.line({m, s * 0.16f}, {m, s * 0.38f}, t, kGold);
+    c.line({m, s * 0.62f}, {m, s * 0.84f}, t, kGold);
+    c.line({s * 0.16f, m}, {s * 0.38f, m}, t, kGold);
+    c.line({s * 0.62f, m}, {s * 0.84f, m}, t, kGold);
+    c.circle(m, m, std::max(1.0f, s * 0.045f), {0.95f, 0.3f, 0.2f, 1});
+}
+
 void backdrop(Canvas& c) {
     // A dark field map: contour lines and a grid, so stretching to either orientation looks alike.
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -428,6 +443,7 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"panel", 256, 256, panel},
             {"coin", 64, 64, coin},
             {"lock", 96, 96, lock},
+            {"icon", 256, 256, icon},
             {"tick", 64, 64, tick},
             {"card_day", 400, 300, [](Canvas& c) { landscape(c, theme(0, false), 31, 2); }},
             {"card_night", 400, 300, [](Canvas& c) { landscape(c, theme(0, true), 47, 2); }},
@@ -441,6 +457,9 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"muzzle_flash", 128, 128, muzzleFlash},
             {"puff", 128, 128, puff},
         };
+        // The icon at the sizes desktops look for (installed under share/icons/hicolor).
+        for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
+            r.push_back({"icon_" + std::to_string(size), size, size, icon});
         for (int night = 0; night < 2; ++night)
             for (int m = 1; m <= 20; ++m)
                 r.push_back({missionName(night != 0, m), 256, 256, [night, m](Canvas& c) {

@@ -3,10 +3,11 @@
 build paints (build/promotion-art/, made by granite-promoart) on 127.0.0.1, over HTTP or HTTPS, so
 the game's full-screen promotion and more-games panel can be seen without the makers' server.
 
-    tools/promotion/promotion_server.py [--https] [--port N] [--version N] [--art DIR] [--app-id ID]
+    tools/promotion/promotion_server.py [--https] [--port N] [--version N] [--art DIR] [--app-id ID] [--cors]
 
 It prints the flags to give the game (--promotion-server, and --web-ca-file for HTTPS with the
-certificate it made for this run) and serves until interrupted. The game fetches the artwork when
+certificate it made for this run) and serves until interrupted. --cors adds the headers that let a
+page from another origin read the answers (the browser build fetches with the browser's fetch). The game fetches the artwork when
 the catalogue's version differs from the one it stored, so raise --version to make it fetch again.
 
 Paths: /GamesData/Zorvat/Zorvat-android-ads.txt and /GamesData/Zorvat/Zorvat-ios-ads.txt (the
@@ -55,24 +56,33 @@ def make_certificate(folder):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--https", action="store_true", help="serve HTTPS with a certificate made for this run")
-    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (default: 8443 with --https, else 8080)")
+    parser.add_argument("--port", type=int, default=None,
+                        help="port on 127.0.0.1, 0 for a free one (default: 8443 with --https, else 8080)")
     parser.add_argument("--version", type=int, default=1, help="version of the game's catalogue entry (default 1)")
     parser.add_argument("--art", default=os.path.join(SOURCE, "build", "promotion-art"),
                         help="folder painted by granite-promoart (default: build/promotion-art)")
     parser.add_argument("--app-id", default="com.granitesquad.assault", help="the game's application identifier")
+    parser.add_argument("--cors", action="store_true",
+                        help="allow pages of any origin to read the catalogue and artwork (the browser build)")
     args = parser.parse_args()
 
     for game in GAMES:
         if not os.path.isfile(os.path.join(args.art, game, "fg_p.png")):
             sys.exit("no artwork in %s: build first (cmake --build build)" % args.art)
-    port = args.port or (8443 if args.https else 8080)
-    base = "%s://127.0.0.1:%d" % ("https" if args.https else "http", port)
-    listing = catalogue(base, args.app_id, args.version)
+    port = args.port if args.port is not None else (8443 if args.https else 8080)
     art_root = os.path.realpath(args.art)
 
     class Handler(BaseHTTPRequestHandler):
         def log_message(self, fmt, *a):
             sys.stderr.write("promotion server: %s\n" % (fmt % a))
+
+        def end_headers(self):
+            if args.cors:
+                # Everything here is public and read without credentials, so any origin may read it.
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Methods", "GET, OPTIONS")
+                self.send_header("Access-Control-Allow-Headers", "*")
+            super().end_headers()
 
         def send(self, code, body, kind):
             self.send_response(code)
@@ -80,6 +90,11 @@ def main():
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             self.wfile.write(body)
+
+        def do_OPTIONS(self):
+            self.send_response(204 if args.cors else 405)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
 
         def do_GET(self):
             path = unquote(urlparse(self.path).path)
@@ -93,6 +108,8 @@ def main():
             self.send(404, b"not found", "text/plain")
 
     server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+    base = "%s://127.0.0.1:%d" % ("https" if args.https else "http", server.server_address[1])
+    listing = catalogue(base, args.app_id, args.version)
     flags = "--promotion-server " + base
     if args.https:
         folder = tempfile.mkdtemp(prefix="promotion-server-")

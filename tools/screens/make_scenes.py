@@ -32,6 +32,30 @@ def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5), ancho
     return r
 
 
+def portrait(pos, size, anchor=(0.5, 0.5)):
+    """Where a rectangle goes while the screen is taller than wide (PortraitLayout)."""
+    return {"type": "PortraitLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def upright(o, pos, size, anchor=(0.5, 0.5)):
+    """The object or template copy `o` with a portrait placement as well."""
+    o.setdefault("components", []).append(portrait(pos, size, anchor))
+    return o
+
+
+def portrait(pos, size, anchor=(0.5, 0.5)):
+    """Where a rectangle goes while the screen is taller than wide (PortraitLayout)."""
+    return {"type": "PortraitLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def upright(o, pos, size, anchor=(0.5, 0.5)):
+    """The object or template copy `o` with a portrait placement as well."""
+    o.setdefault("components", []).append(portrait(pos, size, anchor))
+    return o
+
+
 def stretch(inset=(0, 0)):
     return rect((0, 0), size=(-inset[0], -inset[1]), anchor_max=(1, 1))
 
@@ -145,6 +169,9 @@ def splash_scene():
                "Secondary", 24),
     ], size=(700, 520))
     gdpr["overrides"].append({"path": "Window/Body", **rect((0, 0), (0, 40), (-70, -250), anchor_max=(1, 1))})
+    # The titles behind would show above the dialog's window: they go while it asks.
+    gdpr["overrides"].append({"type": "HideWhileShown", "add": True,
+                              "others": ["Canvas/Splash/Title", "Canvas/Splash/Subtitle", "Canvas/Background/Title"]})
 
     splash = obj("Splash", cover(), image(WHITE, "pictures/splash.png", envelopeAspect=True), children=[
         label("Title", rect((0.5, 1), (0, -120), (700, 96)), "GRANITE SQUAD", 80, GOLD),
@@ -191,6 +218,12 @@ def main_menu():
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
     bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
               for i, (n, c, m) in enumerate(links)]
+    # Held upright the menu is a column: title, the two main buttons larger, the four offers in a
+    # two-by-two grid under them, the links at the foot.
+    upright(ak47, (-160, -200), (300, 150))
+    upright(more_games, (160, -200), (300, 150))
+    upright(unlock, (-160, -370), (300, 120))
+    upright(promo, (160, -370), (300, 120))
     return obj("MainMenu", cover(), image(WHITE, "pictures/backdrop.png", envelopeAspect=True), children=[
         obj("TopBar", rect((0, 1), (0, -48), (0, 96), anchor_max=(1, 1)), image([0.04, 0.05, 0.06, 0.55], raycast=False),
             children=[cash_panel("Cash", "CashText"),
@@ -198,10 +231,14 @@ def main_menu():
                              [menu_call("SettingScreen")], "Secondary", 24),
                       button("Quit", rect((1, 1), (-76, -48), (120, 64)), "QUIT", [menu_call("ExitScreen")],
                              "Secondary", 24)]),
-        label("Title", rect((0.5, 1), (0, -150), (700, 84)), "GRANITE SQUAD", 72, GOLD),
-        label("Subtitle", rect((0.5, 1), (0, -214), (700, 44)), "A S S A U L T", 36, WHITE),
-        button("Play", rect(pos=(0, 20), size=(340, 104)), "PLAY", [menu_call("MissionScreen")], size=52),
-        button("Store", rect(pos=(0, -92), size=(340, 84)), "ARMORY", [menu_call("WeaponScreen")], size=36),
+        upright(label("Title", rect((0.5, 1), (0, -150), (700, 84)), "GRANITE SQUAD", 72, GOLD),
+                (0, -190), (700, 96), (0.5, 1)),
+        upright(label("Subtitle", rect((0.5, 1), (0, -214), (700, 44)), "A S S A U L T", 36, WHITE),
+                (0, -262), (700, 48), (0.5, 1)),
+        upright(button("Play", rect(pos=(0, 20), size=(340, 104)), "PLAY", [menu_call("MissionScreen")], size=52),
+                (0, 150), (460, 130)),
+        upright(button("Store", rect(pos=(0, -92), size=(340, 84)), "ARMORY", [menu_call("WeaponScreen")], size=36),
+                (0, 8), (460, 100)),
         ak47, unlock, more_games, promo, *bottom,
     ])
 
@@ -225,13 +262,26 @@ def settings_screen():
                "fps30Button": "Canvas/SettingScreen/Fps/Fps30",
                "fps60Button": "Canvas/SettingScreen/Fps/Fps60"}
 
-    def row(name, y, caption, controls):
-        return obj(name, rect(pos=(0, y), size=(680, 96)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
-                   children=[label("Caption", rect((0, 0.5), (20, 0), (250, 80), (0, 0.5)), caption, 28, PALE,
-                                   "MiddleLeft"), *controls])
+    # Two columns side by side when wide, one column when the screen is held upright.
+    def row(name, y, caption, controls, x=-320, upright_y=0):
+        return upright(obj(name, rect(pos=(x, y), size=(620, 96)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
+                           children=[label("Caption", rect((0, 0.5), (20, 0), (250, 80), (0, 0.5)), caption, 28,
+                                           PALE, "MiddleLeft"), *controls]), (0, upright_y), (680, 88))
+
+    def controls_call(method):
+        return [call("Canvas/SettingScreen", "ControlOptions", method)]
 
     def options_call(method):
         return [call("Canvas/SettingScreen", "GameOptions", method)]
+
+    controls = {"type": "ControlOptions",
+                "invertOnButton": "Canvas/SettingScreen/Invert/On",
+                "invertOffButton": "Canvas/SettingScreen/Invert/Off",
+                "actionText": "Canvas/SettingScreen/Keys/Action/Label",
+                "keyText": "Canvas/SettingScreen/Keys/Key/Label",
+                "textSmallButton": "Canvas/SettingScreen/TextSize/Small",
+                "textMediumButton": "Canvas/SettingScreen/TextSize/Medium",
+                "textLargeButton": "Canvas/SettingScreen/TextSize/Large"}
 
     def sound_call(method):
         return [call("Canvas/SettingScreen", "Setting", method)]
@@ -244,9 +294,9 @@ def settings_screen():
         obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.3, 0.65)), image(GOLD, raycast=False)),
         obj("Handle", rect((0.3, 0), size=(30, 0), anchor_max=(0.3, 1)), image(WHITE, raycast=False)),
     ])
-    def choice(name, x, caption, calls, size=32):
+    def choice(name, x, caption, calls, size=32, width=150):
         # Greyed while its choice is in force; the lit bar under it says it is the one chosen.
-        b = button(name, rect((1, 0.5), (x, 0), (150, 72)), caption, calls, size=size)
+        b = button(name, rect((1, 0.5), (x, 0), (width, 72)), caption, calls, size=size)
         path = "Canvas/SettingScreen/%s/" + name + "/InForce"
         b["children"] = [obj("InForce", rect((0, 0), (0, -7), (-20, 6), anchor_max=(1, 0)), image(GOLD, raycast=False),
                              active=False)]
@@ -259,18 +309,31 @@ def settings_screen():
         return list(buttons)
 
     return page("SettingScreen", "SETTINGS", [
-        row("Sound", 200, "SOUND", row_of("Sound",
+        row("Sound", 200, "SOUND", upright_y=440, controls=row_of("Sound",
             choice("On", -270, "ON", sound_call("SoundOnButtonClicked")),
             choice("Off", -100, "OFF", sound_call("SoundOffButtonClicked")))),
-        row("Ads", 94, "ADVERTS", row_of("Ads",
+        row("Ads", 94, "ADVERTS", upright_y=340, controls=row_of("Ads",
             choice("Personal", -270, "PERSONAL", options_call("ChoosePersonalAds"), 22),
             choice("Standard", -100, "STANDARD", options_call("ChooseStandardAds"), 22))),
-        row("Look", -12, "LOOK SPEED", [slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
-        row("Fps", -118, "FRAME RATE", row_of("Fps",
+        row("Look", -12, "LOOK SPEED", upright_y=240,
+            controls=[slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
+        row("Fps", -118, "FRAME RATE", upright_y=140, controls=row_of("Fps",
             choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
             choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
-        button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-    ]) | {"components": [setting, options]}
+        row("Invert", 200, "INVERT LOOK", x=320, upright_y=40, controls=row_of("Invert",
+            choice("On", -270, "ON", controls_call("InvertLookOn")),
+            choice("Off", -100, "OFF", controls_call("InvertLookOff")))),
+        row("Keys", 94, "KEYS", x=320, upright_y=-60, controls=[
+            button("Action", rect((1, 0.5), (-270, 0), (150, 72)), "FORWARD", controls_call("NextAction"),
+                   "Secondary", 20),
+            button("Key", rect((1, 0.5), (-100, 0), (150, 72)), "", controls_call("RemapKey"), size=24)]),
+        row("TextSize", -12, "TEXT SIZE", x=320, upright_y=-160, controls=row_of("TextSize",
+            choice("Small", -305, "SMALL", controls_call("TextSizeSmall"), 18, 110),
+            choice("Medium", -185, "MEDIUM", controls_call("TextSizeMedium"), 18, 110),
+            choice("Large", -65, "LARGE", controls_call("TextSizeLarge"), 18, 110))),
+        upright(button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (0, -290), (260, 80)),
+    ]) | {"components": [setting, options, controls]}
 
 
 def mission_screen():

@@ -13,6 +13,8 @@ SDL_Event key(SDL_Keycode k, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = k;
+    // As a US keyboard delivers it: the game reads the key's place, its scancode.
+    e.key.keysym.scancode = SDL_GetScancodeFromName(SDL_GetKeyName(k));
     e.key.repeat = repeat;
     return e;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -32,9 +33,13 @@ class XvfbServer {
                 continue;
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             const std::string name = ":" + std::to_string(display);
+            const pid_t parent = getpid();
             pid_t pid = fork();
             if (pid == 0) {
                 setpgid(0, 0);
+                // A test killed before its destructor runs must not leave the server behind.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() != parent) _exit(127);
                 freopen("/dev/null", "w", stdout);
                 freopen("/dev/null", "w", stderr);
                 execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",

@@ -5,6 +5,9 @@
 
 #include "support/WriteFaults.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace frontend_testing;
 using testing_support::AtWrite;
 using testing_support::faultAtWrite;
@@ -37,6 +40,38 @@ TEST_F(SavedSteps, AFirstStartCutShortAtAnyWriteIsDoneAgainWhole) {
         toMenu();
         EXPECT_EQ(prefInt("GameCash"), 500);
         EXPECT_EQ(prefInt("FirstRun"), 1);
+        EXPECT_EQ(prefInt("HaseWeapon6"), 1) << "the starter M4";
+        EXPECT_EQ(prefInt("SoundOnOffButton"), 1);
+    }
+}
+
+// Killed at any write point of the first start (in a child process), the next start finds either
+// nothing of it or all of it, and completes it.
+TEST_F(SavedSteps, AFirstStartKilledAtAnyWriteIsWholeOrAbsentAndThenDone) {
+    const std::vector<std::string> keys = {"GameCash", "FirstRun", "HaseWeapon6", "SoundOnOffButton"};
+    for (int n = 1; n <= static_cast<int>(keys.size()) + 1; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        testing_support::TempDir fresh;
+        dataDir = fresh.str();
+        driver.reset();
+        rt.reset();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            start();
+            auto seen = std::make_shared<std::vector<std::string>>();
+            rt->prefs().setWriteFault(faultAtWrite(n, AtWrite::Kill, seen, keys));
+            toMenu();
+            ::_exit(3); // the kill point was never reached
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        start();
+        const bool seeded = hasPref("FirstRun");
+        for (const auto& key : keys) EXPECT_EQ(hasPref(key), seeded) << key;
+        toMenu();
+        EXPECT_EQ(prefInt("GameCash"), 500);
         EXPECT_EQ(prefInt("HaseWeapon6"), 1) << "the starter M4";
         EXPECT_EQ(prefInt("SoundOnOffButton"), 1);
     }

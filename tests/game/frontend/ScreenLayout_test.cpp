@@ -110,6 +110,10 @@ TEST_P(ScreenLayout, ConsentButtonsAreLargeAndUncovered) {
     stepSeconds(2.05);
     ASSERT_TRUE(shown("Canvas/GDPR"));
     EXPECT_EQ(checkButtons("Canvas/GDPR"), 3);
+    for (const char* title : {"Canvas/Splash/Title", "Canvas/Background/Title"})
+        EXPECT_FALSE(shown(title)) << title << " shows around the consent dialog";
+    press("Canvas/GDPR/Random");
+    EXPECT_TRUE(shown("Canvas/Background/Title")) << "back once answered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, ScreenLayout, ::testing::Values(false, true),

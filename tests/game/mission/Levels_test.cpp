@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneBuilder.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/Props.h"
@@ -246,6 +247,35 @@ TEST_P(Levels, EverySoldierOnTheGroundAndTheGoalCanBeWalkedTo) {
     }
 }
 
+// Forty places: by night, mission N is fought somewhere else than by day (its own ground, buildings
+// and cover, its own soldiers' posts), while what the mission asks is checked per set above.
+TEST_P(Levels, NightMissionsAreFoughtInPlacesOfTheirOwn) {
+    if (night()) GTEST_SKIP() << "compares both sets once";
+    auto layout = [&](bool atNight, int mission) {
+        GameObject* level = engine::instantiate(engine::findTemplate(levelFile(atNight, mission)));
+        std::vector<int> out;
+        for (const char* group : {"Geometry", "Enemies", "MaleSoldierNPC_Walk"})
+            for (GameObject* g : kids(level->findChild(group))) {
+                const Vec3 p = g->transform().position();
+                out.push_back(static_cast<int>(std::lround(p.x * 10)));
+                out.push_back(static_cast<int>(std::lround(p.z * 10)));
+            }
+        std::sort(out.begin(), out.end());
+        engine::destroy(level);
+        rt_.tick(1.0 / 60);
+        return out;
+    };
+    std::set<std::vector<int>> places;
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(mission);
+        const auto day = layout(false, mission), night = layout(true, mission);
+        EXPECT_NE(day, night);
+        places.insert(day);
+        places.insert(night);
+    }
+    EXPECT_EQ(places.size(), 40u);
+}
+
 TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     std::set<std::vector<int>> layouts;
     std::set<std::pair<int, int>> sizes;
@@ -297,6 +327,33 @@ TEST_P(Levels, PlacesDifferAndTheFightGrows) {
     EXPECT_GE(withSpinners, 3);
     EXPECT_GE(withMines, 3);
     EXPECT_GE(withBarrels, 12);
+}
+
+// Windows, open doors, roof edges and the marks on the ground are only looks: none may block a
+// path or stop a round, and the marks lie flat on the ground.
+TEST_P(Levels, DetailIsOnlyALook) {
+    const auto isDetail = [](const std::string& n) {
+        for (const char* prefix : {"Window ", "Door ", "Roof Edge", "Patch ", "Tyre Track", "Oil Stain", "Hub"})
+            if (n.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    int details = 0;
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(levelFile(night(), mission));
+        GameObject* level = show(mission);
+        ASSERT_NE(level, nullptr);
+        for (auto* r : level->getComponentsInChildren<engine::MeshRenderer>()) {
+            GameObject& o = r->gameObject();
+            if (!isDetail(o.name())) continue;
+            ++details;
+            EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.path();
+            if (o.name().rfind("Patch ", 0) == 0) {
+                EXPECT_NEAR(o.transform().position().y, 0.02f, 0.05f) << o.path();
+            }
+        }
+        engine::destroy(level);
+    }
+    EXPECT_GT(details, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Levels, ::testing::Values(false, true),

@@ -106,8 +106,9 @@ TEST_F(MissionAdverts, AFullScreenAdvertHoldsTheFight) {
     }
 }
 
-// An interstitial still on screen when the next mission's scene arrives: that mission starts paused.
-TEST_F(MissionAdverts, AMissionThatArrivesUnderAnAdvertStartsPaused) {
+// An interstitial still on screen when the next mission's scene arrives: nothing of that mission has
+// been seen, so it holds (game time still, objective up) until the advert goes, then plays on.
+TEST_F(MissionAdverts, AMissionThatArrivesUnderAnAdvertWaitsForIt) {
     GameManager& gm = start();
     gm.LevelFaild();
     seconds(2.05);
@@ -118,11 +119,16 @@ TEST_F(MissionAdverts, AMissionThatArrivesUnderAnAdvertStartsPaused) {
     frames(1);
     GameManager& next = manager();
     ASSERT_NE(&next, &gm);
-    EXPECT_TRUE(next.pauseButtonClick);
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    const double before = engine::Time::time();
+    frames(20);
+    EXPECT_EQ(engine::Time::time(), before);
+    EXPECT_TRUE(shown(next.levelObjective));
     mediation::Mediation::instance().finish(mediation::AdOutcome::Close);
     frames(2);
-    EXPECT_TRUE(shown(next.pauseScreen));
+    EXPECT_FALSE(next.pauseButtonClick) << "no pause panel for a mission not yet begun";
+    EXPECT_FALSE(shown(next.pauseScreen));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_GT(engine::Time::time(), before);
 }
 
 // The pause button's video pays nothing, so it shows no countdown to a reward; the health video does.

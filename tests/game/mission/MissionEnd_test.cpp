@@ -7,6 +7,8 @@
 #include "support/WriteFaults.h"
 
 #include <climits>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mission_testing;
 using engine::Prefs;
@@ -179,6 +181,38 @@ TEST_F(MissionTest, APayoutRefusedAtAnyWriteKeepsNeitherCashNorUnlock) {
         play("01");
         EXPECT_EQ(Prefs::GetInt(StaticKey::GameCash), 1000);
         EXPECT_EQ(Prefs::GetInt(StaticKey::LevelCompleteByUser), 0);
+    }
+}
+
+// Killed at any write point of the payout (in a child process): the next start holds the cash and
+// the unlock together, or neither.
+TEST_F(MissionTest, APayoutKilledAtAnyWriteIsWholeOrAbsent) {
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        play("01");
+        Prefs::SetInt(StaticKey::GameCash, 1000);
+        Prefs::SetInt(StaticKey::LevelCompleteByUser, 0);
+        rt.reset();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameManager& gm = play("01");
+            auto seen = std::make_shared<std::vector<std::string>>();
+            rt->prefs().setWriteFault(testing_support::faultAtWrite(
+                n, testing_support::AtWrite::Kill, seen, {"GameCash", "LevelCompleteByUser"}));
+            gm.enemyKill = 100;
+            gm.LevelComplete();
+            seconds(2.05);
+            ::raise(SIGKILL); // past the last write point: killed after the step
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        play("01");
+        const int cash = Prefs::GetInt(StaticKey::GameCash), unlocked = Prefs::GetInt(StaticKey::LevelCompleteByUser);
+        EXPECT_TRUE((cash == 1000 && unlocked == 0) || (cash == 1200 && unlocked == 1))
+            << "cash " << cash << ", unlocked " << unlocked;
+        EXPECT_EQ(cash == 1200, n == 4);
     }
 }
 

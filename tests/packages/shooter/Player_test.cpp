@@ -238,5 +238,26 @@ TEST_F(ShooterTest, EachPartOfACommandActsInTheFrameItIsGiven) {
     }
 }
 
+TEST_F(ShooterTest, CrouchingSinksTheViewAndSlowsTheWalkUntilReleased) {
+    floor();
+    PlayerRig rig = player();
+    GameObject* view = GameObject::create("Main Camera", &rig.player->gameObject());
+    view->transform().setLocalPosition(Vec3(0, 1.5f, 0));
+    rig.player->view = view;
+    run(0.2);
+    engine::input().crouchHeld = true;
+    run(0.5);
+    EXPECT_NEAR(view->transform().localPosition().y, 1.5f - rig.player->crouchDrop, 1e-3f);
+    EXPECT_FLOAT_EQ(rig.player->crouchAmount(), 1);
+    const float z0 = rig.player->transform().position().z;
+    engine::input().move = engine::Vec2(0, 1);
+    run(1.0);
+    EXPECT_NEAR(rig.player->transform().position().z - z0, rig.player->walkSpeed * rig.player->crouchSpeed, 0.3f);
+    engine::input().move = engine::Vec2(0);
+    engine::input().crouchHeld = false;
+    run(0.5);
+    EXPECT_NEAR(view->transform().localPosition().y, 1.5f, 1e-3f) << "stands up again";
+}
+
 } // namespace
 } // namespace shooter::testing

@@ -7,6 +7,8 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Pointer.h"
+#include "engine/input/Rumble.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -228,6 +230,16 @@ TEST_F(SampleLevel, ShortFightDrivenThroughTheDriverKillsSoldiers) {
     }
     EXPECT_GE(kills, 2);
     EXPECT_GT(weapons_->currentWeapon()->shotsFired(), 0);
+}
+
+TEST_F(SampleLevel, AHitTakenShakesTheControllerHarderForMoreDamage) {
+    player_->ApplyDamage(5);
+    const RumbleRequest light = lastRumble();
+    EXPECT_EQ(light.frame, Time::frameCount());
+    EXPECT_GT(light.milliseconds, 0);
+    player_->ApplyDamage(40);
+    EXPECT_GT(lastRumble().low, light.low);
+    EXPECT_GT(lastRumble().high, light.high);
 }
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "engine/files/Persistence.h"
+
+namespace engine {
+
+void persistDataFolder() {}
+
+} // namespace engine

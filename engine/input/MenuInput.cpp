@@ -1,0 +1,10 @@
+#include "engine/input/MenuInput.h"
+
+namespace engine {
+
+MenuInput& menuInput() {
+    static MenuInput m;
+    return m;
+}
+
+} // namespace engine

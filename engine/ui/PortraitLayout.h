@@ -1,0 +1,43 @@
+#pragma once
+// A second placement of an interface rectangle for tall screens: while the screen is taller than
+// wide its RectTransform takes these anchors, position and size, and gets its own back when the
+// screen is wide again. A layout made for landscape can so rearrange itself for a phone held upright
+// (a row of buttons becoming a grid) instead of leaving empty bands.
+//
+//   {"type": "PortraitLayout", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+//    "anchoredPosition": [0, 150], "sizeDelta": [400, 120]}
+#include "engine/core/Reflection.h"
+
+namespace engine::ui {
+
+class PortraitLayout : public Component {
+  public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+
+    // Whether the portrait placement is in use, as of the last check.
+    bool applied() const { return applied_; }
+
+    static void reflect(Reflect<PortraitLayout>& r) {
+        r.field("anchorMin", &PortraitLayout::anchorMin)
+            .field("anchorMax", &PortraitLayout::anchorMax)
+            .field("anchoredPosition", &PortraitLayout::anchoredPosition)
+            .field("sizeDelta", &PortraitLayout::sizeDelta);
+    }
+
+  protected:
+    void awake() override;
+    void onEnable() override { follow(); }
+    void lateUpdate() override { follow(); }
+
+  private:
+    void follow();
+    struct Placement {
+        Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta;
+    } own_{};
+    bool applied_ = false;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,3 @@
+#include "game/frontend/HideWhileShown.h"
+
+GSA_COMPONENT(HideWhileShown);

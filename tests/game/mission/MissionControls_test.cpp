@@ -1,0 +1,93 @@
+// The in-mission controls follow what the player can do: an unarmed player's fire button is dimmed
+// with a hint and the reload button greyed (both still shown), the ammunition box hidden until a gun
+// is in hand; the scope shows only with a zooming gun; jump and crouch only where the player walks.
+// An escape mission states its goal with the distance to it.
+#include "game/mission/MissionFixture.h"
+
+#include "game/mission/ObjectiveHud.h"
+
+#include "engine/ui/Button.h"
+#include "packages/touch/FireButton.h"
+
+using namespace mission_testing;
+
+namespace {
+
+class MissionControlsTest : public MissionTest {
+  protected:
+    engine::GameObject* hud(const std::string& path) const { return engine::find("GamePlayUI/" + path); }
+    touch::FireButton& fire() const {
+        return *hud("TouchControls/FireButton")->getComponent<touch::FireButton>();
+    }
+    bool reloadUsable() const { return hud("ReloadButton")->getComponent<engine::ui::Button>()->interactable; }
+};
+
+} // namespace
+
+TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
+    const struct {
+        const char* name;
+        void (*flags)(LevelInformation&);
+        bool armed, scope, walking;
+    } kinds[] = {
+        {"plain", [](LevelInformation&) {}, true, false, true},
+        {"unarmed", [](LevelInformation& r) { r.noWeapons = true; }, false, false, true},
+        {"sniper", [](LevelInformation& r) { r.sniperMode = true; }, true, true, false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        records[0] = plainRecord();
+        k.flags(records[0]);
+        GameManager& gm = play("01");
+        frames(2);
+        EXPECT_TRUE(shown(hud("TouchControls/FireButton"))) << "the set-up shows it; only its look changes";
+        EXPECT_EQ(fire().dimmed, !k.armed);
+        EXPECT_EQ(fire().label, k.armed ? "FIRE" : "FIND\nA GUN");
+        EXPECT_EQ(reloadUsable(), k.armed);
+        EXPECT_TRUE(shown(hud("ReloadButton")));
+        EXPECT_EQ(shown(hud("Ammo")), k.armed);
+        EXPECT_EQ(shown(hud("TouchControls/AimButton")), k.scope);
+        EXPECT_EQ(shown(hud("TouchControls/JumpButton")), k.walking);
+        EXPECT_EQ(shown(hud("TouchControls/CrouchButton")), k.walking);
+        if (!k.armed) {
+            // A gun picked up: everything comes back.
+            gm.m4->getComponent<shooter::Weapon>()->owned = true;
+            ASSERT_TRUE(switcher().selectWeapon(6));
+            frames(2);
+            EXPECT_FALSE(fire().dimmed);
+            EXPECT_EQ(fire().label, "FIRE");
+            EXPECT_TRUE(reloadUsable());
+            EXPECT_TRUE(shown(hud("Ammo")));
+        }
+    }
+}
+
+TEST_F(MissionControlsTest, AnEscapeMissionShowsTheDistanceToItsGoal) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "escape" : "kill them all");
+        records[0] = plainRecord();
+        records[0].escapeMode = escape;
+        GameManager& gm = play("01");
+        frames(3);
+        auto* objective = hud("")->getComponent<ObjectiveHud>();
+        ASSERT_NE(objective, nullptr);
+        EXPECT_EQ(shown(hud("GoalPanel")), escape);
+        EXPECT_TRUE(shown(hud("EnemyCounter")));
+        if (!escape) continue;
+        engine::GameObject* goal = objective->goal();
+        ASSERT_NE(goal, nullptr);
+        const engine::Vec3 d = goal->transform().position() - gm.fpsPlayer()->transform().position();
+        EXPECT_EQ(text(hud("GoalPanel/Distance")->getComponent<engine::ui::Text>()),
+                  ObjectiveHud::DistanceLabel(std::sqrt(d.x * d.x + d.z * d.z)));
+        EXPECT_TRUE(shown(hud("MarkerLayer/GoalMarker")));
+    }
+}
+
+TEST(ObjectiveHudLabels, DistancesReadInWholeMetres) {
+    const struct {
+        float metres;
+        const char* shown;
+    } cases[] = {{0, "0 m"}, {12.4f, "12 m"}, {12.5f, "13 m"}, {-3, "0 m"}, {1e30f, "99999 m"}, {999.6f, "1000 m"}};
+    for (const auto& k : cases)
+        EXPECT_EQ(ObjectiveHud::DistanceLabel(k.metres), k.shown) << k.metres;
+}
