@@ -12,13 +12,13 @@ class ControlOptions : public engine::Component {
   public:
     static constexpr std::string_view TextSizeKey = "TextSize";
 
-    engine::GameObject* invertOnButton = nullptr;
-    engine::GameObject* invertOffButton = nullptr;
+    engine::ObjectRef invertOnButton;
+    engine::ObjectRef invertOffButton;
     engine::ComponentRef<engine::ui::Text> actionText;
     engine::ComponentRef<engine::ui::Text> keyText;
-    engine::GameObject* textSmallButton = nullptr;
-    engine::GameObject* textMediumButton = nullptr;
-    engine::GameObject* textLargeButton = nullptr;
+    engine::ObjectRef textSmallButton;
+    engine::ObjectRef textMediumButton;
+    engine::ObjectRef textLargeButton;
     int action = 0; // the action the key button remaps, by its place in the list
 
     void InvertLookOn();

@@ -233,11 +233,11 @@ TEST_F(SampleLevel, ShortFightDrivenThroughTheDriverKillsSoldiers) {
 }
 
 TEST_F(SampleLevel, AHitTakenShakesTheControllerHarderForMoreDamage) {
-    player_->ApplyDamage(5);
+    player_->applyDamage(5);
     const RumbleRequest light = lastRumble();
     EXPECT_EQ(light.frame, Time::frameCount());
     EXPECT_GT(light.milliseconds, 0);
-    player_->ApplyDamage(40);
+    player_->applyDamage(40);
     EXPECT_GT(lastRumble().low, light.low);
     EXPECT_GT(lastRumble().high, light.high);
 }
