@@ -281,7 +281,9 @@ def settings_screen():
                 "keyText": "Canvas/SettingScreen/Keys/Key/Label",
                 "textSmallButton": "Canvas/SettingScreen/TextSize/Small",
                 "textMediumButton": "Canvas/SettingScreen/TextSize/Medium",
-                "textLargeButton": "Canvas/SettingScreen/TextSize/Large"}
+                "textLargeButton": "Canvas/SettingScreen/TextSize/Large",
+                "soundCuesOnButton": "Canvas/SettingScreen/Cues/On",
+                "soundCuesOffButton": "Canvas/SettingScreen/Cues/Off"}
 
     def sound_call(method):
         return [call("Canvas/SettingScreen", "Setting", method)]
@@ -309,30 +311,33 @@ def settings_screen():
         return list(buttons)
 
     return page("SettingScreen", "SETTINGS", [
-        row("Sound", 200, "SOUND", upright_y=440, controls=row_of("Sound",
+        row("Sound", 200, "SOUND", upright_y=455, controls=row_of("Sound",
             choice("On", -270, "ON", sound_call("SoundOnButtonClicked")),
             choice("Off", -100, "OFF", sound_call("SoundOffButtonClicked")))),
-        row("Ads", 94, "ADVERTS", upright_y=340, controls=row_of("Ads",
+        row("Ads", 94, "ADVERTS", upright_y=363, controls=row_of("Ads",
             choice("Personal", -270, "PERSONAL", options_call("ChoosePersonalAds"), 22),
             choice("Standard", -100, "STANDARD", options_call("ChooseStandardAds"), 22))),
-        row("Look", -12, "LOOK SPEED", upright_y=240,
+        row("Look", -12, "LOOK SPEED", upright_y=271,
             controls=[slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
-        row("Fps", -118, "FRAME RATE", upright_y=140, controls=row_of("Fps",
+        row("Fps", -118, "FRAME RATE", upright_y=179, controls=row_of("Fps",
             choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
             choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
-        row("Invert", 200, "INVERT LOOK", x=320, upright_y=40, controls=row_of("Invert",
+        row("Invert", 200, "INVERT LOOK", x=320, upright_y=87, controls=row_of("Invert",
             choice("On", -270, "ON", controls_call("InvertLookOn")),
             choice("Off", -100, "OFF", controls_call("InvertLookOff")))),
-        row("Keys", 94, "KEYS", x=320, upright_y=-60, controls=[
+        row("Keys", 94, "KEYS", x=320, upright_y=-5, controls=[
             button("Action", rect((1, 0.5), (-270, 0), (150, 72)), "FORWARD", controls_call("NextAction"),
                    "Secondary", 20),
             button("Key", rect((1, 0.5), (-100, 0), (150, 72)), "", controls_call("RemapKey"), size=24)]),
-        row("TextSize", -12, "TEXT SIZE", x=320, upright_y=-160, controls=row_of("TextSize",
+        row("TextSize", -12, "TEXT SIZE", x=320, upright_y=-97, controls=row_of("TextSize",
             choice("Small", -305, "SMALL", controls_call("TextSizeSmall"), 18, 110),
             choice("Medium", -185, "MEDIUM", controls_call("TextSizeMedium"), 18, 110),
             choice("Large", -65, "LARGE", controls_call("TextSizeLarge"), 18, 110))),
+        row("Cues", -118, "SOUND CUES", x=320, upright_y=-189, controls=row_of("Cues",
+            choice("On", -270, "ON", controls_call("SoundCuesOn")),
+            choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
         upright(button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (0, -290), (260, 80)),
+                (0, -300), (260, 80)),
     ]) | {"components": [setting, options, controls]}
 
 
