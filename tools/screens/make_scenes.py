@@ -426,10 +426,15 @@ def level_screen(count=20):
     hint = {"type": "LockedMissionHint", "content": content, "bubble": "Canvas/LevelScreen/LockedHint",
             "bubbleText": "Canvas/LevelScreen/LockedHint/Text"}
     ticks = {"type": "CompletedMissionTicks", "content": content}
+    # Held upright: the strip higher, a taller objective under it, the buttons lower.
+    scroll["components"].append(portrait((0, 210), (0, 220), (0, 0.5)) | {"anchorMax": [1, 0.5]})
+    upright(objective, (0, -30), (680, 250))
     return page("LevelScreen", "SELECT MISSION", [
         scroll, objective,
-        button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")], "Secondary"),
-        button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
+        upright(button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")],
+                       "Secondary"), (-170, -290), (240, 90)),
+        upright(button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
+                (110, -290), (300, 90)),
         bubble,
     ]) | {"components": [sprites, hint, ticks]}
 
@@ -490,28 +495,39 @@ def weapon_screen():
             for i in range(3)]
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
-        obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-        obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
-                                                                    preserveAspect=True)),
-        obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
-            children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
-        button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
-        button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
-        label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD),
-        label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False),
-        obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
+        # Held upright the store stands taller: a larger picture, the words below it, the buttons
+        # lower, so the screen has no empty bands above and below.
+        upright(obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
+                (0, 250), (560, 230)),
+        upright(obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
+                                                                            preserveAspect=True)),
+                (0, 250), (530, 200)),
+        upright(obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
+                    children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
+                (216, 347), (128, 36)),
+        upright(button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"),
+                       "Secondary", 48), (-322, 250), (64, 130)),
+        upright(button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
+                (322, 250), (64, 130)),
+        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (640, 48)),
+        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (640, 64)),
+        upright(obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
             figure("Damage", "DAMAGE", 0), figure("FireRate", "FIRE RATE", 1), figure("Magazine", "MAGAZINE", 2),
-            figure("Range", "RANGE", 3)]),
-        obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
+            figure("Range", "RANGE", 3)]), (0, -50), (640, 52)),
+        upright(obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
             label("Caption", rect((0, 0.5), (0, 0), (150, 36), (0, 0.5)), "LEVEL 1 / 3", 22, PALE, "MiddleLeft"),
-            obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]),
-        button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
-        button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
-        button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"), size=32),
+            obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]), (0, -125), (460, 36)),
+        upright(button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (-240, -240), (190, 84)),
+        upright(button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
+                (30, -240), (300, 84)),
+        upright(button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"),
+                       size=32), (30, -240), (300, 84)),
         # The price as the scene names it, beside the button that spends it.
-        obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
-            children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
-                      label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
+        upright(obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
+                    children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
+                              label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
+                (270, -240), (150, 64)),
     ]) | {"components": [system]}
 
 
