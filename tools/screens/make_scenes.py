@@ -363,11 +363,14 @@ def mission_screen():
                "mission_01_Selacted": "Canvas/MissionScreen/Card1/Selected",
                "mission_02_normal": "Canvas/MissionScreen/Card2/Normal",
                "mission_02_Selacted": "Canvas/MissionScreen/Card2/Selected"}
+    # Held upright the two campaigns stand one above the other, so the tall screen has no empty band.
     return page("MissionScreen", "CHOOSE A CAMPAIGN", [
-        card(1, "GamePlay", "DAY OPS", "20 missions in daylight", -170),
-        card(2, "GamePlayNight", "NIGHT OPS", "20 missions after dark", 170),
-        button("Back", rect(pos=(-170, -230), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
-        button("Play", rect(pos=(110, -230), size=(300, 84)), "MISSIONS", [menu_call("PlayGame")]),
+        upright(card(1, "GamePlay", "DAY OPS", "20 missions in daylight", -170), (0, 215), (320, 330)),
+        upright(card(2, "GamePlayNight", "NIGHT OPS", "20 missions after dark", 170), (0, -135), (320, 330)),
+        upright(button("Back", rect(pos=(-170, -230), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
+                (-170, -375), (240, 84)),
+        upright(button("Play", rect(pos=(110, -230), size=(300, 84)), "MISSIONS", [menu_call("PlayGame")]),
+                (110, -375), (300, 84)),
     ]) | {"components": [sprites]}
 
 
