@@ -17,11 +17,11 @@ struct Rect {
 
 class RectTransform : public Component {
   public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 anchorMax{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 pivot{0.5f, 0.5f}; // fractions of its own rectangle
+    Vec2 anchoredPosition{0, 0}; // reference units from the anchors to the pivot
+    Vec2 sizeDelta{100, 100}; // reference units beyond the anchors' span
     // A backdrop or dimmer that covers the whole screen, the strips outside the safe area included,
     // wherever its anchors would put it; what it holds is still laid out where the anchors say (in
     // the safe area, on a canvas that keeps to it).

@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class Enemy : public engine::Component {
             .field("turnSpeed", &Enemy::turnSpeed)
             .field("sightRange", &Enemy::sightRange)
             .field("fieldOfView", &Enemy::fieldOfView)
+            .range(0, 360)
             .field("hearingRange", &Enemy::hearingRange)
             .field("eyeHeight", &Enemy::eyeHeight)
             .field("senseInterval", &Enemy::senseInterval)
@@ -109,7 +111,9 @@ class Enemy : public engine::Component {
             .field("fireInterval", &Enemy::fireInterval)
             .field("shotDamage", &Enemy::shotDamage)
             .field("accuracy", &Enemy::accuracy)
+            .range(0, 1)
             .field("coverChance", &Enemy::coverChance)
+            .range(0, 1)
             .field("coverTime", &Enemy::coverTime)
             .field("strafeSpeed", &Enemy::strafeSpeed)
             .field("reactionTime", &Enemy::reactionTime)
@@ -141,6 +145,8 @@ class Enemy : public engine::Component {
     void search(float dt);
     void flank(float dt, FpsPlayer* player);
     bool startFlank(FpsPlayer& player);
+    // The ground point at `spot` when he can walk there in a straight line (no mesh to plan on).
+    std::optional<engine::Vec3> straightWalkTo(const engine::Vec3& spot) const;
     void alertOthers(const engine::Vec3& at);
     // Walks to `target` along the navigation mesh (straight when there is none).
     void navigateTo(const engine::Vec3& target, float speed, float dt);
