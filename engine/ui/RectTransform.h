@@ -43,6 +43,14 @@ class RectTransform : public Component {
     // The rectangle of an interface object, added with the defaults when it has none.
     static RectTransform& of(GameObject& o);
 
+    // The fields a layout reads, to tell whether they changed since.
+    struct Placement {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool coverScreen;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement placement() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, coverScreen}; }
+
     // The world matrix of the last layout (kept so drawing and hit testing need not walk parents).
     Mat4 worldMatrix{1.0f};
 
