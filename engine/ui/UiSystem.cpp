@@ -158,10 +158,10 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     t.setLocalScale({s / parentScale.x, s / parentScale.y, 1});
     rt.worldMatrix = t.localToWorldMatrix();
     auto* ray = o.getComponent<GraphicRaycaster>();
-    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), out);
+    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), 1.0f, out);
 }
 
-void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
                      std::vector<Item>& out) {
     // One pass over the components finds everything layout needs of this object.
     Button* button = nullptr;
@@ -182,6 +182,8 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
             if (!slider) slider = s;
         } else if (auto* m = comp->as<RectMask2D>()) {
             mask = mask || m->enabled();
+        } else if (auto* group = comp->as<CanvasGroup>()) {
+            if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         }
     }
     // A control tints the graphics on its own object by its state.
@@ -193,6 +195,7 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
                                                              : button->normalColor;
     else if (slider && !slider->interactable)
         tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
+    tint.a *= alpha;
     for (size_t i = firstItem; i < out.size(); ++i)
         out[i].tint = tint;
     if (mask) {
@@ -215,7 +218,7 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         crt.layoutIn(parentRect);
         if (crt.coverScreen) coverTheScreen(rt, crt);
         crt.worldMatrix = rt.worldMatrix * localMatrix(ch.transform());
-        visit(ch, crt, canvas, clip, raycast, out);
+        visit(ch, crt, canvas, clip, raycast, alpha, out);
     }
 }
 

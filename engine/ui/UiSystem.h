@@ -73,7 +73,7 @@ class UiSystem : public System {
     void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
     // Grows a screen cover (RectTransform::coverScreen) over the whole screen.
     static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
-    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
                std::vector<Item>& out);
     void releasePointer(int id);
 

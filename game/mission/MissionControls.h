@@ -4,6 +4,8 @@
 // set-up's showing and hiding of the joystick and fire button holds), and the ammunition box is
 // hidden; the scope button shows only while a zooming gun is in hand; jump and crouch show only where
 // the player can walk (the joystick is shown); the grenade button dims with no grenades left.
+// When the player dies the HUD (through a canvas group on this object) and the touch controls fade out
+// with the death veil; everything stays shown and specified, only drawn fainter.
 // Writes only what changed.
 #include "engine/core/Reflection.h"
 
@@ -18,6 +20,10 @@ namespace engine::ui {
 class Button;
 }
 
+namespace shooter {
+class DeathFade;
+}
+
 class MissionControls : public engine::Component {
   public:
     engine::ObjectRef gameManager; // the mission manager's object: its player and weapons
@@ -29,6 +35,7 @@ class MissionControls : public engine::Component {
     engine::ObjectRef jumpButton;
     engine::ObjectRef crouchButton;
     engine::ComponentRef<touch::TouchButton> grenadeButton;
+    engine::ComponentRef<shooter::DeathFade> deathFade; // the veil the HUD goes with
     std::string fireLabel = "FIRE";
     std::string unarmedHint = "FIND\nA GUN"; // on the dimmed fire button
 
@@ -40,4 +47,5 @@ class MissionControls : public engine::Component {
   protected:
     void start() override { Refresh(); }
     void update() override { Refresh(); }
+    void onDestroy() override; // the touch controls outlive the scene: drawn fully again
 };
