@@ -12,6 +12,12 @@ namespace {
 
 AmbientOcclusion* g_current = nullptr;
 
+// Solids standing on less ground than this (square metres) are left out.
+constexpr float kSmallest = 0.35f;
+// How much the hidden share of the sky counts: the horizon search finds at most about a third of it
+// hidden at a wall's foot, which would read too faintly on a small screen.
+constexpr float kEmphasis = 1.5f;
+
 // The world box round a solid.
 void worldBounds(const OcclusionSolid& s, Vec3& lo, Vec3& hi) {
     lo = Vec3(1e30f);
@@ -55,6 +61,8 @@ OcclusionMap bakeOcclusion(const std::vector<OcclusionSolid>& solids, float texe
         Placed p{&s, {}, {}};
         worldBounds(s, p.lo, p.hi);
         if (!std::isfinite(p.lo.x + p.lo.y + p.lo.z + p.hi.x + p.hi.y + p.hi.z)) continue;
+        // Posts, poles and lamp arms hide little sky and would only stamp a star round their foot.
+        if ((p.hi.x - p.lo.x) * (p.hi.z - p.lo.z) < kSmallest) continue;
         lo = glm::min(lo, p.lo);
         hi = glm::max(hi, p.hi);
         placed.push_back(p);
@@ -129,7 +137,8 @@ OcclusionMap bakeOcclusion(const std::vector<OcclusionSolid>& solids, float texe
                 }
                 hidden += steepest;
             }
-            const float light = 1 - std::clamp(strength, 0.0f, 1.0f) * hidden / kDirections;
+            const float light =
+                1 - std::clamp(strength, 0.0f, 1.0f) * std::min(1.0f, kEmphasis * hidden / kDirections);
             m.occlusion[at] = uint8_t(std::lround(std::clamp(light, 0.0f, 1.0f) * 255));
             m.height[at] = uint8_t(std::clamp(std::lround((h0 - m.baseHeight) / m.heightStep), 0L, 255L));
         }

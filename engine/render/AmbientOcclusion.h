@@ -47,7 +47,7 @@ class AmbientOcclusion : public Component {
     ~AmbientOcclusion() override;
     float texelSize = 0.25f; // metres
     float reach = 2.5f;      // metres
-    float strength = 0.8f;
+    float strength = 0.75f;
 
     // The enabled instance the renderer draws with, or null.
     static AmbientOcclusion* current();

@@ -65,13 +65,15 @@ TEST(AmbientOcclusion, TheTopHeightSaysWhatStandsOverEachPoint) {
 
 TEST(AmbientOcclusion, TurnedAndThinSolidsMarkTheirOwnFootprint) {
     // A wall turned 45 degrees: its corner of the bounding square stays open ground. A sheet thinner
-    // than a texel still stands.
+    // than a texel still stands; a lamp post is left out (it would stamp a star round its foot).
     const OcclusionMap m = bakeOcclusion({box(0, 0, {40, 0.2f, 40}, -0.2f), box(0, 0, {6, 3, 0.5f}, 0, 45),
-                                          box(8, 8, {4, 2, 0.05f})},
+                                          box(8, 8, {4, 2, 0.1f}), box(-8, 8, {0.16f, 4.4f, 0.16f})},
                                          0.25f, 2.5f, 0.8f);
     EXPECT_NEAR(m.topAt(1.2f, -1.2f), 3, m.heightStep) << "on the turned wall";
     EXPECT_NEAR(m.topAt(1.8f, 1.8f), 0, m.heightStep) << "inside its bounds, off the wall";
     EXPECT_NEAR(m.topAt(8, 8), 2, m.heightStep) << "the thin sheet";
+    EXPECT_NEAR(m.topAt(-8, 8), 0, m.heightStep) << "the post";
+    EXPECT_GT(m.lightAt(-8.5f, 8), 0.97f) << "nothing darkens round the post";
 }
 
 TEST(AmbientOcclusion, NothingToBakeGivesAnEmptyMapThatDarkensNothing) {
