@@ -231,11 +231,12 @@ std::vector<Vec3> NavMesh::findPath(const Vec3& from, const Vec3& to) const {
     int count = 0;
     if (dtStatusFailed(m.query->findPath(start, end, a, b, &m.filter, polys, &count, kMaxPolys)) || count == 0)
         return {};
-    // A partial path (the goal is on another island) stops at the nearest reachable polygon.
+    // A partial path (the goal is on another island) stops at the nearest reachable polygon, when
+    // that is within a metre of the goal: not the ground under a platform overhead.
     if (polys[count - 1] != end) {
         float closest[3];
         if (dtStatusFailed(m.query->closestPointOnPoly(polys[count - 1], b, closest, nullptr))) return {};
-        if (dtVdist2DSqr(closest, b) > 1.0f) return {};
+        if (dtVdistSqr(closest, b) > 1.0f) return {};
         dtVcopy(b, closest);
     }
     float straight[kMaxPolys * 3];

@@ -32,6 +32,7 @@ constexpr double kNoProgressTime = 4;   // seconds on one target without hurting
 constexpr double kCloseInTime = 5;      // then walk at it this long
 constexpr double kGrenadeWatchTime = 4; // seconds after a throw that its grenade may still be live
 constexpr float kBlastMargin = 1.5f;    // metres kept beyond a live grenade's blast radius
+constexpr double kUnderFireTime = 6;    // seconds after the last hit taken that it counts as under fire
 
 float yawTo(const Vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
@@ -230,6 +231,45 @@ std::optional<Vec3> AutoPilot::findCover(FpsPlayer& player, Enemy& threat) {
     return best;
 }
 
+Vec3 AutoPilot::vantagePoint(FpsPlayer& player, Enemy& e) {
+    const Vec3 at = e.transform().position();
+    NavMesh* nav = navigation();
+    if (!nav) return at;
+    // Where he stands can be walked to: go there (the way in will bring him into sight).
+    if (auto onMesh = nav->nearestPoint(at, 1.0f); onMesh && std::abs(onMesh->y - at.y) < 1.0f) return at;
+    // Up a tower or a ridge with no walk up: a spot on the ground that sees him, nearest by foot.
+    if (&e == vantageFor_ && Time::time() < vantageUntil_) return vantage_;
+    vantageFor_ = &e;
+    vantageUntil_ = Time::time() + 3;
+    vantage_ = at;
+    const Vec3 pos = player.transform().position();
+    const Vec3 chest = at + Vec3(0, kChestHeight, 0);
+    const float eyeHeight = player.eyePosition().y - pos.y;
+    QueryOptions opt;
+    opt.ignore = &e.gameObject();
+    float best = -1;
+    for (float radius : {6.0f, 10.0f, 15.0f, 20.0f}) {
+        for (int i = 0; i < 16; ++i) {
+            const float a = glm::radians(22.5f * static_cast<float>(i));
+            auto spot = nav->nearestPoint(at + Vec3(std::sin(a), 0, std::cos(a)) * radius, 1.5f);
+            if (!spot) continue;
+            const Vec3 eye = *spot + Vec3(0, eyeHeight, 0);
+            const Vec3 to = chest - eye;
+            const float d = glm::length(to);
+            if (d < 1e-3f || d > 60) continue;
+            if (Physics::raycast(eye, to / d, d - 0.3f, Physics::kDefaultRaycastLayers & ~(1 << kEnemyLayer), opt))
+                continue;
+            const float walk = nav->pathLength(pos, *spot);
+            if (walk >= 0 && (best < 0 || walk < best)) {
+                best = walk;
+                vantage_ = *spot;
+            }
+        }
+        if (best >= 0) break;
+    }
+    return vantage_;
+}
+
 void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt) {
     WeaponSwitcher* ws = player.weapons;
     Weapon* w = ws ? ws->currentWeapon() : nullptr;
@@ -319,16 +359,27 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
     command_.reload = w && w->ammo > 0 && !w->isReloading() &&
                       (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2));
 
-    // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry.
+    // Hit points that dropped since the last frame: someone is shooting at us.
+    if (player->hitPoints < lastHitPoints_) lastHurt_ = Time::time();
+    lastHitPoints_ = player->hitPoints;
+    const bool underFire = Time::time() - lastHurt_ < kUnderFireTime;
+
+    // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry. Hurt and
+    // unarmed, the nearer of health and a gun: one lying at hand beats a medkit past the enemy.
     Pickup* need = nullptr;
     const bool dry = w && w->ammo + w->bulletsLeft == 0;
     if (player->hitPoints < lowHealth || !w || dry) pickups_ = findObjectsOfType<Pickup>();
     if (player->hitPoints < lowHealth) need = nearestPickup("health", pos);
-    if (!need && !w) need = nearestPickup("weapon", pos);
+    if (!w)
+        if (Pickup* gun = nearestPickup("weapon", pos);
+            gun && (!need || glm::length(gun->transform().position() - pos) <
+                                 glm::length(need->transform().position() - pos)))
+            need = gun;
     if (!need && dry) need = nearestPickup("ammo", pos);
     const bool scoped = w && w->zoomFieldOfView > 0;
 
-    // Hurt with no health left to fetch: fight from cover and let the enemies come.
+    // Hurt with no health left to fetch: under fire, fight from cover and let the enemies come; once
+    // nobody has hit us for a while, go on after them.
     const bool fragile = player->hitPoints < lowHealth && !need;
     std::optional<Vec3> walkTo;
     if (need) {
@@ -336,13 +387,13 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
     } else if (goal) {
         // Escaping: keep walking to the goal, shooting whoever is in the way.
         walkTo = *goal;
-    } else if (fragile && target) {
+    } else if (fragile && target && underFire) {
         if (Time::time() >= nextCover_) {
             cover_ = findCover(*player, *target->enemy);
             nextCover_ = Time::time() + 1.0;
         }
         if (cover_) walkTo = *cover_;
-    } else if (fragile && Time::time() - lastSeenAny_ < 6) {
+    } else if (fragile && !target && Time::time() - lastSeenAny_ < 6) {
         // Out of sight: wait for them here a while before going after them.
     } else if (target) {
         const bool closingIn = Time::time() < closeInUntil_ && target->distance > 2.5f;
@@ -361,7 +412,7 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
                 best = d;
             }
         }
-        if (nearest) walkTo = nearest->transform().position();
+        if (nearest) walkTo = vantagePoint(*player, *nearest);
     }
 
     if (target) fight(*player, *target->enemy, target->distance, dt);

@@ -74,6 +74,9 @@ class AutoPilot : public engine::Component, public PlayerPilot {
     void fight(FpsPlayer& player, Enemy& target, float distance, float dt);
     bool throwGrenade(FpsPlayer& player, const engine::Vec3& at);
     std::optional<engine::Vec3> findCover(FpsPlayer& player, Enemy& threat);
+    // Where to go for an enemy out of sight: where he stands, or, when that cannot be walked to
+    // (a tower, a ridge), the nearest walkable spot that sees him.
+    engine::Vec3 vantagePoint(FpsPlayer& player, Enemy& e);
 
     // The command being built, and the look it turns the player to (applied before it walks and
     // fires, so moving and aiming are reckoned from the turned look).
@@ -108,6 +111,11 @@ class AutoPilot : public engine::Component, public PlayerPilot {
     float watchedHitPoints_ = 0;
     double lastProgress_ = 0;
     double closeInUntil_ = -1;
+    float lastHitPoints_ = 0;
+    double lastHurt_ = -1e9;
+    const Enemy* vantageFor_ = nullptr;
+    engine::Vec3 vantage_{0};
+    double vantageUntil_ = 0;
 };
 
 } // namespace shooter

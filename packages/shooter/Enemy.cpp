@@ -177,10 +177,24 @@ void Enemy::sense(FpsPlayer* player) {
     }
 }
 
+std::optional<Vec3> Enemy::straightWalkTo(const Vec3& spot) const {
+    // Knee high, so low cover counts as in the way; then ground under the spot, not a wall's top.
+    const Vec3 from = transform().position() + Vec3(0, 0.5f, 0);
+    const Vec3 to = spot + Vec3(0, 0.5f, 0);
+    QueryOptions opt;
+    opt.ignore = &gameObject();
+    const Vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 1e-3f || Physics::raycast(from, d / len, len + 0.5f, kSightMask, opt)) return std::nullopt;
+    auto ground = Physics::raycast(to + Vec3(0, 1.5f, 0), Vec3(0, -1, 0), 4, kSightMask, opt);
+    if (!ground || std::abs(ground->point.y - spot.y) > 0.6f) return std::nullopt;
+    return ground->point;
+}
+
 bool Enemy::startFlank(FpsPlayer& player) {
     NavMesh* nav = navigation();
-    if (!nav) return false;
-    // A point beside the player, well off the line he is watching along, reachable on the mesh.
+    // A point beside the player, well off the line he is watching along, reachable on the mesh
+    // (without one: in a straight walk over open ground).
     const Vec3 target = player.transform().position();
     const Vec3 from = flat(transform().position() - target);
     const float d = glm::length(from);
@@ -191,9 +205,10 @@ bool Enemy::startFlank(FpsPlayer& player) {
         const float a = base + turn * side;
         const float r = std::clamp(d * 0.6f, 6.0f, 14.0f);
         const Vec3 want = target + Vec3(std::sin(a) * r, 0, std::cos(a) * r);
-        auto spot = nav->nearestPoint(want, 2);
+        auto spot = nav ? nav->nearestPoint(want, 2) : straightWalkTo(want);
         if (!spot) continue;
-        const float len = nav->pathLength(transform().position(), *spot);
+        const float len = nav ? nav->pathLength(transform().position(), *spot)
+                              : glm::length(flat(*spot - transform().position()));
         if (len < 0 || len > 60) continue;
         flankSpot_ = *spot;
         flankUntil_ = Time::time() + len / runSpeed + 4;

@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ class Enemy : public engine::Component {
     void search(float dt);
     void flank(float dt, FpsPlayer* player);
     bool startFlank(FpsPlayer& player);
+    // The ground point at `spot` when he can walk there in a straight line (no mesh to plan on).
+    std::optional<engine::Vec3> straightWalkTo(const engine::Vec3& spot) const;
     void alertOthers(const engine::Vec3& at);
     // Walks to `target` along the navigation mesh (straight when there is none).
     void navigateTo(const engine::Vec3& target, float speed, float dt);

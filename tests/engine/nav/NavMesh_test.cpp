@@ -92,6 +92,19 @@ TEST_F(NavMeshTest, NoWalkIntoAClosedRoomOrOffTheMesh) {
     EXPECT_FALSE(nav->findPath(Vec3(-10, 0, -10), Vec3(10, 0, 10)).empty());
 }
 
+// A watch-tower platform with no walk up: the ground right under it is no way to its top.
+TEST_F(NavMeshTest, NoWalkUpToAPlatformOverhead) {
+    ground();
+    box(Vec3(8, 5.1f, 8), Vec3(4, 0.2f, 4));
+    auto nav = build();
+    ASSERT_TRUE(nav);
+    const Vec3 top(8.5f, 5.2f, 8.5f);
+    ASSERT_TRUE(nav->nearestPoint(top, 1)) << "the platform itself is walkable";
+    EXPECT_TRUE(nav->findPath(Vec3(-10, 0, -10), top).empty());
+    EXPECT_LT(nav->pathLength(Vec3(-10, 0, -10), top), 0);
+    EXPECT_FALSE(nav->findPath(Vec3(-10, 0, -10), Vec3(8.5f, 0, 8.5f)).empty()) << "but under it is";
+}
+
 // Awkward places from the levels: a fence a few centimetres thick standing diagonally, a hut with a
 // low roof (the walk stays on its floor and leaves by the open side), a sheer 3 m block (not
 // climbed), and a long map (the far end is reached).
