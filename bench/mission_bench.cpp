@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/FpsPlayer.h"
 #include "packages/shooter/ShooterSystem.h"
@@ -60,6 +61,13 @@ GameManager& startMission(engine::Runtime& rt, benchmark::State& state) {
     player->maxHitPoints = player->hitPoints = 1e9f;
     player->autoFire = false; // the enemies live on
     return *gm;
+}
+
+// Full interface layouts a frame since `before` (the HUD lays out again only when it changed).
+void countLayouts(benchmark::State& state, uint64_t before) {
+    state.counters["uiLayouts"] =
+        benchmark::Counter(static_cast<double>(engine::ui::UiSystem::get()->layoutCount() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 
 void countEnemies(benchmark::State& state) {
@@ -120,10 +128,12 @@ static void missionFrame(benchmark::State& state, bool navigation) {
     shooter::shooterSystem().noise(gm.fpsPlayer()->eyePosition(), 1000);
     for (int i = 0; i < 300; ++i)
         rt.tick(1.0 / 60);
+    const uint64_t layouts = engine::ui::UiSystem::get()->layoutCount();
     for (auto _ : state) {
         rt.tick(1.0 / 60);
     }
     countEnemies(state);
+    countLayouts(state, layouts);
     std::filesystem::remove_all(data);
     engine::setNavigationLayers(engine::Physics::kDefaultRaycastLayers & ~(1 << shooter::kEnemyLayer));
 }

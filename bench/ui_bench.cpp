@@ -1,5 +1,6 @@
 // Laying out and hit-testing a canvas of many elements, headless.
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -59,5 +62,37 @@ void BM_UiLayout(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(ui->items().size());
 }
 BENCHMARK(BM_UiLayout)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Whole frames of a runtime holding only that canvas while nothing in it changes (a HUD at rest),
+// and while one label's text changes every frame (a clock): what the interface costs a frame.
+void uiFrames(benchmark::State& state, bool ticking) {
+    RuntimeOptions o;
+    Runtime rt(o);
+    buildCanvas(static_cast<int>(state.range(0)));
+    GameObject* clock = GameObject::create("Clock", find("Canvas"));
+    clock->addComponent<ui::RectTransform>()->sizeDelta = {200, 40};
+    auto* label = clock->addComponent<ui::Text>();
+    rt.tick(1.0 / 60);
+    auto* ui = ui::UiSystem::get();
+    const uint64_t before = ui->layoutCount();
+    int frame = 0;
+    for (auto _ : state) {
+        if (ticking) {
+            const int f = frame++;
+            label->text = std::to_string(f / 60) + ":" + std::to_string(f % 60);
+        }
+        rt.tick(1.0 / 60);
+    }
+    state.counters["layouts"] = benchmark::Counter(static_cast<double>(ui->layoutCount() - before),
+                                                   benchmark::Counter::kAvgIterations);
+}
+void BM_UiStillFrame(benchmark::State& state) {
+    uiFrames(state, false);
+}
+BENCHMARK(BM_UiStillFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+void BM_UiClockFrame(benchmark::State& state) {
+    uiFrames(state, true);
+}
+BENCHMARK(BM_UiClockFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -61,6 +61,7 @@ const std::string& Component::typeName() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->touch();
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
     if (enabled && !enableCalled_) {
         enableCalled_ = true;

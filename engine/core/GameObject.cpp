@@ -10,7 +10,24 @@
 
 namespace engine {
 
+namespace {
+// The current revision. An object holding it has every ancestor holding it too, so marking a change
+// stops at the first ancestor already marked.
+uint64_t g_revision = 1;
+} // namespace
+
 GameObject::GameObject(Token, std::string name) : name_(std::move(name)) {}
+
+void GameObject::startRevision() {
+    ++g_revision;
+}
+
+void GameObject::touch() {
+    const uint64_t r = g_revision;
+    subtreeRevision_ = r;
+    for (GameObject* p = parent_; p && p->subtreeRevision_ != r; p = p->parent_)
+        p->subtreeRevision_ = r;
+}
 
 GameObject::~GameObject() {
     // Components unregister as they go; children are released by their shared owners.
@@ -37,6 +54,7 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
         scene->roots_.push_back(obj);
     }
     raw->scene_ = scene;
+    raw->touch();
     raw->refreshActive(parent ? parent->activeInHierarchy_ : true);
     return raw;
 }
@@ -45,6 +63,7 @@ void GameObject::attachTo(Scene* scene, GameObject* parent) {
     setSceneRecursive(scene);
     parent_ = parent;
     transform_.parentChanged();
+    touch();
 }
 
 void GameObject::setSceneRecursive(Scene* scene) {
@@ -64,6 +83,7 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !building_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    touch();
     // Handlers may add components or children; walk a snapshot.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
@@ -114,6 +134,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     if (!raw->type_) raw->type_ = TypeRegistry::find(typeid(*raw));
     raw->casts_ = &castTableFor(typeid(*raw));
     components_.push_back(std::move(component));
+    touch();
     if (Runtime::exists()) Runtime::current().registerComponent(*raw);
     if (activeInHierarchy_) activateComponent(*raw);
     return raw;
@@ -190,6 +211,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();
     std::shared_ptr<GameObject> self = shared_from_this();
+    if (parent_) parent_->touch();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     std::erase(from, self);
     if (newParent) {

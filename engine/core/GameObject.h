@@ -61,6 +61,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     Scene* scene() const { return scene_; }
     bool isDestroyed() const { return destroyed_; }
+
+    // Changes whenever this object or one below it may have changed shape or shown state: an object
+    // created, moved, shown, hidden or destroyed, a component added, enabled, disabled or removed. A
+    // reader that keeps something built from a subtree (the interface's layout) notes it, then calls
+    // startRevision, so any later change gives the subtree a value it has not had.
+    uint64_t subtreeRevision() const { return subtreeRevision_; }
+    static void startRevision();
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }
 
     template <class T> T* getComponent() const {
@@ -130,6 +137,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void deactivateComponent(Component& c);
     void markDestroyed();
     void setSceneRecursive(Scene* scene);
+    // Marks this object and its ancestors changed in the current revision.
+    void touch();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -139,6 +148,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     bool destroyed_ = false;
     bool building_ = false;
     bool sweep_ = false; // leaving its sibling list at the end of a destruction pass
+    uint64_t subtreeRevision_ = 0;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

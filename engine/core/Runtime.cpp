@@ -286,6 +286,7 @@ void Runtime::flushDestroyed() {
             auto& list = owner.components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            owner.touch();
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -317,6 +318,7 @@ void Runtime::sweepDestroyed(std::vector<std::shared_ptr<GameObject>>& objects) 
     std::vector<std::vector<std::shared_ptr<GameObject>>*> lists;
     for (auto& obj : objects) {
         obj->sweep_ = true;
+        if (obj->parent_) obj->parent_->touch();
         if (obj->parent_)
             lists.push_back(&obj->parent_->children_);
         else if (obj->scene_)
@@ -357,6 +359,7 @@ void Runtime::movePersistent(GameObject& root) {
     std::erase(root.scene_->roots_, self);
     persistent_->roots_.push_back(self);
     root.setSceneRecursive(persistent_.get());
+    root.touch();
 }
 
 void Runtime::runStartupHooksOnce() {

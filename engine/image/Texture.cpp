@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -155,12 +156,17 @@ std::shared_ptr<Texture> Texture::fromAsset(const std::string& relativePath) {
     static std::map<std::string, std::weak_ptr<Texture>> cache;
     if (auto it = cache.find(relativePath); it != cache.end())
         if (auto t = it->second.lock()) return t;
-    std::ifstream in(assetPath(relativePath), std::ios::binary);
+    const std::string path = assetPath(relativePath);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::warning("Image file not found: {}", relativePath);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The whole file in one read (a folder or other non-file reads as empty).
+    std::error_code ec;
+    const auto length = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    std::vector<uint8_t> bytes(ec ? 0 : static_cast<size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
     // Refused at once (not an image, above the limits) as a decode would refuse it; otherwise
     // decoded when first read.
     if (const std::string refused = imageRefusal(bytes); !refused.empty()) {

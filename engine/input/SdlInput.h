@@ -19,9 +19,9 @@ namespace engine {
 class SdlInput {
   public:
     struct Settings {
-        float mouseDegreesPerPixel = 0.15f;
-        float stickDegreesPerSecond = 180;
-        float deadZone = 0.2f;
+        float mouseDegreesPerPixel = 0.15f; // degrees of look per pixel of mouse travel
+        float stickDegreesPerSecond = 180; // degrees per second of look at full stick
+        float deadZone = 0.2f; // share of a stick's travel that reads as centred
     };
 
     // Handles one event. Returns true for a request to quit the game.

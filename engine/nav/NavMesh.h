@@ -12,10 +12,10 @@ namespace engine {
 
 struct NavMeshSettings {
     float cellSize = 0.2f;    // horizontal voxel size, metres
-    float cellHeight = 0.2f;  // vertical voxel size
-    float agentHeight = 1.8f; // headroom a walker needs
-    float agentRadius = 0.4f; // clearance kept from walls and fences
-    float agentClimb = 0.45f; // highest step walked up (and down)
+    float cellHeight = 0.2f;  // vertical voxel size, metres
+    float agentHeight = 1.8f; // headroom a walker needs, metres
+    float agentRadius = 0.4f; // clearance kept from walls and fences, metres
+    float agentClimb = 0.45f; // highest step walked up (and down), metres
     float maxSlope = 45;      // degrees
 };
 

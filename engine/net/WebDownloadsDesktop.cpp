@@ -4,9 +4,11 @@
 #include "engine/core/Runtime.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 namespace engine {
 
@@ -16,6 +18,61 @@ struct WebDownloads::Transfer {
 };
 
 namespace {
+
+// libcurl is opened when the first download starts, not when the program starts: it and the
+// libraries it brings (TLS, Kerberos, LDAP, compression) are a large part of a cold start that
+// usually downloads nothing.
+struct Curl {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+};
+
+// Null, with an error line once, when the library or one of its functions is missing.
+const Curl* curl() {
+    static const Curl* loaded = []() -> const Curl* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) lib = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            Log::error("Downloads unavailable: {}", dlerror());
+            return nullptr;
+        }
+        static Curl c;
+        bool complete = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            complete = complete && fn;
+        };
+        bind(c.global_init, "curl_global_init");
+        bind(c.multi_init, "curl_multi_init");
+        bind(c.multi_cleanup, "curl_multi_cleanup");
+        bind(c.multi_add_handle, "curl_multi_add_handle");
+        bind(c.multi_remove_handle, "curl_multi_remove_handle");
+        bind(c.multi_perform, "curl_multi_perform");
+        bind(c.multi_info_read, "curl_multi_info_read");
+        bind(c.easy_init, "curl_easy_init");
+        bind(c.easy_cleanup, "curl_easy_cleanup");
+        bind(c.easy_setopt, "curl_easy_setopt");
+        bind(c.easy_getinfo, "curl_easy_getinfo");
+        bind(c.easy_strerror, "curl_easy_strerror");
+        if (!complete) {
+            Log::error("Downloads unavailable: libcurl lacks a function this game needs");
+            return nullptr;
+        }
+        c.global_init(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return loaded;
+}
 
 long milliseconds(double seconds) {
     return seconds <= 0 ? 0 : static_cast<long>(seconds * 1000 + 0.5);
@@ -36,23 +93,22 @@ size_t WebDownloads::receive(char* data, size_t size, size_t count, void* transf
 }
 
 WebDownloads::WebDownloads(Runtime& rt) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
     defaults_.caFile = rt.options().flag("web-ca-file");
 }
 
 WebDownloads::~WebDownloads() {
     cancelWaiting();
+    if (!multi_) return; // no download was ever started
+    const Curl& c = *curl();
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, transfer] : transfers_) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        c.multi_remove_handle(multi, easy);
+        c.easy_cleanup(easy);
         transfer->request->error_ = "Download cancelled: the game is closing";
         transfer->request->done_ = true;
     }
     transfers_.clear();
-    curl_multi_cleanup(multi);
+    c.multi_cleanup(multi);
 }
 
 void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
@@ -60,42 +116,46 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
         request->error_ = std::move(error);
         request->done_ = true;
     };
-    CURL* easy = curl_easy_init();
+    const Curl* lib = curl();
+    if (!lib) return fail("Download could not be started");
+    const Curl& c = *lib;
+    if (!multi_) multi_ = c.multi_init();
+    CURL* easy = c.easy_init();
     if (!easy || !multi_) {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) c.easy_cleanup(easy);
         return fail("Download could not be started");
     }
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     const WebOptions& o = request->options();
-    curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_URL, request->url().c_str());
+    c.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    c.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    c.easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    c.easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
+    c.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Only the web: no file, ftp or other scheme, neither first nor after a redirect; and an https
     // transfer (or one that must stay secure) is never redirected to plain http, where anyone on
     // the way could change what arrives.
     const bool secure = o.httpsOnly || request->url().rfind("https://", 0) == 0;
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, o.httpsOnly ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(o.connectTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(o.totalTimeout));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytes);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(o.lowSpeedTime + 0.5));
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, o.httpsOnly ? "https" : "http,https");
+    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(easy, CURLOPT_MAXREDIRS, o.maxRedirects);
+    c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(o.connectTimeout));
+    c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(o.totalTimeout));
+    c.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytes);
+    c.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(o.lowSpeedTime + 0.5));
     // A declared length over the limit fails before the body; an undeclared one in receive().
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!o.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, o.caFile.c_str());
+    c.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
+    c.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.caFile.empty()) c.easy_setopt(easy, CURLOPT_CAINFO, o.caFile.c_str());
     // The machine's own addresses never go through a proxy.
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    c.easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (c.multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        c.easy_cleanup(easy);
         return fail("Download could not be started");
     }
     transfers_.emplace(easy, std::move(transfer));
@@ -104,11 +164,12 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 void WebDownloads::pump() {
     startWaiting();
     if (!transfers_.empty()) {
+        const Curl& c = *curl(); // transfers run only when it loaded
         auto* multi = static_cast<CURLM*>(multi_);
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        c.multi_perform(multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+        while (CURLMsg* msg = c.multi_info_read(multi, &queued))
             if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
         startWaiting();
     }
@@ -118,25 +179,25 @@ void WebDownloads::pump() {
 void WebDownloads::finish(void* handle, int result) {
     auto it = transfers_.find(handle);
     if (it == transfers_.end()) return;
+    const Curl& c = *curl();
     CURL* easy = static_cast<CURL*>(handle);
     WebRequest& req = *it->second->request;
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     req.status_ = status;
     const auto code = static_cast<CURLcode>(result);
     if (req.tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         req.error_ = fmt::format("Response larger than {} bytes", req.options().maxBytes);
     } else if (code != CURLE_OK) {
         const char* detail = it->second->errorBuffer;
-        req.error_ =
-            *detail ? fmt::format("{} ({})", curl_easy_strerror(code), detail) : curl_easy_strerror(code);
+        req.error_ = *detail ? fmt::format("{} ({})", c.easy_strerror(code), detail) : c.easy_strerror(code);
     } else if (status >= 400) {
         req.error_ = fmt::format("The server answered with status {}", status);
     }
     req.done_ = true;
     if (req.onDone_) callBack(it->second->request);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-    curl_easy_cleanup(easy);
+    c.multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+    c.easy_cleanup(easy);
     transfers_.erase(it);
 }
 

@@ -24,11 +24,11 @@ namespace engine {
 
 // Limits of one download. Times are in seconds.
 struct WebOptions {
-    double connectTimeout = 15;
-    double totalTimeout = 120;
+    double connectTimeout = 15; // seconds
+    double totalTimeout = 120; // seconds
     // A transfer slower than lowSpeedBytes a second for lowSpeedTime seconds is aborted.
     long lowSpeedBytes = 1;
-    double lowSpeedTime = 30;
+    double lowSpeedTime = 30; // seconds
     size_t maxBytes = size_t{16} << 20; // larger bodies fail, with or without a length from the server
     long maxRedirects = 5;
     // Only https, first and after every redirect (an https address is never redirected to plain

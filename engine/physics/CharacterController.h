@@ -9,9 +9,9 @@ enum CollisionFlags : unsigned { CollidedNone = 0, CollidedSides = 1, CollidedAb
 
 class CharacterController : public Collider {
   public:
-    float radius = 0.4f;
-    float height = 1.8f;
-    float skinWidth = 0.03f;
+    float radius = 0.4f; // metres
+    float height = 1.8f; // metres
+    float skinWidth = 0.03f; // metres kept between the capsule and what it meets
     float slopeLimit = 50; // degrees; steeper surfaces count as walls
 
     // The capsule stands on the object's origin unless the scene moves its centre.
@@ -31,7 +31,8 @@ class CharacterController : public Collider {
             .field("radius", &CharacterController::radius)
             .field("height", &CharacterController::height)
             .field("skinWidth", &CharacterController::skinWidth)
-            .field("slopeLimit", &CharacterController::slopeLimit);
+            .field("slopeLimit", &CharacterController::slopeLimit)
+            .range(0, 90);
     }
 
   private:

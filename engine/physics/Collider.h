@@ -24,7 +24,7 @@ class Collider : public Component {
     enum class Shape { Box, Sphere, Capsule };
 
     bool isTrigger = false;
-    Vec3 center{0, 0, 0}; // offset of the shape from the object's origin, in local space
+    Vec3 center{0, 0, 0}; // offset of the shape from the object's origin, metres in local space
 
     virtual Shape shape() const = 0;
     // The rigid body that moves this collider (on the same object), if any.
@@ -50,14 +50,14 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
   public:
-    Vec3 size{1, 1, 1};
+    Vec3 size{1, 1, 1}; // metres along each local axis
     Shape shape() const override { return Shape::Box; }
     static void reflect(Reflect<BoxCollider>& r) { r.inherit<Collider>().field("size", &BoxCollider::size); }
 };
 
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius = 0.5f; // metres
     Shape shape() const override { return Shape::Sphere; }
     static void reflect(Reflect<SphereCollider>& r) {
         r.inherit<Collider>().field("radius", &SphereCollider::radius);
@@ -67,15 +67,16 @@ class SphereCollider : public Collider {
 // A capsule along a local axis (0 x, 1 y, 2 z); height is the whole length, caps included.
 class CapsuleCollider : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    float radius = 0.5f; // metres
+    float height = 2.0f; // metres
+    int direction = 1; // 0 x, 1 y, 2 z
     Shape shape() const override { return Shape::Capsule; }
     static void reflect(Reflect<CapsuleCollider>& r) {
         r.inherit<Collider>()
             .field("radius", &CapsuleCollider::radius)
             .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
+            .field("direction", &CapsuleCollider::direction)
+            .range(0, 2);
     }
 };
 

@@ -10,13 +10,13 @@ enum class ForceMode { Force, Impulse, VelocityChange };
 
 class Rigidbody : public Component {
   public:
-    float mass = 1;
+    float mass = 1; // kilograms
     bool useGravity = true;
     bool isKinematic = false;
-    float drag = 0.05f;
-    float angularDrag = 0.05f;
-    float bounciness = 0.2f;
-    float friction = 0.6f;
+    float drag = 0.05f; // share of the speed lost per second
+    float angularDrag = 0.05f; // share of the turning speed lost per second
+    float bounciness = 0.2f; // 0 dead, 1 keeps its speed
+    float friction = 0.6f; // coefficient
 
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
@@ -28,11 +28,13 @@ class Rigidbody : public Component {
 
     static void reflect(Reflect<Rigidbody>& r) {
         r.field("mass", &Rigidbody::mass)
+            .range(0, 100000)
             .field("useGravity", &Rigidbody::useGravity)
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("drag", &Rigidbody::drag)
             .field("angularDrag", &Rigidbody::angularDrag)
             .field("bounciness", &Rigidbody::bounciness)
+            .range(0, 1)
             .field("friction", &Rigidbody::friction);
     }
 

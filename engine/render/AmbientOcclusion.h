@@ -56,8 +56,11 @@ class AmbientOcclusion : public Component {
 
     static void reflect(Reflect<AmbientOcclusion>& r) {
         r.field("texelSize", &AmbientOcclusion::texelSize)
+            .range(0.05f, 4)
             .field("reach", &AmbientOcclusion::reach)
-            .field("strength", &AmbientOcclusion::strength);
+            .range(0.1f, 20)
+            .field("strength", &AmbientOcclusion::strength)
+            .range(0, 1);
     }
 
   protected:

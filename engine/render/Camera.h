@@ -3,18 +3,26 @@
 // cameras of lower depth. A weapon camera has a higher depth, clears only depth and sees only the
 // weapon's layer, so the held weapon draws over the world.
 #include "engine/core/Reflection.h"
+#include "engine/render/RenderListed.h"
+
+#include <array>
 
 namespace engine {
 
 enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+constexpr std::array<EnumChoice<CameraClear>, 4> enumChoices(CameraClear) {
+    return {{{"Skybox", CameraClear::Skybox},
+             {"SolidColor", CameraClear::SolidColor},
+             {"Depth", CameraClear::Depth},
+             {"Nothing", CameraClear::Nothing}}};
+}
 
-class Camera : public Component {
+class Camera : public RenderListed<Camera> {
   public:
-    ~Camera() override; // leaves the renderer's lists even when freed without being disabled
     float fieldOfView = 60; // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000;
-    float depth = 0;
+    float nearClipPlane = 0.3f; // metres
+    float farClipPlane = 1000; // metres
+    float depth = 0; // drawing order: lower first
     int cullingMask = -1; // bit n: layer n
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
@@ -30,6 +38,7 @@ class Camera : public Component {
 
     static void reflect(Reflect<Camera>& r) {
         r.field("fieldOfView", &Camera::fieldOfView)
+            .range(1, 179)
             .field("nearClipPlane", &Camera::nearClipPlane)
             .field("farClipPlane", &Camera::farClipPlane)
             .field("depth", &Camera::depth)
@@ -39,12 +48,8 @@ class Camera : public Component {
     }
 
   protected:
-    void onEnable() override;
-    void onDisable() override;
+    std::string validate() const override;
 
-  private:
-    friend struct RenderRegistry;
-    int renderSlot_ = -1;
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 struct Material {
     Color color{1, 1, 1, 1};
     TextureRef texture;
-    Vec2 tiling{1, 1};
+    Vec2 tiling{1, 1}; // repeats of the texture across the surface
     bool unlit = false;
     float rim = 0; // 0 none, 1 full
     static void reflect(Reflect<Material>& r) {
@@ -18,7 +18,8 @@ struct Material {
             .field("texture", &Material::texture)
             .field("tiling", &Material::tiling)
             .field("unlit", &Material::unlit)
-            .field("rim", &Material::rim);
+            .field("rim", &Material::rim)
+            .range(0, 1);
     }
 };
 

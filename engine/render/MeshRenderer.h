@@ -3,25 +3,18 @@
 //   {"type": "MeshRenderer", "mesh": "Box", "material": {"color": "#808080", "texture": "tex/crate.png"}}
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderListed.h"
 
 namespace engine {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RenderListed<MeshRenderer> {
   public:
-    ~MeshRenderer() override; // leaves the renderer's lists even when freed without being disabled
     MeshRef mesh = Mesh::primitive(PrimitiveType::Box);
     Material material;
     static void reflect(Reflect<MeshRenderer>& r) {
         r.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
     }
 
-  protected:
-    void onEnable() override;
-    void onDisable() override;
-
-  private:
-    friend struct RenderRegistry;
-    int renderSlot_ = -1;
 };
 
 } // namespace engine

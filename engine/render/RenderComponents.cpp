@@ -13,47 +13,10 @@ RenderRegistry& renderRegistry() {
 }
 
 void RenderRegistry::compact() {
-    renderers.compact([](MeshRenderer& r) -> int& { return r.renderSlot_; });
-    cameras.compact([](Camera& c) -> int& { return c.renderSlot_; });
-    lights.compact([](Light& l) -> int& { return l.renderSlot_; });
-    settings.compact([](RenderSettings& s) -> int& { return s.renderSlot_; });
-}
-
-MeshRenderer::~MeshRenderer() {
-    renderRegistry().renderers.remove(this, renderSlot_);
-}
-void MeshRenderer::onEnable() {
-    renderRegistry().renderers.add(this, renderSlot_);
-}
-void MeshRenderer::onDisable() {
-    renderRegistry().renderers.remove(this, renderSlot_);
-}
-Camera::~Camera() {
-    renderRegistry().cameras.remove(this, renderSlot_);
-}
-void Camera::onEnable() {
-    renderRegistry().cameras.add(this, renderSlot_);
-}
-void Camera::onDisable() {
-    renderRegistry().cameras.remove(this, renderSlot_);
-}
-Light::~Light() {
-    renderRegistry().lights.remove(this, renderSlot_);
-}
-void Light::onEnable() {
-    renderRegistry().lights.add(this, renderSlot_);
-}
-void Light::onDisable() {
-    renderRegistry().lights.remove(this, renderSlot_);
-}
-RenderSettings::~RenderSettings() {
-    renderRegistry().settings.remove(this, renderSlot_);
-}
-void RenderSettings::onEnable() {
-    renderRegistry().settings.add(this, renderSlot_);
-}
-void RenderSettings::onDisable() {
-    renderRegistry().settings.remove(this, renderSlot_);
+    renderers.compact([](MeshRenderer& r) -> int& { return r.slot_; });
+    cameras.compact([](Camera& c) -> int& { return c.slot_; });
+    lights.compact([](Light& l) -> int& { return l.slot_; });
+    settings.compact([](RenderSettings& s) -> int& { return s.slot_; });
 }
 
 Camera* Camera::main() {
@@ -65,6 +28,12 @@ Camera* Camera::main() {
         if (!lowest || c->depth < lowest->depth) lowest = c;
     }
     return tagged ? tagged : lowest;
+}
+
+std::string Camera::validate() const {
+    if (!(nearClipPlane > 0)) return "nearClipPlane: must be above 0 metres";
+    if (!(farClipPlane > nearClipPlane)) return "farClipPlane: must be beyond nearClipPlane";
+    return {};
 }
 
 Mat4 Camera::viewMatrix() const {

@@ -25,11 +25,30 @@ std::string dataBesideProgram() {
     return dir;
 }
 
-std::string assetsRoot() {
+namespace {
+// $GSA_ASSETS, read once: the environment a game runs in is fixed for its process.
+const std::string& assetsFromEnvironment() {
+    static const std::string dir = [] {
+        const char* env = std::getenv("GSA_ASSETS");
+        return std::string(env ? env : "");
+    }();
+    return dir;
+}
+const std::string& programData() {
+    static const std::string dir = dataBesideProgram();
+    return dir;
+}
+} // namespace
+
+std::string_view assetsRootView() {
     if (Runtime::exists() && !Runtime::current().options().assetsDir.empty())
         return Runtime::current().options().assetsDir;
-    if (const char* env = std::getenv("GSA_ASSETS"); env && *env) return env;
-    return dataBesideProgram();
+    if (const std::string& env = assetsFromEnvironment(); !env.empty()) return env;
+    return programData();
+}
+
+std::string assetsRoot() {
+    return std::string(assetsRootView());
 }
 
 std::string scenePath(std::string_view name) {

@@ -193,6 +193,7 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         parent->children_.push_back(obj);
         obj->parent_ = parent;
         obj->transform_.parentChanged();
+        obj->touch();
     }
     if (keys.components) {
         if (!keys.components->is_array()) fail(here, "components must be an array");

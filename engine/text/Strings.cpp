@@ -22,7 +22,9 @@ struct Table {
 
 struct State {
     std::string language = "en";
-    std::string loadedFor; // the assets folder and language the tables were read for
+    // The assets folder and language the tables were read for.
+    std::string loadedRoot, loadedLanguage;
+    bool read = false;
     Table english, chosen;
     std::set<std::string> missing;
     unsigned revision = 1;
@@ -59,9 +61,12 @@ Table readTable(const std::string& code) {
 
 State& loaded() {
     State& s = state();
-    const std::string key = assetsRoot() + "|" + s.language;
-    if (s.loadedFor != key) {
-        s.loadedFor = key;
+    // Asked for every label every frame: compared in place, without building anything.
+    const std::string_view root = assetsRootView();
+    if (!s.read || s.loadedRoot != root || s.loadedLanguage != s.language) {
+        s.read = true;
+        s.loadedRoot = root;
+        s.loadedLanguage = s.language;
         s.english = readTable("en");
         s.chosen = s.language == "en" ? Table{} : readTable(s.language);
         ++s.revision;
@@ -132,7 +137,7 @@ void setLanguage(std::string code) {
 }
 
 void reload() {
-    state().loadedFor.clear();
+    state().read = false;
     loaded();
 }
 

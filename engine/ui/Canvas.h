@@ -5,11 +5,13 @@
 // one); inside a canvas a later sibling draws above an earlier one.
 #include "engine/core/Reflection.h"
 
+#include <array>
+
 namespace engine::ui {
 
 class Canvas : public Component {
   public:
-    int sortingOrder = 0;
+    int sortingOrder = 0; // drawing order: higher draws over lower
     // Lays the canvas out in the screen's safe area (Device::safeArea) instead of the whole screen,
     // so nothing it holds sits under a notch; its scaler then fits the safe area.
     bool keepInSafeArea = true;
@@ -36,14 +38,19 @@ class Canvas : public Component {
 // the reference's shorter side to the screen's shorter side, so a layout keeps its size when the
 // device turns between landscape and portrait.
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, MatchShorterSide = 2 };
+constexpr std::array<EnumChoice<ScaleMode>, 3> enumChoices(ScaleMode) {
+    return {{{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+             {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize},
+             {"MatchShorterSide", ScaleMode::MatchShorterSide}}};
+}
 
 class CanvasScaler : public Component {
   public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    Vec2 referenceResolution{800, 600};
+    Vec2 referenceResolution{800, 600}; // reference units
     // 0 matches the width, 1 the height, in between blends them on a logarithmic scale.
-    float matchWidthOrHeight = 0;
-    float scaleFactor = 1; // used by ConstantPixelSize
+    float matchWidthOrHeight = 0; // 0 to 1
+    float scaleFactor = 1; // screen pixels per reference unit, used by ConstantPixelSize
 
     // Screen pixels per reference unit on a screen of this size.
     float scaleFor(float screenWidth, float screenHeight) const;
@@ -52,6 +59,7 @@ class CanvasScaler : public Component {
         r.field("uiScaleMode", &CanvasScaler::uiScaleMode)
             .field("referenceResolution", &CanvasScaler::referenceResolution)
             .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+            .range(0, 1)
             .field("scaleFactor", &CanvasScaler::scaleFactor);
     }
 };

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace engine::ui::fonts {
 
@@ -32,6 +35,9 @@ std::string findFile(const std::string& name, bool bold) {
 
 struct Fonts {
     std::map<std::tuple<std::string, bool>, std::string> files;
+    // Each font file read once: every size opens from these bytes instead of reading the file
+    // again through many small seeks and reads; kept as long as the fonts opened from them.
+    std::map<std::string, std::vector<char>> bytes;
     std::map<std::tuple<std::string, int>, TTF_Font*> open;
     bool warned = false;
     ~Fonts() {
@@ -60,7 +66,20 @@ TTF_Font* fontAt(const std::string& name, bool bold, int px) {
     }
     auto key = std::make_tuple(file, px);
     if (auto it = s.open.find(key); it != s.open.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    auto bit = s.bytes.find(file);
+    if (bit == s.bytes.end()) {
+        std::vector<char> data;
+        if (std::ifstream in(file, std::ios::binary | std::ios::ate); in) {
+            data.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+            in.seekg(0);
+            if (!in.read(data.data(), static_cast<std::streamsize>(data.size()))) data.clear();
+        }
+        bit = s.bytes.emplace(file, std::move(data)).first;
+    }
+    const std::vector<char>& data = bit->second;
+    SDL_RWops* rw = data.empty() ? nullptr : SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!rw) TTF_SetError("cannot read %s", file.c_str());
     if (!f && !s.warned) {
         Log::warning("Font not opened: {}", TTF_GetError());
         s.warned = true;

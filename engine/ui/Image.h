@@ -4,10 +4,18 @@
 #include "engine/image/ImageFields.h"
 #include "engine/ui/Graphic.h"
 
+#include <array>
+
 namespace engine::ui {
 
 enum class ImageType { Simple = 0, Filled = 3 };
+constexpr std::array<EnumChoice<ImageType>, 2> enumChoices(ImageType) {
+    return {{{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}}};
+}
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+constexpr std::array<EnumChoice<FillMethod>, 3> enumChoices(FillMethod) {
+    return {{{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}}};
+}
 
 class Image : public Graphic {
   public:
@@ -16,7 +24,7 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Radial360;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
-    float fillAmount = 1;
+    float fillAmount = 1; // share drawn, 0 to 1
     bool fillClockwise = true;
     bool preserveAspect = false;
     // Covers the whole rectangle keeping the sprite's shape: what sticks out is cut off equally on
@@ -44,7 +52,9 @@ class Image : public Graphic {
             .field("imageType", &Image::type) // "type" names the component in scene files
             .field("fillMethod", &Image::fillMethod)
             .field("fillOrigin", &Image::fillOrigin)
+            .range(0, 3)
             .field("fillAmount", &Image::fillAmount)
+            .range(0, 1)
             .field("fillClockwise", &Image::fillClockwise)
             .field("preserveAspect", &Image::preserveAspect)
             .field("envelopeAspect", &Image::envelopeAspect);

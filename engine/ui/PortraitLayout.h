@@ -12,10 +12,10 @@ namespace engine::ui {
 
 class PortraitLayout : public Component {
   public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 anchorMax{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 anchoredPosition{0, 0}; // reference units from the anchors to the pivot
+    Vec2 sizeDelta{100, 100}; // reference units beyond the anchors' span
 
     // Whether the portrait placement is in use, as of the last check.
     bool applied() const { return applied_; }

@@ -17,11 +17,11 @@ struct Rect {
 
 class RectTransform : public Component {
   public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{0, 0};
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchorMin{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 anchorMax{0.5f, 0.5f}; // fractions of the parent's rectangle
+    Vec2 pivot{0.5f, 0.5f}; // fractions of its own rectangle
+    Vec2 anchoredPosition{0, 0}; // reference units from the anchors to the pivot
+    Vec2 sizeDelta{100, 100}; // reference units beyond the anchors' span
     // A backdrop or dimmer that covers the whole screen, the strips outside the safe area included,
     // wherever its anchors would put it; what it holds is still laid out where the anchors say (in
     // the safe area, on a canvas that keeps to it).
@@ -42,6 +42,14 @@ class RectTransform : public Component {
 
     // The rectangle of an interface object, added with the defaults when it has none.
     static RectTransform& of(GameObject& o);
+
+    // The fields a layout reads, to tell whether they changed since.
+    struct Placement {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool coverScreen;
+        bool operator==(const Placement&) const = default;
+    };
+    Placement placement() const { return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, coverScreen}; }
 
     // The world matrix of the last layout (kept so drawing and hit testing need not walk parents).
     Mat4 worldMatrix{1.0f};

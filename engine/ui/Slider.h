@@ -9,9 +9,9 @@ namespace engine::ui {
 
 class Slider : public Component {
   public:
-    float value = 0;
-    float minValue = 0;
-    float maxValue = 1;
+    float value = 0; // from minValue to maxValue
+    float minValue = 0; // the value at the left end
+    float maxValue = 1; // the value at the right end
     bool wholeNumbers = false;
     bool interactable = true;
     ComponentRef<RectTransform> fillRect;

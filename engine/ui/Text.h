@@ -30,14 +30,14 @@ class Text : public Graphic {
     std::string text;
     // A font name ("Arial.ttf", "LiberationSans-Bold"), or a .ttf file under assets/fonts/.
     std::string font = "Arial.ttf";
-    int fontSize = 14;
+    int fontSize = 14; // reference units
     bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     bool resizeTextForBestFit = false;
-    int resizeTextMinSize = 10;
-    int resizeTextMaxSize = 40;
-    float lineSpacing = 1;
+    int resizeTextMinSize = 10; // reference units
+    int resizeTextMaxSize = 40; // reference units
+    float lineSpacing = 1; // times the font's line height
     // Shown in the player's language through the string table; off for a text that already is (one
     // typed out letter by letter from a looked-up whole).
     bool localized = true;

@@ -36,6 +36,35 @@ Vec4 screenBounds(const RectTransform& rt) {
     return b;
 }
 
+// The screen pixels a canvas covers (x, y, width, height) and its pixels per reference unit.
+struct CanvasArea {
+    Vec4 area;
+    float scale;
+};
+CanvasArea areaOf(const Canvas& canvas) {
+    // The canvas covers the screen, or only its safe area: then every rectangle in it, full-screen
+    // backdrops included, stays clear of the notch.
+    Vec4 a{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (canvas.keepInSafeArea) {
+        const SafeArea s = Device::safeArea();
+        a = {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.width),
+             static_cast<float>(s.height)};
+    }
+    auto* scaler = canvas.gameObject().getComponent<CanvasScaler>();
+    return {a, scaler ? scaler->scaleFor(a.z, a.w) : 1.0f};
+}
+
+// The colour a control gives the graphics on its own object, by its state.
+Color tintOf(const Button* button, const Slider* slider, const GameObject& o) {
+    if (button)
+        return !button->interactable                         ? button->disabledColor
+               : button->held()                              ? button->pressedColor
+               : focusShown() && Selection::current() == &o ? button->selectedColor
+                                                             : button->normalColor;
+    if (slider && !slider->interactable) return Color{0.78f, 0.78f, 0.78f, 0.5f};
+    return Color{1, 1, 1, 1};
+}
+
 template <class T> T* inAncestors(GameObject* o, GameObject* stop) {
     for (; o; o = o->parent()) {
         if (auto* c = o->getComponent<T>(); c && c->enabled()) return c;
@@ -78,11 +107,13 @@ UiSystem* UiSystem::get() {
 }
 
 void UiSystem::addCanvas(Canvas* c) {
-    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    canvases_.push_back(c);
+    canvasesChanged_ = true;
 }
 
 void UiSystem::removeCanvas(Canvas* c) {
-    std::erase(canvases_, c);
+    if (std::erase(canvases_, c)) canvasesChanged_ = true;
 }
 
 void Canvas::onEnable() {
@@ -128,24 +159,70 @@ void UiSystem::layout() {
         return a.order < b.order;
     });
     items_.clear();
+    watchedCanvases_.clear();
+    watchedRects_.clear();
+    watchedControls_.clear();
+    watchedTexts_.clear();
+    watchedGroups_.clear();
     for (auto& e : top)
         layoutCanvas(*e.canvas, items_);
+    watchLaidOut();
+    ++layouts_;
+}
+
+void UiSystem::watchLaidOut() {
+    // Read after the whole pass, so the layout's own writes count as seen.
+    for (CanvasWatch& w : watchedCanvases_) {
+        const GameObject& o = w.canvas->gameObject();
+        w.revision = o.subtreeRevision();
+        w.transformVersion = o.transform().version();
+    }
+    for (RectWatch& w : watchedRects_) {
+        w.placement = w.rect->placement();
+        w.transformVersion = w.rect->transform().version();
+    }
+    GameObject::startRevision();
+    canvasesChanged_ = false;
+    laidOut_ = true;
+}
+
+bool UiSystem::stillCurrent() {
+    // The canvases first: a subtree whose objects or components changed may hold destroyed ones,
+    // so nothing below is read before its canvas's revision is known to hold.
+    if (!laidOut_ || canvasesChanged_) return false;
+    for (const CanvasWatch& w : watchedCanvases_) {
+        const GameObject& o = w.canvas->gameObject();
+        if (o.subtreeRevision() != w.revision || o.transform().version() != w.transformVersion ||
+            w.canvas->sortingOrder != w.sortingOrder)
+            return false;
+        const CanvasArea a = areaOf(*w.canvas);
+        if (a.area != w.area || a.scale != w.scale) return false;
+    }
+    for (const RectWatch& w : watchedRects_)
+        if (w.rect->placement() != w.placement || w.rect->transform().version() != w.transformVersion) return false;
+    for (const ControlWatch& w : watchedControls_) {
+        if (tintOf(w.button, w.slider, *w.object) != w.tint) return false;
+        if (w.slider && (w.slider->normalizedValue() != w.value || w.slider->interactable != w.interactable ||
+                         w.slider->fillRect.get() != w.fill || w.slider->handleRect.get() != w.handle))
+            return false;
+    }
+    for (const GroupWatch& w : watchedGroups_)
+        if (w.group->alpha != w.alpha) return false;
+    for (const TextWatch& w : watchedTexts_)
+        w.text->layoutFor(w.rect->size(), w.canvas->scale_);
+    return true;
+}
+
+void UiSystem::refresh() {
+    if (!stillCurrent()) layout();
 }
 
 void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     GameObject& o = canvas.gameObject();
-    // The canvas covers the screen, or only its safe area: then every rectangle in it, full-screen
-    // backdrops included, stays clear of the notch.
-    float x0 = 0, y0 = 0, w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    if (canvas.keepInSafeArea) {
-        const SafeArea a = Device::safeArea();
-        x0 = static_cast<float>(a.x);
-        y0 = static_cast<float>(a.y);
-        w = static_cast<float>(a.width);
-        h = static_cast<float>(a.height);
-    }
-    auto* scaler = o.getComponent<CanvasScaler>();
-    const float s = scaler ? scaler->scaleFor(w, h) : 1.0f;
+    const CanvasArea area = areaOf(canvas);
+    const float x0 = area.area.x, y0 = area.area.y, w = area.area.z, h = area.area.w;
+    const float s = area.scale;
+    watchedCanvases_.push_back({&canvas, 0, 0, area.area, s, canvas.sortingOrder});
     canvas.scale_ = s;
     RectTransform& rt = RectTransform::of(o);
     rt.pivot = {0.5f, 0.5f};
@@ -168,11 +245,15 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
     Slider* slider = nullptr;
     bool mask = false;
     const size_t firstItem = out.size();
+    watchedRects_.push_back({&rt, {}, 0});
     for (auto& c : o.components()) {
         Component* comp = c.get();
         if (auto* g = comp->as<Graphic>()) {
             if (!g->enabled()) continue;
-            if (auto* text = comp->as<Text>()) text->layoutFor(rt.size(), canvas.scale_);
+            if (auto* text = comp->as<Text>()) {
+                text->layoutFor(rt.size(), canvas.scale_);
+                watchedTexts_.push_back({text, &rt, &canvas});
+            }
             out.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
         } else if (comp->as<RectTransform>()) {
             continue;
@@ -183,19 +264,17 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         } else if (auto* m = comp->as<RectMask2D>()) {
             mask = mask || m->enabled();
         } else if (auto* group = comp->as<CanvasGroup>()) {
+            watchedGroups_.push_back({group, group->alpha});
             if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         }
     }
     // A control tints the graphics on its own object by its state.
-    Color tint{1, 1, 1, 1};
-    if (button)
-        tint = !button->interactable                         ? button->disabledColor
-               : button->held_                               ? button->pressedColor
-               : focusShown() && Selection::current() == &o ? button->selectedColor
-                                                             : button->normalColor;
-    else if (slider && !slider->interactable)
-        tint = Color{0.78f, 0.78f, 0.78f, 0.5f};
-    tint.a *= alpha;
+    Color tint = tintOf(button, slider, o);
+    if (button || slider)
+        watchedControls_.push_back({&o, button, slider, tint, slider ? slider->normalizedValue() : 0.0f,
+                                    slider && slider->interactable, slider ? slider->fillRect.get() : nullptr,
+                                    slider ? slider->handleRect.get() : nullptr});
+    tint.a *= alpha; // and a canvas group above fades them
     for (size_t i = firstItem; i < out.size(); ++i)
         out[i].tint = tint;
     if (mask) {
@@ -370,6 +449,12 @@ void UiSystem::sceneUnloading(Scene&) {
         st = PointerState{};
     pointers_.clear();
     items_.clear();
+    watchedCanvases_.clear();
+    watchedRects_.clear();
+    watchedControls_.clear();
+    watchedTexts_.clear();
+    watchedGroups_.clear();
+    laidOut_ = false;
 }
 
 } // namespace engine::ui

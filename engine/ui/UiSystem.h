@@ -16,6 +16,7 @@ namespace engine::ui {
 class Button;
 class Slider;
 class ScrollRect;
+class Text;
 
 class UiSystem : public System {
   public:
@@ -25,13 +26,21 @@ class UiSystem : public System {
     static UiSystem* get();
 
     void frameBegin() override;
-    // Lays out again after the frame's handlers, so positions are current for drawing and for
-    // readers between frames (headless too).
-    void afterUpdate() override { layout(); }
+    // Brings the layout up to date after the frame's handlers, so positions are current for drawing
+    // and for readers between frames (headless too).
+    void afterUpdate() override { refresh(); }
     void sceneUnloading(Scene&) override;
 
     // Lays out every shown canvas and rebuilds the draw order.
     void layout();
+    // Lays out again only when something the last layout read has changed since: an object or
+    // component under a canvas shown, hidden, added, removed or moved, a rectangle's anchors, pivot,
+    // position or size, a transform, the screen or its safe area, a canvas's scale or sorting order,
+    // a control's state. Texts whose words or sizes changed are wrapped again on their own. An
+    // interface that does not change costs a comparison per rectangle.
+    void refresh();
+    // How many full layouts have run (for benchmarks and tests).
+    uint64_t layoutCount() const { return layouts_; }
 
     // Canvases announce themselves while enabled, so layout never walks the whole scene.
     void addCanvas(Canvas* c);
@@ -61,6 +70,7 @@ class UiSystem : public System {
 
   private:
     std::vector<Canvas*> canvases_; // every enabled canvas, top-level or nested
+    bool canvasesChanged_ = true;
     struct PointerState {
         ObjectRef press; // the button that would be clicked
         ObjectRef drag;  // the slider or scroll view a drag moves
@@ -76,6 +86,50 @@ class UiSystem : public System {
     void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
                std::vector<Item>& out);
     void releasePointer(int id);
+    // True when nothing the last layout read has changed; texts are wrapped again meanwhile.
+    bool stillCurrent();
+    void watchLaidOut();
+
+    // What the last layout read, to tell whether it still holds.
+    struct CanvasWatch {
+        Canvas* canvas;
+        uint64_t revision; // of the canvas object's subtree
+        uint32_t transformVersion;
+        Vec4 area; // screen pixels it covered: x, y, width, height
+        float scale;
+        int sortingOrder;
+    };
+    struct RectWatch {
+        RectTransform* rect;
+        RectTransform::Placement placement;
+        uint32_t transformVersion;
+    };
+    struct ControlWatch {
+        GameObject* object;
+        Button* button;
+        Slider* slider;
+        Color tint;
+        float value;
+        bool interactable;
+        RectTransform* fill;
+        RectTransform* handle;
+    };
+    struct TextWatch {
+        Text* text;
+        RectTransform* rect;
+        Canvas* canvas;
+    };
+    std::vector<CanvasWatch> watchedCanvases_;
+    std::vector<RectWatch> watchedRects_;
+    std::vector<ControlWatch> watchedControls_;
+    struct GroupWatch {
+        CanvasGroup* group;
+        float alpha;
+    };
+    std::vector<TextWatch> watchedTexts_;
+    std::vector<GroupWatch> watchedGroups_;
+    bool laidOut_ = false;
+    uint64_t layouts_ = 0;
 
     Runtime& rt_;
     std::vector<Item> items_;

@@ -17,10 +17,10 @@ namespace engine::ui {
 class WorldLabel : public Component {
   public:
     ObjectRef target;
-    Vec3 offset{0, 0, 0};
-    float maxDistance = 15;
+    Vec3 offset{0, 0, 0}; // metres from the target, in world space
+    float maxDistance = 15; // metres from the camera; farther, the label hides
     std::string whileTagWithin;
-    float radius = 0.75f;
+    float radius = 0.75f; // metres
 
     // Whether the children were shown by the last placement.
     bool onScreen() const { return onScreen_; }

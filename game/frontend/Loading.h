@@ -11,12 +11,12 @@
 
 class Loading : public engine::Component {
   public:
-    float waitForSecond = 2;
+    float waitForSecond = 2; // seconds of game time, each of the two waits
     engine::ComponentRef<engine::ui::RectTransform> rectComponent;
     engine::ComponentRef<engine::ui::Image> imageComp;
-    float rotateSpeed = 200;
-    float openSpeed = 0.005f;
-    float closeSpeed = 0.01f;
+    float rotateSpeed = 200; // degrees per second
+    float openSpeed = 0.005f; // fill amount per frame
+    float closeSpeed = 0.01f; // fill amount per frame
     engine::ObjectRef splash;
     engine::ObjectRef background;
     engine::ObjectRef GDPR;

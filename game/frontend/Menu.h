@@ -99,6 +99,7 @@ class Menu : public engine::Component {
             .field("aK47Button", &Menu::aK47Button)
             .field("rewardedVideoText", &Menu::rewardedVideoText)
             .field("mission", &Menu::mission)
+            .choices({"GamePlay", "GamePlayNight"})
             .action("UpdateCash", &Menu::UpdateCash)
             .action("ExitScreen", &Menu::ExitScreen)
             .action("No", &Menu::No)

@@ -16,7 +16,7 @@ class MissionStripEnds : public engine::Component {
     engine::ObjectRef lead;
     engine::ObjectRef trail;
     engine::ComponentRef<engine::ui::Text> progressText; // "2 / 20 COMPLETE"
-    float gap = 10;
+    float gap = 10; // reference units
     float cardHalfWidth = 100; // from the content's edge to the first card's centre
 
     static void reflect(engine::Reflect<MissionStripEnds>& r);

@@ -13,5 +13,7 @@ class EdgeClimbTriggerActivate : public engine::Component {
     }
 
   protected:
+    // The climb zone is a box-shaped trigger volume.
+    std::string validate() const override;
     void onTriggerEnter(engine::Collider& other) override;
 };

@@ -135,6 +135,29 @@ void GameManager::reflect(engine::Reflect<GameManager>& r) {
         .action("NextLevel", &GameManager::NextLevel);
 }
 
+std::string GameManager::validate() const {
+    if (!allLevels) return "allLevels: no level container";
+    if (!player) return "player: no player rig";
+    if (!fpsPlayer()) return "player: no child \"FPS Player\" with a framework player";
+    if (!weaponSwitcher()) return "player: no child \"FPS Weapons\" with a weapon switcher";
+    if (static_cast<int>(enemyRefrance.size()) < kEnemyTemplatesDrawn)
+        return "enemyRefrance: " + std::to_string(enemyRefrance.size()) + " enemy templates where at least " +
+               std::to_string(kEnemyTemplatesDrawn) + " are needed";
+    for (size_t i = 0; i < enemyRefrance.size(); ++i)
+        if (!enemyRefrance[i]) return "enemyRefrance: template " + std::to_string(i) + " is empty";
+    const std::pair<const char*, const engine::ObjectTemplate*> spawned[] = {
+        {"healthRefrance", &healthRefrance},
+        {"ammoRefrance", &ammoRefrance},
+        {"grenadeRefrance", &grenadeRefrance},
+        {"m4Refrance", &m4Refrance},
+        {"minefrance", &minefrance},
+        {"explosiveBarrelRefrance", &explosiveBarrelRefrance},
+        {"destinationPointRefrance", &destinationPointRefrance}};
+    for (const auto& [field, tmpl] : spawned)
+        if (!*tmpl) return std::string(field) + ": no template";
+    return {};
+}
+
 shooter::FpsPlayer* GameManager::fpsPlayer() const {
     GameObject* p = player ? player->findChild("FPS Player") : nullptr;
     return p ? p->getComponent<shooter::FpsPlayer>() : nullptr;

@@ -119,6 +119,9 @@ class GameManager : public engine::Component {
     static void reflect(engine::Reflect<GameManager>& r);
 
   protected:
+    // The level container, the player rig with its framework parts, at least six enemy templates
+    // and every spawned template must be in the scene.
+    std::string validate() const override;
     void awake() override;
     // A mission whose scene arrives while the game is in the background (a full-screen advert
     // still showing) holds, its objective up, until the game comes back.

@@ -6,6 +6,13 @@ GSA_COMPONENT(HitAnalyser);
 GSA_COMPONENT(HitControler);
 GSA_COMPONENT(HitPanelTimer);
 
+std::string HitAnalyser::validate() const {
+    if (!Obj) return "Obj: no feedback panel";
+    if (!hitPointName) return "hitPointName: no label for the kind of kill";
+    if (!scoreValue) return "scoreValue: no label for the kill's points";
+    return {};
+}
+
 void HitAnalyser::onEnable() {
     DeactiveObj();
 }

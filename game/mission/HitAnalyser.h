@@ -26,6 +26,8 @@ class HitAnalyser : public engine::Component {
     }
 
   protected:
+    // The panel and both of its labels are in the scene.
+    std::string validate() const override;
     void onEnable() override;
 };
 
@@ -39,16 +41,19 @@ class HitControler : public engine::Component {
     static void reflect(engine::Reflect<HitControler>& r) {
         r.field("hitAna", &HitControler::hitAna).action("DeactiveObj", &HitControler::DeactiveObj);
     }
+
+  protected:
+    std::string validate() const override { return hitAna ? "" : "hitAna: no feedback display to hide"; }
 };
 
 // On the feedback panel: a set time after the panel was shown, calls HitControler.DeactiveObj. A
 // new kill shows the panel again and starts the time afresh.
 class HitPanelTimer : public engine::Component {
   public:
-    float showSeconds = 1; // seconds
+    float showSeconds = 1; // seconds of game time
 
     static void reflect(engine::Reflect<HitPanelTimer>& r) {
-        r.field("showSeconds", &HitPanelTimer::showSeconds);
+        r.field("showSeconds", &HitPanelTimer::showSeconds).range(0, 60);
     }
 
   protected:

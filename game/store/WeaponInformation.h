@@ -23,6 +23,7 @@ struct WeaponInformation {
 
     static void reflect(engine::Reflect<WeaponInformation>& r) {
         r.field("index", &WeaponInformation::index)
+            .range(3, 7)
             .field("name", &WeaponInformation::name)
             .field("weaponDetail", &WeaponInformation::weaponDetail)
             .field("sprite", &WeaponInformation::sprite)

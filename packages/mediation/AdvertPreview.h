@@ -17,7 +17,9 @@ class AdvertPreview : public engine::Component {
     void start() override;
 
     static void reflect(engine::Reflect<AdvertPreview>& r) {
-        r.field("banner", &AdvertPreview::banner).field("fullScreen", &AdvertPreview::fullScreen);
+        r.field("banner", &AdvertPreview::banner)
+            .field("fullScreen", &AdvertPreview::fullScreen)
+            .choices({"", "none", "interstitial", "rewarded"});
     }
 };
 

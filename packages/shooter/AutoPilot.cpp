@@ -235,14 +235,15 @@ Vec3 AutoPilot::vantagePoint(FpsPlayer& player, Enemy& e) {
     const Vec3 at = e.transform().position();
     NavMesh* nav = navigation();
     if (!nav) return at;
-    // Where he stands can be walked to: go there (the way in will bring him into sight).
-    if (auto onMesh = nav->nearestPoint(at, 1.0f); onMesh && std::abs(onMesh->y - at.y) < 1.0f) return at;
-    // Up a tower or a ridge with no walk up: a spot on the ground that sees him, nearest by foot.
-    if (&e == vantageFor_ && Time::time() < vantageUntil_) return vantage_;
+    if (&e == vantageFor_ && Time::time() < vantageUntil_) return vantageNeeded_ ? vantage_ : at;
     vantageFor_ = &e;
     vantageUntil_ = Time::time() + 3;
     vantage_ = at;
     const Vec3 pos = player.transform().position();
+    // Where he stands can be walked to: go there (the way in will bring him into sight).
+    vantageNeeded_ = nav->pathLength(pos, at) < 0;
+    if (!vantageNeeded_) return at;
+    // Up a tower or a ridge with no walk up: a spot on the ground that sees him, nearest by foot.
     const Vec3 chest = at + Vec3(0, kChestHeight, 0);
     const float eyeHeight = player.eyePosition().y - pos.y;
     QueryOptions opt;
@@ -251,7 +252,9 @@ Vec3 AutoPilot::vantagePoint(FpsPlayer& player, Enemy& e) {
     for (float radius : {6.0f, 10.0f, 15.0f, 20.0f}) {
         for (int i = 0; i < 16; ++i) {
             const float a = glm::radians(22.5f * static_cast<float>(i));
-            auto spot = nav->nearestPoint(at + Vec3(std::sin(a), 0, std::cos(a)) * radius, 1.5f);
+            // On the ground about where the player walks, not at the enemy's height up there.
+            const Vec3 want(at.x + std::sin(a) * radius, pos.y, at.z + std::cos(a) * radius);
+            auto spot = nav->nearestPoint(want, 1.5f);
             if (!spot) continue;
             const Vec3 eye = *spot + Vec3(0, eyeHeight, 0);
             const Vec3 to = chest - eye;
@@ -381,12 +384,22 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
     // Hurt with no health left to fetch: under fire, fight from cover and let the enemies come; once
     // nobody has hit us for a while, go on after them.
     const bool fragile = player->hitPoints < lowHealth && !need;
+    const GrenadeWeapon* grenades = ws ? ws->grenade() : nullptr;
+    const bool onlyGrenades = grenades && grenades->ammo > 0 && (!w || w->ammo + w->bulletsLeft == 0);
     std::optional<Vec3> walkTo;
     if (need) {
         walkTo = need->transform().position();
     } else if (goal) {
         // Escaping: keep walking to the goal, shooting whoever is in the way.
         walkTo = *goal;
+    } else if (target && onlyGrenades && target->distance < kGrenadeMin + 1) {
+        // Too close to throw without catching the blast: back off to throwing range, facing him.
+        Vec3 away = pos - target->enemy->transform().position();
+        away.y = 0;
+        const float len = glm::length(away);
+        walkTo = pos + (len > 1e-3f ? away / len : Vec3(0, 0, -1)) * 5.0f;
+        if (NavMesh* nav = navigation())
+            if (auto onMesh = nav->nearestPoint(*walkTo, 3)) walkTo = *onMesh;
     } else if (fragile && target && underFire) {
         if (Time::time() >= nextCover_) {
             cover_ = findCover(*player, *target->enemy);

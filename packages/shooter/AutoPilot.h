@@ -115,6 +115,7 @@ class AutoPilot : public engine::Component, public PlayerPilot {
     double lastHurt_ = -1e9;
     const Enemy* vantageFor_ = nullptr;
     engine::Vec3 vantage_{0};
+    bool vantageNeeded_ = false; // the enemy's own place cannot be walked to
     double vantageUntil_ = 0;
 };
 

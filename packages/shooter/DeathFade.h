@@ -9,8 +9,8 @@ namespace shooter {
 
 class DeathFade : public engine::Component {
   public:
-    float delay = 0.35f;
-    float fadeTime = 1.2f;
+    float delay = 0.35f; // seconds from death to the fade
+    float fadeTime = 1.2f; // seconds the fade takes
     float darkest = 0.82f; // the veil's opacity at the end
 
     float opacity() const { return opacity_; }

@@ -29,6 +29,12 @@ void EnemyDamage::applyDamage(const Damage& damage, const std::string& bodyPart)
     }
 }
 
+std::string BodyPartZone::validate() const {
+    if (!target && !gameObject().getComponentInParent<EnemyDamage>())
+        return "target: no enemy damage set, nor on this object or above it";
+    return {};
+}
+
 EnemyDamage* BodyPartZone::receiver() {
     if (!target) target = gameObject().getComponentInParent<EnemyDamage>();
     return target;

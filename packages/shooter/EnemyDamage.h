@@ -31,7 +31,9 @@ class EnemyDamage : public engine::Component, public Damageable {
     bool isDead() const { return hitPoints <= 0; }
 
     static void reflect(engine::Reflect<EnemyDamage>& r) {
-        r.field("hitPoints", &EnemyDamage::hitPoints).field("maxHitPoints", &EnemyDamage::maxHitPoints);
+        r.field("hitPoints", &EnemyDamage::hitPoints)
+            .field("maxHitPoints", &EnemyDamage::maxHitPoints)
+            .range(0, 1000000);
     }
 
   protected:
@@ -52,8 +54,12 @@ class BodyPartZone : public engine::Component, public Damageable {
     EnemyDamage* receiver();
 
     static void reflect(engine::Reflect<BodyPartZone>& r) {
-        r.field("multiplier", &BodyPartZone::multiplier).field("target", &BodyPartZone::target);
+        r.field("multiplier", &BodyPartZone::multiplier).range(0, 100).field("target", &BodyPartZone::target);
     }
+
+  protected:
+    // A zone with nothing to pass its damage to would make its body part bulletproof.
+    std::string validate() const override;
 };
 
 } // namespace shooter

@@ -9,9 +9,9 @@ namespace shooter {
 
 class LowHealthEffect : public engine::Component {
   public:
-    float threshold = 35;
+    float threshold = 35; // hit points below which the edges show
     engine::AudioClip heartbeat;
-    float heartbeatVolume = 0.9f;
+    float heartbeatVolume = 0.9f; // 0 to 1
     float beatSeconds = 0.85f; // the heartbeat clip's length: the pulse keeps time with it
 
     bool beating() const { return voice_ >= 0; }

@@ -18,7 +18,7 @@ class ViewMotion : public engine::Component {
     float maxKick = 7;        // degrees the kick can pile up to
     float hitFlinch = 2.2f;   // degrees a hit throws the view
     float shakeMetres = 0.07f; // how far a full shake moves the eye
-    float shakeDegrees = 2.5f;
+    float shakeDegrees = 2.5f; // how far a full shake turns the view
     float shakeFade = 1.6f;   // shake lost per second
     float fallTime = 1.1f;    // seconds from death to lying on the ground
     float lyingHeight = 0.3f; // the eye's height when down

@@ -4,9 +4,19 @@
 // crouch, drawn lit while on. A dimmed button (nothing to do: no grenades left) is drawn greyed.
 #include "packages/touch/TouchControl.h"
 
+#include <array>
+
 namespace touch {
 
 enum class TouchAction { Reload = 0, SwitchWeapon = 1, Grenade = 2, Jump = 3, Aim = 4, Crouch = 5 };
+constexpr std::array<engine::EnumChoice<TouchAction>, 6> enumChoices(TouchAction) {
+    return {{{"Reload", TouchAction::Reload},
+             {"SwitchWeapon", TouchAction::SwitchWeapon},
+             {"Grenade", TouchAction::Grenade},
+             {"Jump", TouchAction::Jump},
+             {"Aim", TouchAction::Aim},
+             {"Crouch", TouchAction::Crouch}}};
+}
 
 class TouchButton : public TouchControl {
   public:

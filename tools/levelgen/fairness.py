@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fair starts: checks every level of both sets against two rules and prints each break.
+"""Fair starts: checks every level of both sets against three rules and prints each break.
 
 1. Time to react: no enemy can see the player's start during the mission's first 3 seconds, from
    his marker or anywhere he can walk in that time (a guard along his route, a patrolling soldier
@@ -9,6 +9,8 @@
    (the wounded missions), no marker that can hold a marksman (every spawn point draws its soldier
    at random, and marksman guards) sees the start, or a point 2 or 4 m away that a straight walk
    from it reaches, within a marksman's range.
+3. A first view of the level: the start faces a way that sees on average at least 8 m across the
+   player's view, not a wall at arm's length (the shelters' starts face out of them).
 
 Sight lines are tested against the solid boxes of the level's geometry, as the physics world holds
 them. Exit code 1 when any rule is broken, so the check runs as a test.
@@ -38,6 +40,9 @@ MARKSMAN_RANGE = 50
 MARKSMAN_SHOT = 18
 WOUNDED_HIT_POINTS = 10
 FULL_HIT_POINTS = 100
+VIEW_WIDTH = 60  # degrees across the player's view at the start
+VIEW_REACH = 60  # metres: further counts as open level
+VIEW_MIN = 8  # metres the first view must see on average
 
 
 def euler(deg):
@@ -167,17 +172,66 @@ def watchers(level, root_pose):
     return out
 
 
+def level_boxes(level):
+    boxes = []
+    geometry = find(level, "Geometry")
+    if geometry:
+        solid_boxes(geometry, Pose().child(level), boxes)
+    return boxes
+
+
+def start_eye(level):
+    marker = find(level, "Player")
+    start = Pose().child(level).child(marker).pos if marker else [0, 0, 0]
+    return [start[0], start[1] + PLAYER_EYE, start[2]]
+
+
+def ray_length(a, d, boxes, reach):
+    """How far a ray from a along the unit direction d runs before a solid box, up to reach."""
+    best = reach
+    for centre, rot, half in boxes:
+        rel = [a[i] - centre[i] for i in range(3)]
+        o = [sum(rot[k][i] * rel[k] for k in range(3)) for i in range(3)]
+        v = [sum(rot[k][i] * d[k] for k in range(3)) for i in range(3)]
+        lo, hi = 0.0, best
+        for i in range(3):
+            if abs(v[i]) < 1e-9:
+                if abs(o[i]) > half[i]:
+                    break
+                continue
+            t1, t2 = (-half[i] - o[i]) / v[i], (half[i] - o[i]) / v[i]
+            if t1 > t2:
+                t1, t2 = t2, t1
+            lo, hi = max(lo, t1), min(hi, t2)
+            if lo > hi:
+                break
+        else:
+            best = min(best, lo)
+    return best
+
+
+def view_depth(eye, yaw, boxes):
+    """Mean distance the level eye-height view facing yaw sees, across the camera's width."""
+    steps = 8
+    total = 0.0
+    for k in range(steps + 1):
+        a = math.radians(yaw + VIEW_WIDTH * (k / steps - 0.5))
+        total += ray_length(eye, [math.sin(a), 0.0, math.cos(a)], boxes, VIEW_REACH)
+    return total / (steps + 1)
+
+
+def start_yaw(level):
+    marker = find(level, "Player") or {}
+    return marker.get("rotation", [0, 0, 0])[1]
+
+
 def check(path, record):
     with open(path) as f:
         level = json.load(f)
     root_pose = Pose()
-    boxes = []
-    geometry = find(level, "Geometry")
-    if geometry:
-        solid_boxes(geometry, root_pose.child(level), boxes)
-    start_marker = find(level, "Player")
-    start = root_pose.child(start_marker).pos if start_marker else [0, 0, 0]
-    eye = [start[0], start[1] + PLAYER_EYE, start[2]]
+    boxes = level_boxes(level)
+    eye = start_eye(level)
+    start = [eye[0], eye[1] - PLAYER_EYE, eye[2]]
     hit_points = WOUNDED_HIT_POINTS if record.get("lowHealth") else FULL_HIT_POINTS
     breaks = []
     for label, kind, points, sight in watchers(level, root_pose):
@@ -200,6 +254,9 @@ def check(path, record):
                                   f"{hit_points} hit points: sees ({q[0]:.1f}, {q[2]:.1f}), "
                                   f"{math.dist(marker, q):.1f} m away")
                     break
+    depth = view_depth(eye, start_yaw(level), boxes)
+    if depth < VIEW_MIN:
+        breaks.append(f"the first view meets a wall: it sees {depth:.1f} m on average, less than {VIEW_MIN} m")
     return breaks
 
 

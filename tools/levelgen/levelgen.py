@@ -19,6 +19,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fairness  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "scenes", "templates", "levels")
@@ -141,6 +144,7 @@ class Level:
         self.pickups = {"Health": [], "Gun": [], "Ammo": [], "Grenade": []}
         self.objects = {"Mine": [], "ExplosiveBarrel": []}
         self.player = None
+        self.shelters = []  # (x, z, yaw) of each shelter
         self.goal = None
         self.counts = {}
         self.title = ""
@@ -288,14 +292,17 @@ class Level:
                        "scale": [1, 1, 1]}
 
     def do_shelter(self, p, o):
-        """shelter x z yaw surface [w=8] [back=3]: a dug-in start w metres wide: a wall in front
-        (towards yaw) and along both sides back to `back` metres behind the start, 2.5 m high,
-        roofed over the front, open behind, so a mission starts out of the enemy's sight and the
-        player's first steps stay hidden."""
+        """shelter x z yaw surface [w=8] [back=-0.5]: a dug-in start w metres wide: a wall in front
+        (towards yaw), 2.5 m high and roofed over, with short wings at both ends reaching back to
+        `back` metres behind the start (a negative number stops them in front of it), open behind
+        and at the sides, so a mission starts out of the enemy's sight and the player's first
+        steps stay hidden. A start in a shelter faces out of it, along the front wall or out of the
+        back, whichever way sees furthest into the level."""
         x, y, z = self.at(p, o)
         yaw = self.f(p, 2, 0)
         s = p[3] if len(p) > 3 else "sandbag"
-        half, front, back, h, t = float(o.get("w", 8)) / 2, 1.5, -float(o.get("back", 3)), 2.5, 0.5
+        half, front, back, h, t = float(o.get("w", 8)) / 2, 1.5, -float(o.get("back", -0.5)), 2.5, 0.5
+        self.shelters.append((x, z, yaw))
         depth = front - back
         kids = [self.solid("Front", (0, h / 2, front + t / 2), (2 * half + 2 * t, h, t), s, tiling=(2 * half, h)),
                 self.solid("Left", (-half - t / 2, h / 2, (front + back) / 2), (t, h, depth), s, tiling=(depth, h)),
@@ -712,7 +719,28 @@ class Level:
             for m in root["children"][4]["children"][3]["children"]:
                 m["children"] = [label]
         fix_climb_links(root, "")
+        face_out_of_shelter(root, self.shelters)
         return root
+
+
+# Ways out of a shelter a start may face, in degrees from the shelter's own facing: along the
+# front wall to either side, out of the back, and between.
+SHELTER_VIEWS = (90, -90, 105, -105, 120, -120, 135, -135, 150, -150, 165, -165, 180)
+
+
+def face_out_of_shelter(root, shelters):
+    """Turns a start that stands in a shelter to the way out that sees furthest into the level."""
+    player = next((c for c in root["children"] if c.get("name") == "Player"), None)
+    if not player:
+        return
+    px, _, pz = player["position"]
+    here = [yaw for x, z, yaw in shelters if math.hypot(x - px, z - pz) < 0.5]
+    if not here:
+        return
+    boxes = fairness.level_boxes(root)
+    eye = fairness.start_eye(root)
+    best = max(SHELTER_VIEWS, key=lambda turn: (round(fairness.view_depth(eye, here[0] + turn, boxes), 1), -abs(turn)))
+    player["rotation"] = vec(0, (here[0] + best + 180) % 360 - 180, 0)
 
 
 def fix_climb_links(o, path):

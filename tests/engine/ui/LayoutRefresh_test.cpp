@@ -1,0 +1,236 @@
+// The interface lays out again only when something it reads changed: every kind of change must
+// leave the same layout a full pass would, and an unchanged interface must not be laid out again.
+#include "engine/ui/UiFixture.h"
+
+#include "engine/core/Objects.h"
+#include "engine/device/Device.h"
+#include "engine/ui/MenuNavigation.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui_test {
+namespace {
+
+// A small HUD: a panel holding an image, a label, a button, a slider with its fill and handle, and
+// a hidden element; a second canvas drawn over the first.
+struct Hud {
+    UiFixture f;
+    GameObject* canvas;
+    GameObject* over;
+    GameObject* panel;
+    GameObject* image;
+    GameObject* hidden;
+    Text* label;
+    Button* button;
+    Slider* slider;
+    RectTransform* fill;
+
+    Hud() {
+        canvas = f.canvas("Hud");
+        over = f.canvas("Over");
+        over->getComponent<Canvas>()->sortingOrder = 1;
+        UiFixture::element("Badge", over, {300, 200}, {40, 40});
+        panel = UiFixture::element("Panel", canvas, {0, 0}, {600, 300});
+        image = UiFixture::element("Image", panel, {-200, 100}, {80, 80});
+        GameObject* text = UiFixture::element("Label", panel, {0, 100}, {300, 40}, false);
+        label = text->addComponent<Text>();
+        label->text = "Ammo 30";
+        label->fontSize = 20;
+        button = UiFixture::button("Fire", panel, {200, -100}, {120, 60}, nullptr);
+        GameObject* bar = UiFixture::element("Bar", panel, {0, -100}, {200, 20});
+        slider = bar->addComponent<Slider>();
+        slider->value = 0.5f;
+        GameObject* fillObj = UiFixture::element("Fill", bar, {0, 0}, {0, 0});
+        fill = &RectTransform::of(*fillObj);
+        slider->fillRect = fill;
+        GameObject* handle = UiFixture::element("Handle", bar, {0, 0}, {10, 20});
+        slider->handleRect = &RectTransform::of(*handle);
+        hidden = UiFixture::element("Hidden", panel, {0, 0}, {50, 50});
+        hidden->setActive(false);
+        UiSystem::get()->layout();
+    }
+
+    // Everything a layout leaves for drawing, hit testing and readers.
+    struct Shot {
+        std::vector<const Graphic*> graphics;
+        std::vector<Color> tints;
+        std::vector<Vec4> clips;
+        std::vector<Mat4> matrices;
+        std::vector<Vec4> rects; // x, y, width, height in the rectangle's own space
+        std::vector<std::string> lines;
+        int shownSize = 0;
+        bool operator==(const Shot&) const = default;
+    };
+    static Shot shot() {
+        Shot s;
+        for (const auto& i : UiSystem::get()->items()) {
+            s.graphics.push_back(i.graphic);
+            s.tints.push_back(i.tint);
+            s.clips.push_back(i.clip);
+            s.matrices.push_back(i.rect->worldMatrix);
+            const Rect r = i.rect->rect();
+            s.rects.push_back({r.x, r.y, r.width, r.height});
+        }
+        return s;
+    }
+    Shot shotWithText() const {
+        Shot s = shot();
+        s.lines = label->lines();
+        s.shownSize = label->shownSize();
+        return s;
+    }
+};
+
+TEST(UiLayoutRefresh, EveryChangeLeavesTheLayoutAFullPassWould) {
+    struct Case {
+        const char* what;
+        std::function<void(Hud&)> change;
+    };
+    const Case cases[] = {
+        {"an anchored position", [](Hud& h) { RectTransform::of(*h.image).anchoredPosition.x += 15; }},
+        {"a size",
+         [](Hud& h) {
+             RectTransform::of(*h.panel).sizeDelta = {500, 250};
+         }},
+        {"anchors",
+         [](Hud& h) {
+             RectTransform::of(*h.image).anchorMin = {0, 0};
+         }},
+        {"a pivot",
+         [](Hud& h) {
+             RectTransform::of(*h.panel).pivot = {0, 1};
+         }},
+        {"a screen cover", [](Hud& h) { RectTransform::of(*h.image).coverScreen = true; }},
+        {"a transform's scale",
+         [](Hud& h) {
+             h.image->transform().setLocalScale({2, 2, 1});
+         }},
+        {"a transform's rotation",
+         [](Hud& h) {
+             h.panel->transform().setLocalRotation(eulerDegrees({0, 0, 30}));
+         }},
+        {"an element shown", [](Hud& h) { h.hidden->setActive(true); }},
+        {"an element hidden", [](Hud& h) { h.image->setActive(false); }},
+        {"a graphic switched off", [](Hud& h) { h.image->getComponent<Image>()->setEnabled(false); }},
+        {"a graphic switched off on a hidden element, then shown",
+         [](Hud& h) {
+             h.hidden->getComponent<Image>()->setEnabled(false);
+             UiSystem::get()->refresh();
+             h.hidden->setActive(true);
+         }},
+        {"an element added",
+         [](Hud& h) {
+             UiFixture::element("New", h.panel, {50, 50}, {30, 30});
+         }},
+        {"an element destroyed",
+         [](Hud& h) {
+             destroy(h.image);
+             Runtime::current().tick(0); // the destruction takes effect at the frame's end
+         }},
+        {"a component destroyed",
+         [](Hud& h) {
+             destroy(h.image->getComponent<Image>());
+             Runtime::current().tick(0);
+         }},
+        {"an element moved to another parent",
+         [](Hud& h) { h.image->setParent(&h.slider->gameObject(), false); }},
+        {"an element moved just after its old parent was changed",
+         [](Hud& h) {
+             // The old parent's chain is marked first, then the moved element must still reach the
+             // new canvas.
+             h.hidden->setActive(true);
+             h.hidden->setParent(h.over, false);
+             UiFixture::element("Child", h.hidden, {5, 5}, {10, 10});
+         }},
+        {"the screen size", [](Hud&) { Screen::setSize(Screen::width() - 256, Screen::height() + 48); }},
+        {"the safe area",
+         [](Hud&) {
+             Device::setSafeAreaInsets({40, 0, 40, 20});
+         }},
+        {"the canvas scaler",
+         [](Hud& h) {
+             h.canvas->getComponent<CanvasScaler>()->referenceResolution = {800, 600};
+         }},
+        {"the canvas keeping to the safe area",
+         [](Hud& h) {
+             Device::setSafeAreaInsets({40, 0, 0, 0});
+             UiSystem::get()->layout();
+             h.canvas->getComponent<Canvas>()->keepInSafeArea = false;
+         }},
+        {"the sorting order", [](Hud& h) { h.over->getComponent<Canvas>()->sortingOrder = -1; }},
+        {"a canvas hidden", [](Hud& h) { h.over->setActive(false); }},
+        {"a canvas added",
+         [](Hud& h) {
+             UiFixture::element("Badge", h.f.canvas("Third"), {0, 0}, {20, 20});
+         }},
+        {"a button made not interactable", [](Hud& h) { h.button->interactable = false; }},
+        {"a button's colour",
+         [](Hud& h) {
+             h.button->normalColor = {1, 0, 0, 1};
+         }},
+        {"the keyboard focus",
+         [](Hud& h) {
+             setFocusShown(true);
+             Selection::set(&h.button->gameObject());
+         }},
+        {"a slider's value", [](Hud& h) { h.slider->value = 0.9f; }},
+        {"a slider made not interactable", [](Hud& h) { h.slider->interactable = false; }},
+        {"a slider's fill dropped", [](Hud& h) { h.slider->fillRect = nullptr; }},
+        {"a text", [](Hud& h) { h.label->text = "Ammo 30 of 120, reload now"; }},
+        {"a text's size", [](Hud& h) { h.label->fontSize = 32; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Device::setSafeAreaInsets({});
+        setFocusShown(false);
+        Hud h;
+        UiSystem& ui = *UiSystem::get();
+        k.change(h);
+        ui.refresh();
+        const Hud::Shot refreshed = h.shotWithText();
+        ui.layout();
+        EXPECT_TRUE(refreshed == h.shotWithText());
+        Screen::setSize(0, 0); // back to the runtime's own screen
+    }
+    Device::setSafeAreaInsets({});
+    setFocusShown(false);
+}
+
+TEST(UiLayoutRefresh, AnUnchangedInterfaceIsNotLaidOutAgain) {
+    Hud h;
+    UiSystem& ui = *UiSystem::get();
+    Runtime& rt = Runtime::current();
+    rt.tick(1.0 / 60);
+    const uint64_t before = ui.layoutCount();
+    // Reading positions and drawing state changes nothing.
+    (void)h.image->transform().position();
+    (void)RectTransform::of(*h.panel).rect();
+    for (int i = 0; i < 10; ++i)
+        rt.tick(1.0 / 60);
+    EXPECT_EQ(ui.layoutCount(), before);
+    // A change elsewhere in the scene does not reach the interface.
+    GameObject* world = GameObject::create("Prop");
+    world->transform().setPosition({1, 2, 3});
+    GameObject::create("Spark", world)->setActive(false);
+    rt.tick(1.0 / 60);
+    EXPECT_EQ(ui.layoutCount(), before);
+    // A new text is wrapped again without laying the rectangles out afresh.
+    h.label->text = "Ammo 29";
+    rt.tick(1.0 / 60);
+    EXPECT_EQ(ui.layoutCount(), before);
+    EXPECT_EQ(h.label->cache.text, "Ammo 29");
+    // A real change is laid out once, then holds.
+    RectTransform::of(*h.image).anchoredPosition.y -= 10;
+    rt.tick(1.0 / 60);
+    rt.tick(1.0 / 60);
+    EXPECT_EQ(ui.layoutCount(), before + 1);
+}
+
+} // namespace
+} // namespace ui_test
