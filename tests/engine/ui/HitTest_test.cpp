@@ -229,8 +229,9 @@ TEST(UiHitTest, CanvasGroupsFadeTheirSubtreeAndKeepItsControls) {
     Button* b = UiFixture::button("Pause", panel, {0, 0}, {100, 100}, &clicks);
     b->disabledColor = {1, 1, 1, 0.5f};
     GameObject* outside = UiFixture::element("Outside", c, {-500, 0}, {100, 100});
-    auto shownAlpha = [](GameObject* o) {
-        UiSystem::get()->layout();
+    // As a frame draws it: a new alpha alone must bring the layout up to date.
+    auto shownAlpha = [&](GameObject* o) {
+        f.rt->tick(1.0 / 60);
         for (const auto& item : UiSystem::get()->items())
             if (&item.graphic->gameObject() == o) return item.graphic->color.a * item.tint.a;
         return -1.0f;
