@@ -26,14 +26,16 @@ std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> texture) {
 }
 
 namespace {
-// Built-in pictures drawn in code: "builtin:circle" (a soft-edged disc), "builtin:ring" and
-// "builtin:shadow" (a blob that fades from its centre out, laid on the ground under things).
+// Built-in pictures drawn in code: "builtin:circle" (a soft-edged disc), "builtin:ring",
+// "builtin:shadow" (a blob that fades from its centre out, laid on the ground under things) and
+// "builtin:triangle" (pointing up, its base along the bottom edge: arrows and pointers).
 std::shared_ptr<Texture> builtin(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Texture>> made;
     if (auto it = made.find(name); it != made.end()) return it->second;
     const bool ring = name == "builtin:ring";
     const bool shadow = name == "builtin:shadow";
-    if (!ring && !shadow && name != "builtin:circle") return nullptr;
+    const bool triangle = name == "builtin:triangle";
+    if (!ring && !shadow && !triangle && name != "builtin:circle") return nullptr;
     constexpr int n = 128;
     std::vector<uint8_t> px(n * n * 4, 255);
     for (int y = 0; y < n; ++y)
@@ -42,6 +44,12 @@ std::shared_ptr<Texture> builtin(const std::string& name) {
             float a = std::clamp((1 - r) * n / 2, 0.0f, 1.0f);
             if (ring) a = std::min(a, std::clamp((r - 0.72f) * n / 2, 0.0f, 1.0f));
             if (shadow) a = std::pow(std::clamp(1 - r, 0.0f, 1.0f), 1.6f);
+            if (triangle) {
+                // Inside both slanted sides (half the width at the bottom row, none at the top),
+                // with a pixel of soft edge.
+                const float half = (y + 0.5f) / 2, off = std::abs(x + 0.5f - n / 2.0f);
+                a = std::clamp(half - off + 0.5f, 0.0f, 1.0f);
+            }
             px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(a * 255);
         }
     auto t = Texture::create(n, n);

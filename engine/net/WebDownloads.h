@@ -32,7 +32,7 @@ class WebDownloads : public System {
     void pump();
     // Runs a done request's callback in the next pump.
     void callBack(const std::shared_ptr<WebRequest>& request);
-    size_t running() const { return transfers_.size(); }
+    size_t running() const { return transfers_.size() + unopened_.size(); }
     size_t waiting() const { return waiting_.size(); }
 
     // Limits of new downloads ("--web-ca-file PEM" trusts those authorities instead of the system's).
@@ -48,12 +48,17 @@ class WebDownloads : public System {
     // Ends the waiting requests with an error: the game is closing.
     void cancelWaiting();
     static size_t receive(char* data, size_t size, size_t count, void* transfer);
+    // Desktop: opens a started request's transfer.
+    void open(const std::shared_ptr<WebRequest>& request);
 
     struct Transfer;
     void* multi_ = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> transfers_; // by curl easy handle
     std::vector<std::shared_ptr<WebRequest>> callbacksDue_;
     std::deque<std::shared_ptr<WebRequest>> waiting_;
+    // Desktop: requests started before the download library was opened; the next pump opens it and
+    // them, so the first download loads the library after the frame that asked, not inside it.
+    std::vector<std::shared_ptr<WebRequest>> unopened_;
     size_t maxTransfers_ = 6;
     WebOptions defaults_;
 };

@@ -19,9 +19,9 @@ struct WebDownloads::Transfer {
 
 namespace {
 
-// libcurl is opened when the first download starts, not when the program starts: it and the
-// libraries it brings (TLS, Kerberos, LDAP, compression) are a large part of a cold start that
-// usually downloads nothing.
+// libcurl is opened by the first download (in the pump after it was asked for), not when the
+// program starts: it and the libraries it brings (TLS, Kerberos, LDAP, compression) are a large
+// part of a cold start, and the first frame need not wait for them.
 struct Curl {
     decltype(&curl_global_init) global_init;
     decltype(&curl_multi_init) multi_init;
@@ -98,7 +98,12 @@ WebDownloads::WebDownloads(Runtime& rt) {
 
 WebDownloads::~WebDownloads() {
     cancelWaiting();
-    if (!multi_) return; // no download was ever started
+    for (auto& request : unopened_) {
+        request->error_ = "Download cancelled: the game is closing";
+        request->done_ = true;
+    }
+    unopened_.clear();
+    if (!multi_) return; // no transfer was ever opened
     const Curl& c = *curl();
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, transfer] : transfers_) {
@@ -112,6 +117,14 @@ WebDownloads::~WebDownloads() {
 }
 
 void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
+    if (!multi_) {
+        unopened_.push_back(request); // opened with the library in the next pump
+        return;
+    }
+    open(request);
+}
+
+void WebDownloads::open(const std::shared_ptr<WebRequest>& request) {
     auto fail = [&](std::string error) {
         request->error_ = std::move(error);
         request->done_ = true;
@@ -162,6 +175,14 @@ void WebDownloads::start(const std::shared_ptr<WebRequest>& request) {
 }
 
 void WebDownloads::pump() {
+    if (!unopened_.empty()) {
+        const auto requests = std::move(unopened_);
+        unopened_.clear();
+        for (const auto& request : requests) {
+            open(request);
+            if (request->done() && request->onDone_) callBack(request); // could not start
+        }
+    }
     startWaiting();
     if (!transfers_.empty()) {
         const Curl& c = *curl(); // transfers run only when it loaded

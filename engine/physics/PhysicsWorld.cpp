@@ -170,7 +170,7 @@ struct PhysicsWorld::Impl {
         }
         case Collider::Shape::Capsule: {
             float radius, height;
-            if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+            if (auto* cc = c.as<CharacterController>()) {
                 b.axis = 1;
                 radius = cc->radius * std::max(s.x, s.z);
                 height = cc->height * s.y;
@@ -201,13 +201,13 @@ struct PhysicsWorld::Impl {
     Kind kindOf(Collider& c, Rigidbody*& rb) const {
         rb = nullptr;
         if (c.isTrigger) return Kind::Trigger;
-        if (dynamic_cast<CharacterController*>(&c)) return Kind::Character;
+        if (c.as<CharacterController>()) return Kind::Character;
         GameObject& o = c.gameObject();
         Rigidbody* body = o.getComponent<Rigidbody>();
         if (!body || !body->isActiveAndEnabled()) return Kind::Static;
         // The first solid collider of the object is the simulated body; others follow the transform.
         for (Collider* other : o.getComponents<Collider>()) {
-            if (!other->isActiveAndEnabled() || other->isTrigger || dynamic_cast<CharacterController*>(other))
+            if (!other->isActiveAndEnabled() || other->isTrigger || other->as<CharacterController>())
                 continue;
             if (other != &c) return Kind::Static;
             break;
@@ -221,7 +221,7 @@ struct PhysicsWorld::Impl {
         b.kind = kindOf(c, b.rigidbody);
         b.builtTrigger = c.isTrigger;
         b.builtCenter = c.center;
-        b.character = dynamic_cast<CharacterController*>(&c) != nullptr;
+        b.character = c.as<CharacterController>() != nullptr;
         b.builtSize = sizeOf(c, b.character);
         makeShape(b);
         Vec3 pos;

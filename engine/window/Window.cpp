@@ -163,6 +163,9 @@ void Window::toggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the size of before, not the display's: not every window manager (nor
+    // none at all) gives it back by itself.
+    if (!fullscreen_ && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     Prefs::SetInt(kFullscreenKey, fullscreen_ ? 1 : 0);
     refreshSize();
 }
@@ -181,6 +184,8 @@ void Window::refreshSize() {
     pointerScale_ = pointerScaleFor(ww, wh, w, h);
     // The windowed size is what a restart brings back (full screen has the display's).
     if (!fullscreen_ && ww >= kMinSide && wh >= kMinSide) {
+        windowedW_ = ww;
+        windowedH_ = wh;
         if (Prefs::GetInt(kWidthKey, 0) != ww) Prefs::SetInt(kWidthKey, ww);
         if (Prefs::GetInt(kHeightKey, 0) != wh) Prefs::SetInt(kHeightKey, wh);
     }

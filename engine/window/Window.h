@@ -34,6 +34,7 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0; // the last size in a window, brought back on leaving full screen
     Vec2 pointerScale_{1, 1};
 };
 

@@ -50,7 +50,14 @@ void ControlOptions::applyTextSize() {
     engine::ui::setTextScale(textScaleFor(textSize()));
 }
 
+bool ControlOptions::soundCues() {
+    return Prefs::GetInt(SoundCuesKey, 0) != 0;
+}
+
 void ControlOptions::Refresh() {
+    const bool cues = soundCues();
+    setInteractable(soundCuesOnButton, !cues);
+    setInteractable(soundCuesOffButton, cues);
     const bool inverted = engine::invertLook();
     setInteractable(invertOnButton, !inverted);
     setInteractable(invertOffButton, inverted);
@@ -120,4 +127,17 @@ void ControlOptions::TextSizeMedium() {
 }
 void ControlOptions::TextSizeLarge() {
     chooseTextSize(2);
+}
+
+void ControlOptions::chooseSoundCues(bool on) {
+    frontend::clickSound();
+    Prefs::SetInt(SoundCuesKey, on ? 1 : 0);
+    Refresh();
+}
+
+void ControlOptions::SoundCuesOn() {
+    chooseSoundCues(true);
+}
+void ControlOptions::SoundCuesOff() {
+    chooseSoundCues(false);
 }

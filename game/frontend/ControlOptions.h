@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen's controls and reading choices: the vertical look inverted or not, the key of
 // each main action (the action button steps through them, the key button waits for the next key,
-// Escape keeps the old one), and the text size (three sizes every label follows). All are stored.
+// Escape keeps the old one), the text size (three sizes every label follows) and the sound cues (the
+// sounds that matter in a fight shown on screen, off unless chosen). All are stored.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,8 @@
 class ControlOptions : public engine::Component {
   public:
     static constexpr std::string_view TextSizeKey = "TextSize";
+    // Read by the player rig's sound cues (their `settingKey`).
+    static constexpr std::string_view SoundCuesKey = "SoundCues";
 
     engine::ObjectRef invertOnButton;
     engine::ObjectRef invertOffButton;
@@ -19,6 +22,8 @@ class ControlOptions : public engine::Component {
     engine::ObjectRef textSmallButton;
     engine::ObjectRef textMediumButton;
     engine::ObjectRef textLargeButton;
+    engine::ObjectRef soundCuesOnButton;
+    engine::ObjectRef soundCuesOffButton;
     int action = 0; // the action the key button remaps, by its place in the list
 
     void InvertLookOn();
@@ -28,6 +33,8 @@ class ControlOptions : public engine::Component {
     void TextSizeSmall();
     void TextSizeMedium();
     void TextSizeLarge();
+    void SoundCuesOn();
+    void SoundCuesOff();
     // Greys out the current choices and shows the action's key.
     void Refresh();
 
@@ -36,6 +43,7 @@ class ControlOptions : public engine::Component {
     static float textScaleFor(int size);
     // Hands the stored size to the labels.
     static void applyTextSize();
+    static bool soundCues();
 
     static void reflect(engine::Reflect<ControlOptions>& r) {
         r.field("invertOnButton", &ControlOptions::invertOnButton)
@@ -45,6 +53,8 @@ class ControlOptions : public engine::Component {
             .field("textSmallButton", &ControlOptions::textSmallButton)
             .field("textMediumButton", &ControlOptions::textMediumButton)
             .field("textLargeButton", &ControlOptions::textLargeButton)
+            .field("soundCuesOnButton", &ControlOptions::soundCuesOnButton)
+            .field("soundCuesOffButton", &ControlOptions::soundCuesOffButton)
             .field("action", &ControlOptions::action)
             .action("InvertLookOn", &ControlOptions::InvertLookOn)
             .action("InvertLookOff", &ControlOptions::InvertLookOff)
@@ -53,6 +63,8 @@ class ControlOptions : public engine::Component {
             .action("TextSizeSmall", &ControlOptions::TextSizeSmall)
             .action("TextSizeMedium", &ControlOptions::TextSizeMedium)
             .action("TextSizeLarge", &ControlOptions::TextSizeLarge)
+            .action("SoundCuesOn", &ControlOptions::SoundCuesOn)
+            .action("SoundCuesOff", &ControlOptions::SoundCuesOff)
             .action("Refresh", &ControlOptions::Refresh);
     }
 
@@ -62,5 +74,6 @@ class ControlOptions : public engine::Component {
 
   private:
     void chooseTextSize(int size);
+    void chooseSoundCues(bool on);
     bool waiting_ = false;
 };

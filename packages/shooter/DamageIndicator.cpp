@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,9 @@ float damageBearing(const Vec3& player, float playerYawDegrees, const Vec3& from
 void DamageIndicator::reflect(engine::Reflect<DamageIndicator>& r) {
     r.field("pivot", &DamageIndicator::pivot)
         .field("wedge", &DamageIndicator::wedge)
+        .field("pointer", &DamageIndicator::pointer)
+        .field("pointerDistance", &DamageIndicator::pointerDistance)
+        .field("pointerTravel", &DamageIndicator::pointerTravel)
         .field("duration", &DamageIndicator::duration)
         .field("strength", &DamageIndicator::strength);
 }
@@ -45,6 +49,11 @@ void DamageIndicator::apply() {
     // Interface rotations turn anticlockwise; the bearing runs clockwise.
     if (pivot) pivot->transform().setLocalRotation(glm::angleAxis(glm::radians(-bearing_), Vec3(0, 0, 1)));
     if (wedge) wedge->color.a = opacity_;
+    if (pointer) {
+        pointer->color.a = opacity_;
+        const float gone = strength > 0 ? 1 - opacity_ / strength : 1;
+        ui::RectTransform::of(pointer->gameObject()).anchoredPosition = {0, pointerDistance + pointerTravel * gone};
+    }
 }
 
 } // namespace shooter

@@ -1,6 +1,8 @@
 #pragma once
 // Where a hit came from: a red wedge on a ring around the crosshair, turned towards the attacker,
-// that fades out within a fraction of a second. It sits on the player's pain overlay.
+// that fades out within a fraction of a second. A light arrowhead beyond the wedge points the same
+// way and moves outwards while it fades, so the cue reads by shape and motion, not by its red alone.
+// It sits on the player's pain overlay.
 #include "engine/core/ComponentRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -16,6 +18,9 @@ class DamageIndicator : public engine::Component {
   public:
     engine::ObjectRef pivot;                         // turned about the screen's centre
     engine::ComponentRef<engine::ui::Graphic> wedge; // faded
+    engine::ComponentRef<engine::ui::Graphic> pointer; // under the pivot: faded and moved outwards
+    float pointerDistance = 190; // from the centre, reference pixels, right after the hit
+    float pointerTravel = 26;    // how much farther out it has gone when it has faded
     float duration = 0.6f;                           // seconds of game time
     float strength = 0.85f;                          // the wedge's opacity right after the hit
 

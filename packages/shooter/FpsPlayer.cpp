@@ -36,6 +36,7 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
         .field("painOverlay", &FpsPlayer::painOverlay)
         .field("crosshair", &FpsPlayer::crosshair)
         .field("hitMarker", &FpsPlayer::hitMarker)
+        .field("headMarker", &FpsPlayer::headMarker)
         .field("view", &FpsPlayer::view)
         .field("eyeHeight", &FpsPlayer::eyeHeight)
         .field("walkSpeed", &FpsPlayer::walkSpeed)
@@ -239,7 +240,10 @@ void FpsPlayer::shoot(const PlayerCommand& c) {
     const bool fire = c.fire || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
-    if (r.hitEnemy) showFor(hitMarker, markerUntil_, 0.12);
+    if (!r.hitEnemy) return;
+    // A head hit holds its mark a little longer, so the two read apart in a burst too.
+    showFor(hitMarker, markerUntil_, r.hitHead ? 0.2 : 0.12);
+    if (headMarker && headMarker->activeSelf() != r.hitHead) headMarker->setActive(r.hitHead);
 }
 
 void FpsPlayer::regenerate(float dt) {

@@ -40,6 +40,9 @@ class FpsPlayer : public engine::Component, public Damageable {
     engine::ObjectRef painOverlay;
     engine::ObjectRef crosshair;
     engine::ObjectRef hitMarker;
+    // Shown within the hit marker for a round in the head: a shape of its own, so a head hit reads
+    // without telling colours apart.
+    engine::ObjectRef headMarker;
     engine::ObjectRef view; // the camera: pitch turns it
     float eyeHeight = 1.5f; // metres
     float walkSpeed = 4.5f; // metres per second

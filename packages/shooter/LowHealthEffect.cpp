@@ -37,10 +37,15 @@ void LowHealthEffect::update() {
     } else {
         stopBeat();
     }
+    // Each beat swells the edges and lets them ebb.
+    const float beat = std::max(0.1f, beatSeconds);
+    const float pulse = std::exp(-static_cast<float>(std::fmod(beatClock_, beat) / beat) * 6.0f);
+    if (warning) {
+        GameObject& label = warning->gameObject();
+        if (label.activeSelf() != low) label.setActive(low);
+        if (low) warning->color.a = 0.6f + 0.4f * pulse;
+    }
     if (auto* image = gameObject().getComponent<ui::Image>()) {
-        // Each beat swells the edges and lets them ebb.
-        const float phase = static_cast<float>(std::fmod(beatClock_, std::max(0.1f, beatSeconds)) / beatSeconds);
-        const float pulse = std::exp(-phase * 6.0f);
         if (image->enabled() != low) image->setEnabled(low);
         if (low) image->color.a = std::min(1.0f, (0.55f + 0.45f * strength_) * (0.82f + 0.18f * pulse));
     }

@@ -1,9 +1,13 @@
 #pragma once
 // Low health, felt: below `threshold` hit points the screen's edges darken (the image this sits on,
 // stronger the nearer to death, pulsing with the beat) and a heartbeat loops. Both go once the
-// player recovers or dies, and while the game stands still.
+// player recovers or dies, and while the game stands still. A warning label (`warning`, "LOW HEALTH")
+// shows with the edges and pulses with the same beat, so the state reads without its red and without
+// sound.
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/Text.h"
 
 namespace shooter {
 
@@ -13,6 +17,7 @@ class LowHealthEffect : public engine::Component {
     engine::AudioClip heartbeat;
     float heartbeatVolume = 0.9f; // 0 to 1
     float beatSeconds = 0.85f; // the heartbeat clip's length: the pulse keeps time with it
+    engine::ComponentRef<engine::ui::Text> warning; // optional
 
     bool beating() const { return voice_ >= 0; }
     float strength() const { return strength_; }
@@ -21,7 +26,8 @@ class LowHealthEffect : public engine::Component {
         r.field("threshold", &LowHealthEffect::threshold)
             .field("heartbeat", &LowHealthEffect::heartbeat)
             .field("heartbeatVolume", &LowHealthEffect::heartbeatVolume)
-            .field("beatSeconds", &LowHealthEffect::beatSeconds);
+            .field("beatSeconds", &LowHealthEffect::beatSeconds)
+            .field("warning", &LowHealthEffect::warning);
     }
 
   protected:

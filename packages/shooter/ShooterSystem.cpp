@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/SoundCues.h"
 
 namespace shooter {
 
@@ -59,8 +60,9 @@ Hooks& hooks() {
 
 void playSound(const std::string& sound, const engine::Vec3& at) {
     if (!engine::Runtime::exists()) return;
-    auto& h = hooks();
-    if (h.playSound) h.playSound(sound, at);
+    ShooterSystem& s = shooterSystem();
+    if (s.hooks.playSound) s.hooks.playSound(sound, at);
+    if (s.soundCues) s.soundCues->hear(sound, at);
 }
 
 GSA_REGISTER_SYSTEM(ShooterSystem, 200);

@@ -20,6 +20,7 @@ namespace shooter {
 class Enemy;
 class FpsPlayer;
 class PlayerPilot;
+class SoundCues;
 
 // Hook points. The framework knows nothing of the game; a game binds these and they stay across
 // scenes. A hook bound to a component ({this, fn}) is dropped once that component is destroyed, so a
@@ -37,7 +38,7 @@ struct Hooks {
     // starting with "Fire"), "HitConfirm", "HeadShot", "Reload", "Empty", "Switch", "Throw",
     // "Explosion", "Footstep", "EnemyFootstep", "EnemyFire", "EnemyAlert" (a soldier spots the
     // player), "EnemyLost" (he gives up the search), "PlayerHurt", "PlayerDeath", "EnemyDeath",
-    // "Pickup".
+    // "Pickup", "GrenadeLanded" (a thrown grenade first strikes something).
     engine::Callback<void(const std::string& sound, const engine::Vec3& at)> playSound;
 };
 
@@ -51,6 +52,8 @@ class ShooterSystem : public engine::System {
     FpsPlayer* player = nullptr;
     // Plays the player instead of the person's input while set (the autopilot).
     PlayerPilot* pilot = nullptr;
+    // Shows the sound events that matter on screen while set (it sets itself when enabled).
+    SoundCues* soundCues = nullptr;
     const std::vector<Enemy*>& enemies() const { return enemies_; }
 
     // Camera shake for the player's view to play out, 0 (none) to 1 (violent); explosions and hits

@@ -171,6 +171,12 @@ void Grenade::start() {
     startRoutine(Burn());
 }
 
+void Grenade::onCollisionEnter(const Collision&) {
+    if (landed_) return;
+    landed_ = true;
+    playSound("GrenadeLanded", transform().position());
+}
+
 Routine Grenade::Burn() {
     co_await WaitForSeconds{fuse};
     Blast blast;

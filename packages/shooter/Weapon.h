@@ -128,7 +128,8 @@ class GrenadeWeapon : public Weapon {
     void update() override {}
 };
 
-// A thrown grenade: explodes when its fuse has burnt, then removes itself.
+// A thrown grenade: explodes when its fuse has burnt, then removes itself. Its first strike on
+// anything is the sound event "GrenadeLanded".
 class Grenade : public engine::Component {
   public:
     float fuse = 2.5f; // seconds
@@ -141,9 +142,11 @@ class Grenade : public engine::Component {
 
   protected:
     void start() override;
+    void onCollisionEnter(const engine::Collision&) override;
 
   private:
     engine::Routine Burn();
+    bool landed_ = false;
 };
 
 } // namespace shooter

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the touch controls on a canvas of its own, above the game's interface: a picture for each
+// Draws the touch controls on a canvas of its own, above the game's HUD: a picture for each
 // shape the touch system describes. The fire and action buttons take pointer hits, so a game button
 // drawn under them is not pressed as well; the joystick takes none, so it never hides the
 // interface beneath it. The canvas is built when the first control shows, survives scene changes,
@@ -17,7 +17,10 @@ namespace touch {
 
 class TouchOverlay {
   public:
-    static constexpr int kSortingOrder = 30000;
+    // Above a HUD canvas (sorting order below 15) and beneath the panels that open over play (20
+    // and up: pause, objective, mission end), so an open panel dims the controls with the rest of
+    // the game and its dimmer keeps touches from reaching them.
+    static constexpr int kSortingOrder = 15;
     static constexpr const char* kCanvasName = "TouchOverlay";
 
     // Shows these shapes (none: the canvas hides), all faded to `opacity` (1: as drawn).

@@ -94,14 +94,14 @@ std::vector<TouchShape> TouchSystem::shapes() const {
     if (!overlayShown_) return out;
     for (TouchControl* c : controls_) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* j = dynamic_cast<Joystick*>(c)) {
+        if (auto* j = c->as<Joystick>()) {
             const float r = screenLength(j->radius);
             out.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
             out.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
-        } else if (auto* f = dynamic_cast<FireButton*>(c)) {
+        } else if (auto* f = c->as<FireButton>()) {
             out.push_back({TouchShape::Kind::FireButton, f->pixels(), screenLength(f->radius), f->held(),
                            f->label, f->dimmed});
-        } else if (auto* b = dynamic_cast<TouchButton*>(c)) {
+        } else if (auto* b = c->as<TouchButton>()) {
             out.push_back({TouchShape::Kind::Button, b->pixels(), screenLength(b->radius), b->held() || b->on(),
                            b->shownLabel(), b->dimmed});
         }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Screenshot gallery: drives the game in a window through the automation driver and writes a PNG of
 every screen (splash, consent, the menu and each of its screens, store, mission list, loading, a
-mission's start, the HUD in a fight, pause, complete, a death, failed, the full-screen promotion, the
-more-games panel and each advert) into a folder, in landscape or portrait.
+mission's start, the HUD in a fight and its cues, pause, complete, a death, failed, the full-screen
+promotion, the more-games panel and each advert) into a folder, in landscape or portrait.
 
     tools/gallery/gallery.py OUT_DIR [--portrait] [--safe-area L,T,R,B] [--binary build/bin/granite-squad]
 
@@ -159,6 +159,18 @@ def main():
             g.call("GameManager", "ObjectiveContinue")
             g.wait(4.0)
             shot("17-hud-fight")
+            # The cues that read without colour or sound: low health in words, where a hit came
+            # from, and the sound cues (switched on for this picture) round the crosshair.
+            g.send(cmd="prefs.set", key="SoundCues", type="int", value=1)
+            me = g.send(cmd="get", path="Player/FPS Player")
+            at = me.get("position") or [0, 0, 0]
+            hp = g.send(cmd="damage", path="Player/FPS Player", amount=0).get("hitPoints", 100)
+            g.send(cmd="damage", path="Player/FPS Player", amount=max(0, hp - 20))
+            for sound, dx, dz in (("EnemyFire", 25, -10), ("GrenadeLanded", -3, -2), ("EnemyFootstep", 1, -6)):
+                g.send(cmd="shooter.sound", sound=sound, at=[at[0] + dx, at[1], at[2] + dz])
+            g.wait(0.15)
+            shot("17b-hud-cues")
+            g.send(cmd="prefs.set", key="SoundCues", type="int", value=0)
             g.call("GameManager", "PauseGame")
             if g.send(cmd="ads.state").get("shown"):
                 g.send(cmd="ads.finish", outcome="close")

@@ -281,7 +281,9 @@ def settings_screen():
                 "keyText": "Canvas/SettingScreen/Keys/Key/Label",
                 "textSmallButton": "Canvas/SettingScreen/TextSize/Small",
                 "textMediumButton": "Canvas/SettingScreen/TextSize/Medium",
-                "textLargeButton": "Canvas/SettingScreen/TextSize/Large"}
+                "textLargeButton": "Canvas/SettingScreen/TextSize/Large",
+                "soundCuesOnButton": "Canvas/SettingScreen/Cues/On",
+                "soundCuesOffButton": "Canvas/SettingScreen/Cues/Off"}
 
     def sound_call(method):
         return [call("Canvas/SettingScreen", "Setting", method)]
@@ -309,30 +311,33 @@ def settings_screen():
         return list(buttons)
 
     return page("SettingScreen", "SETTINGS", [
-        row("Sound", 200, "SOUND", upright_y=440, controls=row_of("Sound",
+        row("Sound", 200, "SOUND", upright_y=455, controls=row_of("Sound",
             choice("On", -270, "ON", sound_call("SoundOnButtonClicked")),
             choice("Off", -100, "OFF", sound_call("SoundOffButtonClicked")))),
-        row("Ads", 94, "ADVERTS", upright_y=340, controls=row_of("Ads",
+        row("Ads", 94, "ADVERTS", upright_y=363, controls=row_of("Ads",
             choice("Personal", -270, "PERSONAL", options_call("ChoosePersonalAds"), 22),
             choice("Standard", -100, "STANDARD", options_call("ChooseStandardAds"), 22))),
-        row("Look", -12, "LOOK SPEED", upright_y=240,
+        row("Look", -12, "LOOK SPEED", upright_y=271,
             controls=[slider, label("Value", rect((1, 0.5), (-46, 0), (70, 60)), "1.0", 28, GOLD)]),
-        row("Fps", -118, "FRAME RATE", upright_y=140, controls=row_of("Fps",
+        row("Fps", -118, "FRAME RATE", upright_y=179, controls=row_of("Fps",
             choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
             choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
-        row("Invert", 200, "INVERT LOOK", x=320, upright_y=40, controls=row_of("Invert",
+        row("Invert", 200, "INVERT LOOK", x=320, upright_y=87, controls=row_of("Invert",
             choice("On", -270, "ON", controls_call("InvertLookOn")),
             choice("Off", -100, "OFF", controls_call("InvertLookOff")))),
-        row("Keys", 94, "KEYS", x=320, upright_y=-60, controls=[
+        row("Keys", 94, "KEYS", x=320, upright_y=-5, controls=[
             button("Action", rect((1, 0.5), (-270, 0), (150, 72)), "FORWARD", controls_call("NextAction"),
                    "Secondary", 20),
             button("Key", rect((1, 0.5), (-100, 0), (150, 72)), "", controls_call("RemapKey"), size=24)]),
-        row("TextSize", -12, "TEXT SIZE", x=320, upright_y=-160, controls=row_of("TextSize",
+        row("TextSize", -12, "TEXT SIZE", x=320, upright_y=-97, controls=row_of("TextSize",
             choice("Small", -305, "SMALL", controls_call("TextSizeSmall"), 18, 110),
             choice("Medium", -185, "MEDIUM", controls_call("TextSizeMedium"), 18, 110),
             choice("Large", -65, "LARGE", controls_call("TextSizeLarge"), 18, 110))),
+        row("Cues", -118, "SOUND CUES", x=320, upright_y=-189, controls=row_of("Cues",
+            choice("On", -270, "ON", controls_call("SoundCuesOn")),
+            choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
         upright(button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (0, -290), (260, 80)),
+                (0, -300), (260, 80)),
     ]) | {"components": [setting, options, controls]}
 
 
@@ -358,11 +363,14 @@ def mission_screen():
                "mission_01_Selacted": "Canvas/MissionScreen/Card1/Selected",
                "mission_02_normal": "Canvas/MissionScreen/Card2/Normal",
                "mission_02_Selacted": "Canvas/MissionScreen/Card2/Selected"}
+    # Held upright the two campaigns stand one above the other, so the tall screen has no empty band.
     return page("MissionScreen", "CHOOSE A CAMPAIGN", [
-        card(1, "GamePlay", "DAY OPS", "20 missions in daylight", -170),
-        card(2, "GamePlayNight", "NIGHT OPS", "20 missions after dark", 170),
-        button("Back", rect(pos=(-170, -230), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
-        button("Play", rect(pos=(110, -230), size=(300, 84)), "MISSIONS", [menu_call("PlayGame")]),
+        upright(card(1, "GamePlay", "DAY OPS", "20 missions in daylight", -170), (0, 215), (320, 330)),
+        upright(card(2, "GamePlayNight", "NIGHT OPS", "20 missions after dark", 170), (0, -135), (320, 330)),
+        upright(button("Back", rect(pos=(-170, -230), size=(240, 84)), "BACK", [menu_call("Back")], "Secondary"),
+                (-170, -375), (240, 84)),
+        upright(button("Play", rect(pos=(110, -230), size=(300, 84)), "MISSIONS", [menu_call("PlayGame")]),
+                (110, -375), (300, 84)),
     ]) | {"components": [sprites]}
 
 
@@ -421,10 +429,15 @@ def level_screen(count=20):
     hint = {"type": "LockedMissionHint", "content": content, "bubble": "Canvas/LevelScreen/LockedHint",
             "bubbleText": "Canvas/LevelScreen/LockedHint/Text"}
     ticks = {"type": "CompletedMissionTicks", "content": content}
+    # Held upright: the strip higher, a taller objective under it, the buttons lower.
+    scroll["components"].append(portrait((0, 210), (0, 220), (0, 0.5)) | {"anchorMax": [1, 0.5]})
+    upright(objective, (0, -30), (680, 250))
     return page("LevelScreen", "SELECT MISSION", [
         scroll, objective,
-        button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")], "Secondary"),
-        button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
+        upright(button("Back", rect(pos=(-170, -240), size=(240, 84)), "BACK", [menu_call("BackToMissionScreen")],
+                       "Secondary"), (-170, -290), (240, 90)),
+        upright(button("Start", rect(pos=(110, -240), size=(300, 84)), "START", [menu_call("StartGame")], size=40),
+                (110, -290), (300, 90)),
         bubble,
     ]) | {"components": [sprites, hint, ticks]}
 
@@ -485,28 +498,39 @@ def weapon_screen():
             for i in range(3)]
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
-        obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-        obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
-                                                                    preserveAspect=True)),
-        obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
-            children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
-        button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"), "Secondary", 48),
-        button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
-        label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD),
-        label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False),
-        obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
+        # Held upright the store stands taller: a larger picture, the words below it, the buttons
+        # lower, so the screen has no empty bands above and below.
+        upright(obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
+                (0, 250), (560, 230)),
+        upright(obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
+                                                                            preserveAspect=True)),
+                (0, 250), (530, 200)),
+        upright(obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
+                    children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
+                (216, 347), (128, 36)),
+        upright(button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"),
+                       "Secondary", 48), (-322, 250), (64, 130)),
+        upright(button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
+                (322, 250), (64, 130)),
+        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (640, 48)),
+        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (640, 64)),
+        upright(obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
             figure("Damage", "DAMAGE", 0), figure("FireRate", "FIRE RATE", 1), figure("Magazine", "MAGAZINE", 2),
-            figure("Range", "RANGE", 3)]),
-        obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
+            figure("Range", "RANGE", 3)]), (0, -50), (640, 52)),
+        upright(obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
             label("Caption", rect((0, 0.5), (0, 0), (150, 36), (0, 0.5)), "LEVEL 1 / 3", 22, PALE, "MiddleLeft"),
-            obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]),
-        button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
-        button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
-        button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"), size=32),
+            obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]), (0, -125), (460, 36)),
+        upright(button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (-240, -240), (190, 84)),
+        upright(button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
+                (30, -240), (300, 84)),
+        upright(button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"),
+                       size=32), (30, -240), (300, 84)),
         # The price as the scene names it, beside the button that spends it.
-        obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
-            children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
-                      label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
+        upright(obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
+                    children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
+                              label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
+                (270, -240), (150, 64)),
     ]) | {"components": [system]}
 
 

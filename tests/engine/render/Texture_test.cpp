@@ -108,6 +108,24 @@ TEST(Sprite, MissingImageFileIsLoggedAndGivesNoSprite) {
     EXPECT_NE(Sprite::fromAsset("builtin:ring"), nullptr);
 }
 
+TEST(Sprite, BuiltInTrianglePointsUpFromItsBottomEdge) {
+    auto s = Sprite::fromAsset("builtin:triangle");
+    ASSERT_NE(s, nullptr);
+    const Texture& t = *s->texture();
+    const int n = t.width();
+    const auto alpha = [&](int x, int y) { return int(t.pixel(x, y) & 255); };
+    struct Case {
+        int x, y;
+        bool solid;
+    } cases[] = {
+        {n / 2, n - 1, true}, {2, n - 1, true},      {n - 3, n - 1, true}, // the base spans the width
+        {n / 2, 2, true},     {n / 4, 2, false},     {0, 0, false},        // the tip only in the middle
+        {n / 2, n / 2, true}, {n / 8, n / 2, false}, {n * 7 / 8, n / 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(alpha(c.x, c.y) > 128, c.solid) << c.x << "," << c.y;
+}
+
 } // namespace
 
 namespace image_limits {

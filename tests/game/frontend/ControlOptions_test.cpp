@@ -3,6 +3,8 @@
 #include "game/frontend/FrontEndFixture.h"
 
 #include "engine/input/KeyBindings.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/ShooterSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextScale.h"
@@ -73,6 +75,41 @@ TEST_F(ControlOptionsTest, EveryLabelFollowsTheTextSizeWithinItsBox) {
         }
         EXPECT_GT(grown, 0) << "some labels are larger";
         if (*screen) menu("Back");
+    }
+}
+
+// Off on a fresh install; once chosen, kept across a restart, and a mission then shows gunfire
+// from behind the player on screen. With the setting off the same shot shows nothing.
+TEST_F(ControlOptionsTest, SoundCuesAreChosenKeptAndShowInAMission) {
+    toMenu();
+    menu("SettingScreen");
+    step(1);
+    EXPECT_FALSE(interactable("Canvas/SettingScreen/Cues/Off")) << "off on a fresh install";
+    EXPECT_TRUE(interactable("Canvas/SettingScreen/Cues/On"));
+    controls("SoundCuesOn");
+    EXPECT_FALSE(interactable("Canvas/SettingScreen/Cues/On"));
+    EXPECT_EQ(drive({{"cmd", "prefs.get"}, {"key", "SoundCues"}})["value"], 1);
+
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        start(); // a restart on the same saved state
+        if (!on) setPref("SoundCues", 0);
+        setPref("LevelToPlay", "03");
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        step(1);
+        press("MissionPanels/ObjectivePanel/Card/ContinueButton");
+        step(2);
+        const shooter::FpsPlayer* player = shooter::shooterSystem().player;
+        ASSERT_NE(player, nullptr);
+        const engine::Vec3 behind = player->transform().position() - player->aimDirection() * 20.0f;
+        shooter::playSound("EnemyFire", behind + engine::Vec3(0, 1.5f, 0));
+        step(1);
+        EXPECT_EQ(shown("Player/PlayerUI/SoundCues/Cue0"), on);
+        if (on) {
+            EXPECT_EQ(text("Player/PlayerUI/SoundCues/Cue0/Label"), "GUNFIRE");
+        }
+        stepSeconds(2);
+        EXPECT_FALSE(shown("Player/PlayerUI/SoundCues/Cue0")) << "gone again";
     }
 }
 

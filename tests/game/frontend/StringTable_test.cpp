@@ -3,7 +3,13 @@
 // caption) as the game shows them; the shipped font draws every text of every table.
 #include "game/frontend/FrontEndFixture.h"
 
+#include "engine/core/Objects.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Assets.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/StaticKey.h"
+#include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/ShooterSystem.h"
 #include "engine/text/Strings.h"
 #include "engine/ui/Font.h"
 
@@ -19,7 +25,8 @@ namespace {
 // The (component type, field) pairs of scene data whose text a player reads.
 const std::set<std::pair<std::string, std::string>> kVisible = {
     {"Text", "text"},           {"TouchButton", "label"}, {"TouchFireButton", "label"},
-    {"GameData", "levelDescription"}, {"WeaponSystem", "name"}, {"WeaponSystem", "weaponDetail"}};
+    {"GameData", "levelDescription"}, {"WeaponSystem", "name"}, {"WeaponSystem", "weaponDetail"},
+    {"MissionControls", "fireLabel"}, {"MissionControls", "unarmedHint"}};
 
 void visibleTexts(const json& j, const std::string& type, std::set<std::string>& out) {
     if (j.is_object()) {
@@ -57,13 +64,20 @@ TEST_F(StringTableTest, EveryVisibleTextOfTheSceneFilesIsInTheEnglishTable) {
     EXPECT_GT(files, 0u);
 }
 
-// The texts built in code meet the table as the player meets them: through the menu's screens, the
-// store, the adverts of each kind and a mission with its pause panel.
+// The texts built in code meet the table as the player meets them: through the menu's screens and
+// settings, the store, the mission list, the adverts of each kind, and missions of each kind with
+// their sound cues and pause panel.
 TEST_F(StringTableTest, TextsShownInPlayAreAllInTheEnglishTable) {
     engine::strings::clearMissing();
     toMenu();
     drive({{"cmd", "ads.configure"}, {"fill", true}, {"outcome", "manual"}});
-    for (const char* op : {"SettingScreen", "Back", "ExitScreen", "No", "WeaponScreen"}) {
+    menu("SettingScreen");
+    for (const char* op : {"SoundOffButtonClicked", "SoundOnButtonClicked"}) {
+        call("Canvas/SettingScreen", "Setting", op);
+        step(2);
+    }
+    call("Canvas/SettingScreen", "ControlOptions", "SoundCuesOn");
+    for (const char* op : {"Back", "ExitScreen", "No", "WeaponScreen"}) {
         menu(op);
         step(3);
     }
@@ -76,6 +90,24 @@ TEST_F(StringTableTest, TextsShownInPlayAreAllInTheEnglishTable) {
     step(3);
     menu("MissionSelect", "GamePlayNight");
     step(3);
+    // A tap on a locked mission of the list says which to complete first (once the video the set
+    // offered is watched).
+    press("Canvas/MissionScreen/Play");
+    step(2);
+    if (drive({{"cmd", "ads.state"}}).value("shown", json()).is_object()) {
+        drive({{"cmd", "ads.finish"}, {"outcome", "complete"}});
+        step(3);
+    }
+    {
+        engine::GameObject* locked = engine::find("Canvas/LevelScreen/Missions/Content/02");
+        ASSERT_NE(locked, nullptr);
+        engine::Vec3 c[4];
+        engine::ui::RectTransform::of(*locked).worldCorners(c);
+        const float h = static_cast<float>(engine::Screen::height());
+        drive({{"cmd", "tap"}, {"x", (c[0].x + c[2].x) / 2}, {"y", h - (c[0].y + c[2].y) / 2}});
+        step(2);
+        EXPECT_TRUE(shown("Canvas/LevelScreen/LockedHint"));
+    }
     menu("BackToMissionScreen");
     menu("MoreCashScreen");
     step(3);
@@ -88,11 +120,25 @@ TEST_F(StringTableTest, TextsShownInPlayAreAllInTheEnglishTable) {
     drive({{"cmd", "ads.finish"}, {"outcome", "close"}});
     step(3);
 
-    setPref("LevelToPlay", 3);
-    drive({{"cmd", "load"}, {"scene", "GamePlay"}});
-    stepSeconds(4); // the objective typed out
-    call("GameManager", "GameManager", "PauseGame");
-    step(3);
+    // An escape, an unarmed escape and a wounded start, each with its objective typed out, the fight
+    // under way with every sound cue the mission can show, and the pause panel.
+    for (int mission : {3, 8, 7}) {
+        SCOPED_TRACE(mission);
+        setPref("LevelToPlay", FormatTwoDigits(mission));
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        stepSeconds(4);
+        press("MissionPanels/ObjectivePanel/Card/ContinueButton");
+        step(2);
+        const shooter::FpsPlayer* player = shooter::shooterSystem().player;
+        ASSERT_NE(player, nullptr);
+        const engine::Vec3 at = player->transform().position(), back = -player->aimDirection();
+        for (const char* sound : {"EnemyFire", "GrenadeLanded", "Explosion", "EnemyFootstep"}) {
+            shooter::playSound(sound, at + back * 5.0f);
+            step(1);
+        }
+        call("GameManager", "GameManager", "PauseGame");
+        step(3);
+    }
 
     std::string missing;
     for (const auto& m : engine::strings::missing())

@@ -6,13 +6,16 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
-std::string playYard(uint64_t seed) {
+// `mesh` false: the yard has no navigation mesh (as in a build without one), and the pilot and the
+// soldiers walk straight.
+std::string playYard(uint64_t seed, bool mesh = true) {
     testing_support::TempDir data;
     engine::Log::setEcho(false);
     engine::RuntimeOptions o;
@@ -20,6 +23,7 @@ std::string playYard(uint64_t seed) {
     o.seed = seed;
     o.flags["autoplay"] = "1";
     engine::Runtime rt(o);
+    if (!mesh) engine::setNavigationLayers(0);
     engine::LogCapture log;
     EXPECT_TRUE(rt.sceneManager().load("ShooterSample"));
     for (int frame = 0; frame < 60 * 180 && !rt.quitRequested(); ++frame)
@@ -40,6 +44,14 @@ TEST(AutoPilot, PlaysTheYardToAnEndAndQuits) {
 TEST(AutoPilot, WinsTheYard) {
     for (uint64_t seed : {1, 2, 5})
         EXPECT_EQ(playYard(seed), "Autoplay finished: 5 of 5 enemies down, player alive (quit)")
+            << "seed " << seed;
+}
+
+// Without a navigation mesh (a build that has none) the pilot and the soldiers walk straight, and
+// the yard is still won.
+TEST(AutoPilot, WinsTheYardWithoutANavigationMesh) {
+    for (uint64_t seed : {1, 2})
+        EXPECT_EQ(playYard(seed, false), "Autoplay finished: 5 of 5 enemies down, player alive (quit)")
             << "seed " << seed;
 }
 

@@ -3,6 +3,7 @@
 #include "ShooterFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "packages/shooter/DamageIndicator.h"
 
 namespace shooter::testing {
@@ -33,6 +34,7 @@ class Indicator : public ShooterTest {
         indicator = overlay->addComponent<DamageIndicator>();
         indicator->pivot = GameObject::create("Pivot", overlay);
         indicator->wedge = GameObject::create("Arc", indicator->pivot)->addComponent<engine::ui::Image>();
+        indicator->pointer = GameObject::create("Pointer", indicator->pivot)->addComponent<engine::ui::Image>();
         rig.player->painOverlay = overlay;
         frame();
     }
@@ -72,6 +74,29 @@ TEST_F(Indicator, AHitWithoutAnAttackerShowsBelowAndAFreshHitRestartsIt) {
     run(indicator->duration * 0.5);
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_GT(indicator->opacity(), 0.3f);
+}
+
+// The arrowhead carries the direction without the wedge's colour: it turns with it, fades with it
+// and moves outwards as it fades.
+TEST_F(Indicator, ThePointerFadesWithTheWedgeAndMovesOutwards) {
+    rig.player->applyDamage(5);
+    const auto distance = [&] {
+        return engine::ui::RectTransform::of(indicator->pointer->gameObject()).anchoredPosition.y;
+    };
+    EXPECT_EQ(indicator->pointer->gameObject().parent(), indicator->pivot.get());
+    EXPECT_FLOAT_EQ(indicator->pointer->color.a, indicator->strength);
+    EXPECT_FLOAT_EQ(distance(), indicator->pointerDistance);
+    run(indicator->duration * 0.25); // still at full strength: it fades over the last two thirds
+    EXPECT_FLOAT_EQ(distance(), indicator->pointerDistance);
+    float last = distance();
+    for (float share : {0.45f, 0.65f, 0.85f}) {
+        run(indicator->duration * 0.2);
+        SCOPED_TRACE(share);
+        EXPECT_FLOAT_EQ(indicator->pointer->color.a, indicator->wedge->color.a);
+        EXPECT_GT(distance(), last);
+        EXPECT_LE(distance(), indicator->pointerDistance + indicator->pointerTravel);
+        last = distance();
+    }
 }
 
 } // namespace

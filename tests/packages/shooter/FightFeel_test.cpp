@@ -116,14 +116,26 @@ TEST_F(FightFeel, DeathFallsFadesAndStopsTheHeartbeatWithinTwoSeconds) {
     edges->addComponent<engine::ui::Image>();
     auto* low = edges->addComponent<LowHealthEffect>();
     low->heartbeat = engine::AudioClip::fromFile(std::string(GSA_ASSETS_ROOT) + "/assets/audio/heartbeat.wav");
+    GameObject* warning = GameObject::create("Warning");
+    low->warning = warning->addComponent<engine::ui::Text>();
     frame();
     EXPECT_FALSE(veil->getComponent<engine::ui::Image>()->enabled()) << "no veil in play";
     EXPECT_FALSE(edges->getComponent<engine::ui::Image>()->enabled());
+    EXPECT_FALSE(warning->activeSelf());
 
     r.player->applyDamage(80); // 20 left
     frame();
     EXPECT_TRUE(low->beating());
     EXPECT_TRUE(edges->getComponent<engine::ui::Image>()->enabled());
+    EXPECT_TRUE(warning->activeSelf()) << "low health in words too, not only in red";
+    // The words pulse with the heartbeat.
+    float faintest = 1, strongest = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        faintest = std::min(faintest, low->warning->color.a);
+        strongest = std::max(strongest, low->warning->color.a);
+    }
+    EXPECT_GT(strongest - faintest, 0.2f);
     engine::Time::setTimeScale(0); // paused: no heartbeat under the pause panel
     frame();
     EXPECT_FALSE(low->beating());
@@ -135,6 +147,7 @@ TEST_F(FightFeel, DeathFallsFadesAndStopsTheHeartbeatWithinTwoSeconds) {
     r.player->applyDamage(50);
     frame();
     EXPECT_FALSE(low->beating()) << "the dead hear no heartbeat";
+    EXPECT_FALSE(warning->activeSelf());
     run(1.9);
     EXPECT_FLOAT_EQ(view->fall(), 1.0f);
     EXPECT_LT(view->transform().position().y, standing - 1.0f) << "the view is on the ground";

@@ -150,6 +150,25 @@ TEST_F(TouchInterfaceTest, FireButtonDrawnOverAGameButtonTakesTheFingerAlone) {
     EXPECT_TRUE(clicked.empty());
 }
 
+TEST_F(TouchInterfaceTest, APanelOpenOverPlayCoversTheFireButton) {
+    // A pause or mission-end panel sorts above the controls: its button takes the finger and the
+    // controls are drawn beneath it.
+    const Vec2 at = touch::screenPoint(fire->center);
+    auto* panels = engine::ui::createCanvas("Panels", {1280, 720});
+    panels->getComponent<engine::ui::Canvas>()->sortingOrder = 20;
+    std::swap(hud, panels);
+    hudButton("Resume", at);
+    std::swap(hud, panels);
+    frames(1);
+    engine::pushPointerEvent({1, Phase::Down, at});
+    rt->tick(1.0 / 60);
+    EXPECT_FALSE(fire->held());
+    EXPECT_FALSE(engine::input().fireHeld);
+    engine::pushPointerEvent({1, Phase::Up, at});
+    frames(1);
+    EXPECT_EQ(clicked, std::vector<std::string>{"Resume"});
+}
+
 TEST_F(TouchInterfaceTest, ABannerOverTheJoystickAreaTakesTheFinger) {
     auto& ads = mediation::Mediation::instance();
     ads.initialize();
