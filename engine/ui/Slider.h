@@ -33,6 +33,11 @@ class Slider : public Component {
             .field("handleRect", &Slider::handleRect)
             .field("onValueChanged", &Slider::onValueChanged);
     }
+
+  protected:
+    std::string validate() const override {
+        return maxValue < minValue ? "maxValue: below minValue" : "";
+    }
 };
 
 } // namespace engine::ui

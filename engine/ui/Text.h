@@ -64,6 +64,14 @@ class Text : public Graphic {
             .field("localized", &Text::localized);
     }
 
+  protected:
+    std::string validate() const override {
+        if (resizeTextForBestFit && resizeTextMaxSize < resizeTextMinSize)
+            return "resizeTextMaxSize: below resizeTextMinSize";
+        return {};
+    }
+
+  public:
     // Layout and drawing state, kept by the interface system and the renderer.
     struct Cache {
         // What the lines were computed for.

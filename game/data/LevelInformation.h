@@ -10,15 +10,15 @@ namespace LevelDataType {
 struct LevelInformation {
     std::string levelNo;
     std::string levelDescription;
-    int32_t levelM4Ammo = 0;
-    int32_t levelGrenadeAmmo = 0;
+    int32_t levelM4Ammo = 0; // rounds
+    int32_t levelGrenadeAmmo = 0; // grenades
     bool noWeapons = false;
     bool sniperMode = false;
     bool lowHealth = false;
     bool premiumWeapon = false;
     bool grenadeMode = false;
     bool escapeMode = false;
-    int32_t levelCompleteBounes = 0;
+    int32_t levelCompleteBounes = 0; // cash
 
     const std::string& getLevelNo() const { return levelNo; }
     const std::string& getLevelDescription() const { return levelDescription; }

@@ -14,11 +14,11 @@ struct WeaponInformation {
     std::string weaponDetail;
     engine::SpriteRef sprite;
     int32_t price = 0; // for buying, and again for each upgrade
-    int32_t damage = 0;
-    int32_t force = 0;
+    int32_t damage = 0; // base damage, before upgrades
+    int32_t force = 0; // base force, before upgrades
     // What the gun does in a mission, shown beside its damage.
     float fireRate = 0; // shots per second
-    int32_t magazine = 0;
+    int32_t magazine = 0; // rounds in a clip
     int32_t range = 0; // metres
 
     static void reflect(engine::Reflect<WeaponInformation>& r) {

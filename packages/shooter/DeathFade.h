@@ -21,7 +21,8 @@ class DeathFade : public engine::Component {
     static void reflect(engine::Reflect<DeathFade>& r) {
         r.field("delay", &DeathFade::delay)
             .field("fadeTime", &DeathFade::fadeTime)
-            .field("darkest", &DeathFade::darkest);
+            .field("darkest", &DeathFade::darkest)
+            .range(0, 1);
     }
 
   protected:

@@ -26,6 +26,7 @@ class LowHealthEffect : public engine::Component {
         r.field("threshold", &LowHealthEffect::threshold)
             .field("heartbeat", &LowHealthEffect::heartbeat)
             .field("heartbeatVolume", &LowHealthEffect::heartbeatVolume)
+            .range(0, 1)
             .field("beatSeconds", &LowHealthEffect::beatSeconds)
             .field("warning", &LowHealthEffect::warning);
     }

@@ -65,6 +65,7 @@ class ShooterSounds : public engine::Component {
             .field("footsteps", &ShooterSounds::footsteps)
             .field("weaponFire", &ShooterSounds::weaponFire)
             .field("volume", &ShooterSounds::volume)
+            .range(0, 1)
             .field("hearingDistance", &ShooterSounds::hearingDistance)
             .field("nearDistance", &ShooterSounds::nearDistance)
             .field("footstepDistance", &ShooterSounds::footstepDistance)

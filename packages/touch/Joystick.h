@@ -30,6 +30,7 @@ class Joystick : public TouchControl {
             .field("offset", &Joystick::offset)
             .field("radius", &Joystick::radius)
             .field("deadZone", &Joystick::deadZone)
+            .range(0, 1)
             .field("floating", &Joystick::floating)
             .field("area", &Joystick::area);
     }

@@ -12,6 +12,7 @@ Needs a display (scripts/screens starts Xvfb when there is none).
 """
 import argparse
 import json
+import math
 import os
 import subprocess
 import sys
@@ -59,6 +60,23 @@ class Game:
 
     def wait(self, seconds):
         self.send(cmd="step", frames=max(1, int(seconds * 60)))
+
+    def face_nearest_enemy(self):
+        """Turns the player, as a look input would, towards the nearest enemy."""
+        me = self.send(cmd="get", path="Player/FPS Player")
+        if not me.get("exists"):
+            return
+        x, _, z = me["position"]
+        best = None
+        for p in self.send(cmd="find", component="Enemy").get("paths", []):
+            ex, _, ez = self.send(cmd="get", path=p)["position"]
+            d = math.hypot(ex - x, ez - z)
+            if best is None or d < best[0]:
+                best = (d, math.degrees(math.atan2(ex - x, ez - z)))
+        if best:
+            turn = (best[1] - me["rotation"][1] + 180) % 360 - 180
+            self.send(cmd="input", look=[turn, 0])
+            self.wait(0.05)
 
     def close(self):
         try:
@@ -157,8 +175,15 @@ def main():
             g.wait(3.0)
             shot("16-mission-start")
             g.call("GameManager", "ObjectiveContinue")
-            g.wait(4.0)
+            # Out of the start's shelter, towards the nearest soldier, firing.
+            g.send(cmd="input", move=[0, 1])
+            g.wait(2.5)
+            g.send(cmd="input", move=[0, 0])
+            g.face_nearest_enemy()
+            g.send(cmd="input", fireHeld=True)
+            g.wait(0.25)
             shot("17-hud-fight")
+            g.send(cmd="input", fireHeld=False)
             # The cues that read without colour or sound: low health in words, where a hit came
             # from, and the sound cues (switched on for this picture) round the crosshair.
             g.send(cmd="prefs.set", key="SoundCues", type="int", value=1)

@@ -99,29 +99,34 @@ def solid_boxes(obj, pose, out):
         solid_boxes(ch, here, out)
 
 
+def span_in_box(a, d, box, lo, hi):
+    """The stretch (t_in, t_out) of a + t d, lo <= t <= hi, inside the box, or None when it misses."""
+    centre, rot, half = box
+    # The line in the box's own frame (rot is orthonormal: its transpose inverts it).
+    rel = [a[i] - centre[i] for i in range(3)]
+    o = [sum(rot[k][i] * rel[k] for k in range(3)) for i in range(3)]
+    v = [sum(rot[k][i] * d[k] for k in range(3)) for i in range(3)]
+    for i in range(3):
+        if abs(v[i]) < 1e-9:
+            if abs(o[i]) > half[i]:
+                return None
+            continue
+        t1, t2 = (-half[i] - o[i]) / v[i], (half[i] - o[i]) / v[i]
+        if t1 > t2:
+            t1, t2 = t2, t1
+        lo, hi = max(lo, t1), min(hi, t2)
+        if lo > hi:
+            return None
+    return lo, hi
+
+
 def blocked(a, b, boxes):
     """True when a solid box stands between points a and b."""
     d = [b[i] - a[i] for i in range(3)]
-    for centre, rot, half in boxes:
-        # The segment in the box's own frame (rot is orthonormal: its transpose inverts it).
-        rel = [a[i] - centre[i] for i in range(3)]
-        o = [sum(rot[k][i] * rel[k] for k in range(3)) for i in range(3)]
-        v = [sum(rot[k][i] * d[k] for k in range(3)) for i in range(3)]
-        lo, hi = 0.0, 1.0
-        for i in range(3):
-            if abs(v[i]) < 1e-9:
-                if abs(o[i]) > half[i]:
-                    break
-                continue
-            t1, t2 = (-half[i] - o[i]) / v[i], (half[i] - o[i]) / v[i]
-            if t1 > t2:
-                t1, t2 = t2, t1
-            lo, hi = max(lo, t1), min(hi, t2)
-            if lo > hi:
-                break
-        else:
-            if lo <= hi and hi > 1e-4 and lo < 1 - 1e-4:
-                return True
+    for box in boxes:
+        span = span_in_box(a, d, box, 0.0, 1.0)
+        if span and span[1] > 1e-4 and span[0] < 1 - 1e-4:
+            return True
     return False
 
 
@@ -189,24 +194,10 @@ def start_eye(level):
 def ray_length(a, d, boxes, reach):
     """How far a ray from a along the unit direction d runs before a solid box, up to reach."""
     best = reach
-    for centre, rot, half in boxes:
-        rel = [a[i] - centre[i] for i in range(3)]
-        o = [sum(rot[k][i] * rel[k] for k in range(3)) for i in range(3)]
-        v = [sum(rot[k][i] * d[k] for k in range(3)) for i in range(3)]
-        lo, hi = 0.0, best
-        for i in range(3):
-            if abs(v[i]) < 1e-9:
-                if abs(o[i]) > half[i]:
-                    break
-                continue
-            t1, t2 = (-half[i] - o[i]) / v[i], (half[i] - o[i]) / v[i]
-            if t1 > t2:
-                t1, t2 = t2, t1
-            lo, hi = max(lo, t1), min(hi, t2)
-            if lo > hi:
-                break
-        else:
-            best = min(best, lo)
+    for box in boxes:
+        span = span_in_box(a, d, box, 0.0, best)
+        if span:
+            best = min(best, span[0])
     return best
 
 
