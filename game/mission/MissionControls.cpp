@@ -2,6 +2,8 @@
 
 #include "game/mission/GameManager.h"
 
+#include "game/data/LevelInformation.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,7 @@ void MissionControls::reflect(engine::Reflect<MissionControls>& r) {
         .field("deathFade", &MissionControls::deathFade)
         .field("fireLabel", &MissionControls::fireLabel)
         .field("unarmedHint", &MissionControls::unarmedHint)
+        .field("grenadesHint", &MissionControls::grenadesHint)
         .action("Refresh", &MissionControls::Refresh);
 }
 
@@ -46,7 +49,8 @@ void MissionControls::Refresh() {
 
     if (fireButton) {
         fireButton->dimmed = !armed;
-        fireButton->label = armed ? fireLabel : unarmedHint;
+        const bool grenadesOnly = gm && gm->MissionRecord().grenadeMode;
+        fireButton->label = armed ? fireLabel : grenadesOnly ? grenadesHint : unarmedHint;
     }
     if (reloadButton && reloadButton->interactable != armed) {
         reloadButton->interactable = armed; // greys the button's own picture

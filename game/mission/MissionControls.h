@@ -1,6 +1,6 @@
 #pragma once
 // Keeps the in-mission controls true to what the player can do right now: with no gun in hand the
-// fire button is drawn dimmed with a hint and the reload button greyed (both stay shown, so the
+// fire button is drawn dimmed with a hint (to find a gun, or in a grenade mission to use grenades) and the reload button greyed (both stay shown, so the
 // set-up's showing and hiding of the joystick and fire button holds), and the ammunition box is
 // hidden; the scope button shows only while a zooming gun is in hand; jump and crouch show only where
 // the player can walk (the joystick is shown); the grenade button dims with no grenades left.
@@ -38,6 +38,7 @@ class MissionControls : public engine::Component {
     engine::ComponentRef<shooter::DeathFade> deathFade; // the veil the HUD goes with
     std::string fireLabel = "FIRE";
     std::string unarmedHint = "FIND\nA GUN"; // on the dimmed fire button
+    std::string grenadesHint = "USE\nGRENADES"; // instead, in a grenade mission (no gun to find)
 
     // The controls as this frame's state asks (also run by update).
     void Refresh();

@@ -1,5 +1,6 @@
 #include "packages/shooter/SoundCues.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Graphic.h"
@@ -93,7 +94,8 @@ void SoundCues::place(size_t i) {
     if (o->activeSelf() != (a > 0)) o->setActive(a > 0);
     if (a <= 0) return;
     const float b = glm::radians(c.bearing);
-    ui::RectTransform::of(*o).anchoredPosition = {radius * std::sin(b), radius * std::cos(b)};
+    const float r = Screen::height() > Screen::width() ? portraitRadius : radius;
+    ui::RectTransform::of(*o).anchoredPosition = {r * std::sin(b), r * std::cos(b)};
     if (GameObject* arrow = o->findChild("Arrow")) {
         // Interface rotations turn anticlockwise; the bearing runs clockwise.
         arrow->transform().setLocalRotation(glm::angleAxis(-b, Vec3(0, 0, 1)));

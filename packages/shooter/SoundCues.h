@@ -20,6 +20,7 @@ class SoundCues : public engine::Component {
     std::vector<engine::ObjectRef> slots;
     std::string settingKey = "SoundCues"; // an integer preference, non-zero: on
     float radius = 240;                   // reference pixels from the centre
+    float portraitRadius = 200;           // on a screen held upright, clear of the touch controls
     float duration = 1.6f;                // seconds of game time a cue shows, fading over its last half
     float grenadeDuration = 2.5f;         // a grenade's cue holds while its fuse may still be burning
     float viewAngle = 45;                 // degrees either side of straight ahead that the player sees
@@ -44,6 +45,7 @@ class SoundCues : public engine::Component {
         r.field("slots", &SoundCues::slots)
             .field("settingKey", &SoundCues::settingKey)
             .field("radius", &SoundCues::radius)
+            .field("portraitRadius", &SoundCues::portraitRadius)
             .field("duration", &SoundCues::duration)
             .field("grenadeDuration", &SoundCues::grenadeDuration)
             .field("viewAngle", &SoundCues::viewAngle)

@@ -258,11 +258,14 @@ def hud():
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
     place = rect((0.5, 1), None, (0.5, 1), (0, -top), size) if top else rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), size)
+    # The frame's title band grows with the card (about a quarter of its height): the title sits in
+    # its middle.
+    title_top = max(18, round((size[1] * 0.265 - 64) / 2))
     return node(name, [cover(), image(backdrop, raycast=True)], [
         # The menus' dialog frame.
         node("Card", [place, image("#ffffff", sprite="pictures/panel.png")],
-             [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -18), (size[0] - 40, 64)), 46, title_color,
-                    bold=True, best_fit=True)] + children)
+             [label("Title", title, rect((0.5, 1), None, (0.5, 1), (0, -title_top), (size[0] - 40, 64)), 46,
+                    title_color, bold=True, best_fit=True)] + children)
     ], active)
 
 
@@ -288,9 +291,10 @@ def panels():
         row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
     ])
     complete = card("CompletePanel", "MISSION COMPLETE", AMBER, (600, 640), [
-        score_row("Bonus", "Mission bonus", -96),
-        score_row("Kills", "Kill points", -148),
-        score_row("Total", "Total", -206, AMBER),
+        # The figures below the frame's title band, filling the card down to its buttons.
+        score_row("Bonus", "Mission bonus", -184),
+        score_row("Kills", "Kill points", -236),
+        score_row("Total", "Total", -294, AMBER),
         row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 212, "DoubleYourReward", RED),
         row_button("NextButton", "NEXT MISSION", 124, "NextLevel"),
         gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 32), (250, 72)), "LevelRestart",

@@ -32,10 +32,13 @@ TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
         const char* name;
         void (*flags)(LevelInformation&);
         bool armed, scope, walking;
+        const char* unarmedLabel;
     } kinds[] = {
-        {"plain", [](LevelInformation&) {}, true, false, true},
-        {"unarmed", [](LevelInformation& r) { r.noWeapons = true; }, false, false, true},
-        {"sniper", [](LevelInformation& r) { r.sniperMode = true; }, true, true, false},
+        {"plain", [](LevelInformation&) {}, true, false, true, ""},
+        {"unarmed", [](LevelInformation& r) { r.noWeapons = true; }, false, false, true, "FIND\nA GUN"},
+        {"sniper", [](LevelInformation& r) { r.sniperMode = true; }, true, true, false, ""},
+        // No gun to find: the hint points at the grenades instead.
+        {"grenades only", [](LevelInformation& r) { r.grenadeMode = true; }, false, false, true, "USE\nGRENADES"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -45,7 +48,7 @@ TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
         frames(2);
         EXPECT_TRUE(shown(hud("TouchControls/FireButton"))) << "the set-up shows it; only its look changes";
         EXPECT_EQ(fire().dimmed, !k.armed);
-        EXPECT_EQ(fire().label, k.armed ? "FIRE" : "FIND\nA GUN");
+        EXPECT_EQ(fire().label, k.armed ? "FIRE" : k.unarmedLabel);
         EXPECT_EQ(reloadUsable(), k.armed);
         EXPECT_TRUE(shown(hud("ReloadButton")));
         EXPECT_EQ(shown(hud("Ammo")), k.armed);

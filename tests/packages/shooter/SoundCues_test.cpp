@@ -2,6 +2,7 @@
 // shows, that it fades, and that nothing shows while the setting is off.
 #include "ShooterFixture.h"
 
+#include "engine/core/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,26 @@ TEST_F(SoundCuesTest, ACueSitsOnTheRingOnTheSoundsBearingAndFades) {
     run(cues->duration * 0.3);
     EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(slot(0)->activeSelf());
+}
+
+// Held upright the screen is narrow and its sides hold the touch controls: the ring draws in.
+TEST_F(SoundCuesTest, OnAScreenHeldUprightTheRingIsSmaller) {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    struct Case {
+        int width, height;
+        float radius;
+    } cases[] = {{1280, 720, cues->radius}, {720, 1280, cues->portraitRadius}, {1024, 1024, cues->radius}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::setSize(c.width, c.height);
+        run(3);
+        playSound("EnemyFire", Vec3(-30, 1, 0));
+        frame();
+        ASSERT_EQ(cues->shownCue(0), "GUNFIRE");
+        EXPECT_NEAR(glm::length(engine::ui::RectTransform::of(*slot(0)).anchoredPosition), c.radius, 0.5f);
+    }
+    EXPECT_LT(cues->portraitRadius, cues->radius);
+    engine::Screen::setSize(w, h);
 }
 
 TEST_F(SoundCuesTest, RepeatsFromOneSideRefreshOneCueAndOthersTakeFreeSlotsThenTheOldest) {
