@@ -1,6 +1,8 @@
 #pragma once
 // Lights: a directional light shining along its object's forward axis (the sun, the moon), or a
-// point light at its object that fades out at its range (lamps, muzzle flashes).
+// point light at its object that fades out at its range (lamps, muzzle flashes). The sun always
+// casts shadows; a point light only with `shadows` set (a lamp on a post: the shadow map looks down
+// from it), and then only the nearest few such lamps do.
 #include "engine/core/Reflection.h"
 #include "engine/render/RenderListed.h"
 
@@ -19,13 +21,15 @@ class Light : public RenderListed<Light> {
     float intensity = 1; // times the colour
     LightType lightType = LightType::Directional;
     float range = 10; // metres; point lights: no light beyond this distance
+    bool shadows = false; // point lights: casts shadows when near the camera
     static void reflect(Reflect<Light>& r) {
         r.field("color", &Light::color)
             .field("intensity", &Light::intensity)
             .range(0, 100)
             .field("lightType", &Light::lightType)
             .field("range", &Light::range)
-            .range(0, 10000);
+            .range(0, 10000)
+            .field("shadows", &Light::shadows);
     }
 
 };

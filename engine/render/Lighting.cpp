@@ -2,6 +2,8 @@
 
 #include "engine/render/Light.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 
 namespace engine {
@@ -14,6 +16,18 @@ std::vector<PointLightPick> pickPointLights(std::vector<PointLightPick> lights, 
                      [&](const PointLightPick& a, const PointLightPick& b) { return reach(a) < reach(b); });
     if (lights.size() > max) lights.resize(max);
     return lights;
+}
+
+std::vector<size_t> pickShadowLamps(const std::vector<PointLightPick>& picked, size_t max) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < picked.size() && out.size() < max; ++i)
+        if (picked[i].light->shadows && picked[i].light->lightType == LightType::Point) out.push_back(i);
+    return out;
+}
+
+Mat4 lampShadowViewProj(const Vec3& position, float range) {
+    const Mat4 view = glm::lookAt(position, position - Vec3(0, 1, 0), Vec3(0, 0, 1));
+    return glm::perspective(glm::radians(kLampShadowFov), 1.0f, 0.1f, std::max(range, 0.2f)) * view;
 }
 
 float pointLightFalloff(float distance, float range) {

@@ -18,6 +18,16 @@ struct PointLightPick {
 // of no intensity or range are left out.
 std::vector<PointLightPick> pickPointLights(std::vector<PointLightPick> lights, const Vec3& eye, size_t max);
 
+// Which of the picked lights (nearest first) cast shadows this frame: the first `max` that ask to.
+// Each pick's index in `picked`, in order.
+std::vector<size_t> pickShadowLamps(const std::vector<PointLightPick>& picked, size_t max);
+
+// How a lamp sees the world for its shadow map: looking straight down from `position` through a
+// wide cone (kLampShadowFov degrees across), out to `range`. Points beneath the lamp land inside the
+// map's square; points level with it or above do not.
+constexpr float kLampShadowFov = 150;
+Mat4 lampShadowViewProj(const Vec3& position, float range);
+
 // Light reaching a point at `distance` from a point light of `range`: 1 at the light, 0 at its range.
 float pointLightFalloff(float distance, float range);
 

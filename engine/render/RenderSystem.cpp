@@ -4,6 +4,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/AmbientOcclusion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/Light.h"
@@ -11,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/ButtonSkin.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -90,6 +92,14 @@ uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec4 uPointPos[8]; // position, range
 uniform vec3 uPointColor[8];
+uniform int uPointShadow[8]; // the lamp shadow map each point light casts into; -1: none
+uniform highp sampler2DShadow uLampShadowMap; // the lamps' maps side by side
+uniform mat4 uLampShadowMatrix[2];
+uniform float uAoOn;
+uniform sampler2D uAoLight; // baked corner darkening over the ground
+uniform sampler2D uAoTop;   // the top of what stands there
+uniform vec4 uAoArea;       // the maps' corner (x, z) and one over their extent (x, z)
+uniform vec2 uAoHeight;     // top = base + value * 255 * step
 out vec4 fragColor;
 // How much of the sun reaches this point: nine filtered looks into the shadow map soften the edge,
 // and the shadow fades out towards the map's border.
@@ -105,20 +115,58 @@ float sunlight() {
             lit += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * 1.5 * texel, s.z - 0.0012));
     return mix(1.0, lit / 9.0, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
 }
+// How much of lamp `m`'s light reaches this point: four filtered looks into its tile of the lamps'
+// map (soft edges), fading out towards the rim of the lamp's downward cone, beyond which it lights
+// unshadowed.
+float lampLight(int m, vec3 n, float dist) {
+    vec4 c = uLampShadowMatrix[m] * vec4(vWorld + n * (0.03 + 0.012 * dist), 1.0);
+    if (c.w <= 0.0) return 1.0;
+    vec3 s = c.xyz / c.w;
+    vec2 edge = 1.0 - abs(s.xy);
+    if (edge.x <= 0.0 || edge.y <= 0.0 || s.z >= 1.0) return 1.0;
+    s = s * 0.5 + 0.5;
+    float tiles = 2.0;
+    float texel = 1.0 / float(textureSize(uLampShadowMap, 0).y);
+    float lo = float(m) / tiles + 0.5 * texel / tiles, hi = (float(m) + 1.0) / tiles - 0.5 * texel / tiles;
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(i == 0 || i == 3 ? -0.8 : 0.8, i < 2 ? -0.8 : 0.8) * texel;
+        vec2 uv = vec2(clamp((s.x + o.x) / tiles + float(m) / tiles, lo, hi), clamp(s.y + o.y, 0.0, 1.0));
+        lit += texture(uLampShadowMap, vec3(uv, s.z - 0.0004));
+    }
+    return mix(1.0, lit * 0.25, clamp(min(edge.x, edge.y) * 6.0, 0.0, 1.0));
+}
+// The baked darkening where this point stands: looked up a step out from the surface (so a wall
+// reads the ground at its foot), fading with the height above what stands there; beneath something
+// (a truck, an overhang) darker the lower the cover.
+float occlusion(vec3 n) {
+    if (uAoOn < 0.5) return 1.0;
+    vec2 uv = (vWorld.xz + n.xz * 0.3 - uAoArea.xy) * uAoArea.zw;
+    if (uv.x <= 0.0 || uv.y <= 0.0 || uv.x >= 1.0 || uv.y >= 1.0) return 1.0;
+    float top = uAoHeight.x + texture(uAoTop, uv).r * 255.0 * uAoHeight.y;
+    float above = vWorld.y - top;
+    if (above < -0.3) return mix(0.5, 1.0, smoothstep(0.3, 6.0, -above));
+    return mix(texture(uAoLight, uv).r, 1.0, clamp(above / 1.4, 0.0, 1.0));
+}
 void main() {
     vec4 base = vColor * texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     if (diffuse > 0.0) diffuse *= sunlight();
-    // Light from the open sky comes from above: undersides and the foot of walls get less of it.
-    vec3 light = uAmbient * (0.72 + 0.28 * clamp(n.y * 0.5 + 0.5, 0.0, 1.0)) + uLightColor * diffuse;
+    float ao = occlusion(n);
+    // Light from the open sky comes from above: undersides and the foot of walls get less of it;
+    // corners less again, and a little of the direct light too, so they read in full sun.
+    vec3 light = uAmbient * (0.72 + 0.28 * clamp(n.y * 0.5 + 0.5, 0.0, 1.0)) * ao +
+                 uLightColor * diffuse * (0.6 + 0.4 * ao);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
         float t = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+        if (t <= 0.0) continue;
         // Half-wrapped diffuse, so lamps light the ground around them and not only what faces them.
         float facing = dot(n, d / max(dist, 0.0001)) * 0.5 + 0.5;
-        light += uPointColor[i] * (t * t) * facing;
+        float shade = uPointShadow[i] >= 0 ? lampLight(uPointShadow[i], n, dist) : 1.0;
+        light += uPointColor[i] * (t * t) * facing * mix(0.12, 1.0, shade) * (0.5 + 0.5 * ao);
     }
     vec3 lit = mix(base.rgb * min(light, vec3(1.6)), base.rgb, uUnlit);
     if (uRim > 0.0) {
@@ -215,6 +263,11 @@ void main() {}
 // Shadow map size and the square of ground round the camera it covers.
 constexpr int kShadowSize = 2048;
 constexpr float kShadowReach = 45;
+// Point lights the lit shader takes.
+constexpr size_t kPointLights = 8;
+// The lamps' shadow maps: this many tiles of this size side by side in one depth texture.
+constexpr int kLampShadows = 2;
+constexpr int kLampTile = 1024;
 
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
@@ -359,6 +412,12 @@ struct RenderSystem::Gpu {
     GLint uLightViewProj;
     GLuint shadowFbo = 0, shadowTex = 0;
     bool shadowFailed = false;
+    GLint uPointShadow, uLampShadowMap, uLampShadowMatrix;
+    GLint uAoOn, uAoLight, uAoTop, uAoArea, uAoHeight;
+    GLuint aoLight = 0, aoTop = 0;
+    uint64_t aoVersion = 0;
+    GLuint lampFbo = 0, lampTex = 0;
+    bool lampFailed = false;
     GLint uProj, uUiTex;
     GLuint uiVao = 0, uiVbo = 0, instanceVbo = 0;
     std::vector<float> instances;
@@ -386,6 +445,10 @@ void RenderSystem::forgetDevice() {
     glDeleteProgram(gpu_->depth);
     if (gpu_->shadowFbo) glDeleteFramebuffers(1, &gpu_->shadowFbo);
     if (gpu_->shadowTex) glDeleteTextures(1, &gpu_->shadowTex);
+    if (gpu_->lampFbo) glDeleteFramebuffers(1, &gpu_->lampFbo);
+    if (gpu_->lampTex) glDeleteTextures(1, &gpu_->lampTex);
+    if (gpu_->aoLight) glDeleteTextures(1, &gpu_->aoLight);
+    if (gpu_->aoTop) glDeleteTextures(1, &gpu_->aoTop);
     glDeleteVertexArrays(1, &gpu_->skyVao);
     glDeleteVertexArrays(1, &gpu_->uiVao);
     glDeleteBuffers(1, &gpu_->uiVbo);
@@ -434,8 +497,16 @@ bool RenderSystem::initDevice() {
     g->uShadowMap = loc(g->lit, "uShadowMap");
     g->uShadowOn = loc(g->lit, "uShadowOn");
     g->uLightViewProj = g->depth ? loc(g->depth, "uLightViewProj") : -1;
+    g->uPointShadow = loc(g->lit, "uPointShadow");
+    g->uLampShadowMap = loc(g->lit, "uLampShadowMap");
+    g->uLampShadowMatrix = loc(g->lit, "uLampShadowMatrix");
+    g->uAoOn = loc(g->lit, "uAoOn");
+    g->uAoLight = loc(g->lit, "uAoLight");
+    g->uAoTop = loc(g->lit, "uAoTop");
+    g->uAoArea = loc(g->lit, "uAoArea");
+    g->uAoHeight = loc(g->lit, "uAoHeight");
     // Without its program the world simply goes unshadowed.
-    g->shadowFailed = !g->depth;
+    g->shadowFailed = g->lampFailed = !g->depth;
     glGenVertexArrays(1, &g->skyVao);
     g->uProj = loc(g->ui, "uProj");
     g->uUiTex = loc(g->ui, "uTex");
@@ -473,7 +544,7 @@ void RenderSystem::render() {
     }
     const int width = Screen::width(), height = Screen::height();
     DriverAllocations driver; // the software rasterizer compiles and keeps shader variants as it draws
-    drawCalls_ = 0;
+    stats_ = {};
     glViewport(0, 0, width, height);
 #ifdef GL_MULTISAMPLE
     glEnable(GL_MULTISAMPLE); // OpenGL ES has no switch: a multisampled buffer always smooths
@@ -516,18 +587,23 @@ void RenderSystem::drawSky(const Camera& cam, float aspect, const Vec3& towardsS
     glDisable(GL_BLEND);
     glBindVertexArray(g.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++drawCalls_;
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
     glDepthMask(GL_TRUE);
     glUseProgram(g.lit);
 }
 
-void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const Vec3& eye) {
+void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const Vec3& eye,
+                                  const std::vector<const Light*>& shadowed) {
     Gpu& g = *gpu_;
-    constexpr size_t kMax = 8;
+    constexpr size_t kMax = kPointLights;
     const auto picked = pickPointLights(all, eye, kMax);
     float pos[kMax * 4] = {}, col[kMax * 3] = {};
+    GLint map[kMax];
     for (size_t i = 0; i < picked.size(); ++i) {
         const Light& l = *picked[i].light;
+        const auto at = std::find(shadowed.begin(), shadowed.end(), &l);
+        map[i] = at == shadowed.end() ? -1 : static_cast<GLint>(at - shadowed.begin());
         const Vec3 p = picked[i].position;
         pos[i * 4] = p.x;
         pos[i * 4 + 1] = p.y;
@@ -537,7 +613,10 @@ void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const 
         col[i * 3 + 1] = l.color.g * l.intensity;
         col[i * 3 + 2] = l.color.b * l.intensity;
     }
+    for (size_t i = picked.size(); i < kMax; ++i)
+        map[i] = -1;
     glUniform1i(g.uPointCount, static_cast<GLint>(picked.size()));
+    glUniform1iv(g.uPointShadow, kMax, map);
     glUniform4fv(g.uPointPos, kMax, pos);
     glUniform3fv(g.uPointColor, kMax, col);
 }
@@ -597,18 +676,41 @@ void RenderSystem::drawWorld(int width, int height) {
                               Vec3(0.8f));
     glUniform3f(g.uRimColor, rim.x, rim.y, rim.z);
     const float aspect = height > 0 ? float(width) / float(height) : 1;
-    // Sun shadows: the opaque world the first camera sees, as the sun sees it.
+    // Shadows: the opaque world the first camera sees, as the sun sees it and as the nearest lamps
+    // that cast shadows see it.
     Mat4 shadowMatrix(1.0f);
     bool shadowOn = false;
-    if (light && li > 0) {
-        std::vector<ShadowCaster> casters;
-        const Camera* first = cameras.front();
-        for (const Draw& d : opaque)
-            if (first->seesLayer(d.layer) && !d.r->material.unlit) casters.push_back({d.r->mesh.get(), &d.model});
-        shadowOn = drawShadowMap(casters, *first, lightDir, shadowMatrix);
-        glViewport(0, 0, width, height);
-        glUseProgram(g.lit);
+    std::vector<ShadowCaster> casters;
+    const Camera* first = cameras.front();
+    std::map<const Mesh*, float> meshRadius;
+    for (const Draw& d : opaque) {
+        if (!first->seesLayer(d.layer) || d.r->material.unlit) continue;
+        const Mesh* mesh = d.r->mesh.get();
+        auto [it, added] = meshRadius.try_emplace(mesh, 0.0f);
+        if (added)
+            for (const Vec3& p : mesh->positions)
+                it->second = std::max(it->second, glm::length(p));
+        const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
+                                      glm::length(Vec3(d.model[2]))});
+        casters.push_back({mesh, &d.model, it->second * scale});
     }
+    if (light && li > 0) shadowOn = drawShadowMap(casters, *first, lightDir, shadowMatrix);
+    std::vector<PointLightPick> lamps;
+    const auto nearest = pickPointLights(points, first->transform().position(), kPointLights);
+    for (size_t i : pickShadowLamps(nearest, kLampShadows))
+        lamps.push_back(nearest[i]);
+    Mat4 lampMatrices[kLampShadows];
+    const int lampMaps = drawLampShadows(casters, lamps, lampMatrices);
+    std::vector<const Light*> shadowed;
+    for (int i = 0; i < lampMaps; ++i)
+        shadowed.push_back(lamps[static_cast<size_t>(i)].light);
+    glViewport(0, 0, width, height);
+    glUseProgram(g.lit);
+    glUniformMatrix4fv(g.uLampShadowMatrix, kLampShadows, GL_FALSE, &lampMatrices[0][0][0]);
+    glUniform1i(g.uLampShadowMap, 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, lampMaps > 0 ? g.lampTex : 0);
+    setOcclusion();
     glUniformMatrix4fv(g.uShadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glUniform1f(g.uShadowOn, shadowOn ? 1.0f : 0.0f);
     glUniform1i(g.uShadowMap, 1);
@@ -642,7 +744,7 @@ void RenderSystem::drawWorld(int width, int height) {
         glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
         const Vec3 cp = cam->transform().position();
         glUniform3f(g.uCamPos, cp.x, cp.y, cp.z);
-        setPointLights(points, cp);
+        setPointLights(points, cp, shadowed);
         // Objects sharing a mesh and a surface go in one instanced draw.
         auto drawList = [&](const std::vector<Draw>& list) {
             struct Group {
@@ -692,7 +794,8 @@ void RenderSystem::drawWorld(int width, int height) {
                 }
                 glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()),
                                         GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(grp.draws.size()));
-                ++drawCalls_;
+                ++stats_.drawCalls;
+                stats_.triangles += static_cast<long long>(mesh->indices.size() / 3) * grp.draws.size();
                 first += grp.draws.size();
             }
         };
@@ -756,14 +859,61 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glPolygonOffset(1.5f, 3.0f);
+    drawDepth(casters, lightViewProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void RenderSystem::setOcclusion() {
+    Gpu& g = *gpu_;
+    AmbientOcclusion* ao = AmbientOcclusion::current();
+    const OcclusionMap* m = ao ? &ao->map() : nullptr;
+    const bool on = m && !m->empty();
+    if (on && (m->version != g.aoVersion || !g.aoLight)) {
+        // Single-channel maps: the darkening filtered, the heights read as they are.
+        auto upload = [&](GLuint& tex, const std::vector<uint8_t>& data, GLint filter) {
+            if (!tex) glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m->width, m->depth, 0, GL_RED, GL_UNSIGNED_BYTE, data.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        };
+        glActiveTexture(GL_TEXTURE3);
+        upload(g.aoLight, m->occlusion, GL_LINEAR);
+        glActiveTexture(GL_TEXTURE4);
+        upload(g.aoTop, m->height, GL_NEAREST);
+        g.aoVersion = m->version;
+    }
+    glUniform1f(g.uAoOn, on ? 1.0f : 0.0f);
+    glUniform1i(g.uAoLight, 3);
+    glUniform1i(g.uAoTop, 4);
+    if (on) {
+        glUniform4f(g.uAoArea, m->origin.x, m->origin.y, 1 / (m->texel * float(m->width)),
+                    1 / (m->texel * float(m->depth)));
+        glUniform2f(g.uAoHeight, m->baseHeight, m->heightStep);
+    }
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, on ? g.aoLight : 0);
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, on ? g.aoTop : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderSystem::drawDepth(const std::vector<ShadowCaster>& casters, const Mat4& viewProj) {
+    Gpu& g = *gpu_;
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
     glUseProgram(g.depth);
-    glUniformMatrix4fv(g.uLightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    glUniformMatrix4fv(g.uLightViewProj, 1, GL_FALSE, &viewProj[0][0]);
+    ++stats_.shadowPasses;
     // Every caster of one mesh in one instanced draw.
     std::map<const Mesh*, std::vector<const Mat4*>> byMesh;
     for (const ShadowCaster& c : casters)
@@ -793,12 +943,68 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
             glDisableVertexAttribArray(i);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(models.size()));
-        ++drawCalls_;
+        const long long triangles = static_cast<long long>(mesh->indices.size() / 3) * models.size();
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+        stats_.triangles += triangles;
+        stats_.shadowTriangles += triangles;
         first += models.size();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+int RenderSystem::drawLampShadows(const std::vector<ShadowCaster>& casters, const std::vector<PointLightPick>& lamps,
+                                  Mat4* viewProj) {
+    Gpu& g = *gpu_;
+    if (g.lampFailed || lamps.empty() || casters.empty()) return 0;
+    if (!g.lampFbo) {
+        glGenTextures(1, &g.lampTex);
+        glBindTexture(GL_TEXTURE_2D, g.lampTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kLampTile * kLampShadows, kLampTile, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &g.lampFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.lampFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.lampTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::warning("No lamp shadow maps on this device: lamps light without shadows");
+            g.lampFailed = true;
+            return 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.lampFbo);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glPolygonOffset(2.0f, 4.0f);
+    int drawn = 0;
+    std::vector<ShadowCaster> near;
+    for (const PointLightPick& lamp : lamps) {
+        if (drawn == kLampShadows) break;
+        viewProj[drawn] = lampShadowViewProj(lamp.position, lamp.light->range);
+        // Only what the lamp can reach casts into its map.
+        near.clear();
+        for (const ShadowCaster& c : casters)
+            if (glm::distance(Vec3((*c.model)[3]), lamp.position) < lamp.light->range + c.radius) near.push_back(c);
+        glViewport(drawn * kLampTile, 0, kLampTile, kLampTile);
+        glScissor(drawn * kLampTile, 0, kLampTile, kLampTile);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (!near.empty()) drawDepth(near, viewProj[drawn]);
+        else ++stats_.shadowPasses;
+        ++drawn;
+    }
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return true;
+    return drawn;
 }
 
 void RenderSystem::drawInterface(int width, int height) {
@@ -825,7 +1031,8 @@ void RenderSystem::drawInterface(int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.verts.size() * sizeof(UiVertex)),
                      g.verts.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.verts.size()));
-        ++drawCalls_;
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(g.verts.size() / 3);
         g.verts.clear();
     };
     auto setClip = [&](Vec4 clip) {
@@ -875,6 +1082,12 @@ void RenderSystem::drawInterface(int width, int height) {
             if (img->type == ui::ImageType::Filled)
                 fill = {float(img->fillMethod), img->shownFill(), float(img->fillOrigin),
                         img->fillClockwise ? 1.0f : 0.0f};
+        } else if (auto* skin = gr->as<ui::ButtonSkin>()) {
+            if (!skin->sprite) continue;
+            tex = skin->sprite->texture().get();
+            uv = skin->sprite->uvRect();
+            r = {r.x - skin->margin.x, r.y - skin->margin.y, r.width + 2 * skin->margin.x,
+                 r.height + 2 * skin->margin.y};
         } else if (auto* text = gr->as<ui::Text>()) {
             if (text->text.empty() || text->lines().empty()) continue;
             const float scale = item.canvas->scaleFactor();

@@ -35,8 +35,18 @@ class RenderSystem : public System {
     // Hands the next drawn frame (RGBA rows from the top) to `fn`, before it is shown.
     using Capture = std::function<void(const std::vector<uint8_t>& rgba, int width, int height)>;
     void captureNextFrame(Capture fn) { capture_ = std::move(fn); }
+    // What the last drawn frame cost the graphics device: draw calls and triangles in all (sky, world,
+    // interface and shadow maps), and the depth passes the shadows took with their share of both.
+    struct FrameStats {
+        int drawCalls = 0;
+        long long triangles = 0;
+        int shadowPasses = 0;
+        int shadowDrawCalls = 0;
+        long long shadowTriangles = 0;
+    };
+    const FrameStats& frameStats() const { return stats_; }
     // Draw calls of the last frame (world and interface).
-    int drawCalls() const { return drawCalls_; }
+    int drawCalls() const { return stats_.drawCalls; }
     // What became of the command line's --screenshot: written, or why not (empty while pending).
     bool screenshotWritten() const { return screenshotWritten_; }
     const std::string& screenshotProblem() const { return screenshotProblem_; }
@@ -51,16 +61,28 @@ class RenderSystem : public System {
     struct ShadowCaster {
         const Mesh* mesh;
         const Mat4* model;
+        float radius; // of a sphere round the object's origin that holds it
     };
     bool drawShadowMap(const std::vector<ShadowCaster>& casters, const Camera& cam, const Vec3& lightDir,
                        Mat4& lightViewProj);
-    void setPointLights(const std::vector<PointLightPick>& lights, const Vec3& eye);
+    // Draws the casters' depth into the bound target, one instanced draw per mesh.
+    void drawDepth(const std::vector<ShadowCaster>& casters, const Mat4& viewProj);
+    // Renders each lamp's map (as many as there are tiles), the casters within its reach looking down
+    // from it; `viewProj` receives each map's matrix. The number of maps drawn.
+    int drawLampShadows(const std::vector<ShadowCaster>& casters, const std::vector<PointLightPick>& lamps,
+                        Mat4* viewProj);
+    // The shader's point lights for a camera at `eye`; the lights in `shadowed` cast into the lamp map
+    // of their index there.
+    // Binds the baked corner darkening of the shown level (uploaded when it was baked anew).
+    void setOcclusion();
+    void setPointLights(const std::vector<PointLightPick>& lights, const Vec3& eye,
+                        const std::vector<const Light*>& shadowed);
     void drawInterface(int width, int height);
 
     Runtime& rt_;
     std::unique_ptr<Gpu> gpu_;
     bool deviceFailed_ = false;
-    int drawCalls_ = 0;
+    FrameStats stats_;
     Capture capture_;
     bool screenshotWritten_ = false;
     std::string screenshotProblem_;

@@ -76,6 +76,14 @@ class RectMask2D : public Component {
     static void reflect(Reflect<RectMask2D>&) {}
 };
 
+// Fades everything beneath its object together: each graphic's opacity is multiplied by `alpha` (and
+// by that of any group above). Only the look changes: what is shown and what takes taps stays.
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;
+    static void reflect(Reflect<CanvasGroup>& r) { r.field("alpha", &CanvasGroup::alpha); }
+};
+
 // Builds a full-screen overlay canvas in code: a root object on the interface layer (5) with a
 // canvas, a scaler that scales with the screen size from `referenceResolution`, and a raycaster.
 GameObject* createCanvas(std::string name, Vec2 referenceResolution, GameObject* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonSkin.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +45,9 @@ GSA_COMPONENT_NAMED(engine::ui::Canvas, "Canvas");
 GSA_COMPONENT_NAMED(engine::ui::CanvasScaler, "CanvasScaler");
 GSA_COMPONENT_NAMED(engine::ui::GraphicRaycaster, "GraphicRaycaster");
 GSA_COMPONENT_NAMED(engine::ui::RectMask2D, "RectMask2D");
+GSA_COMPONENT_NAMED(engine::ui::CanvasGroup, "CanvasGroup");
 GSA_COMPONENT_NAMED(engine::ui::Image, "Image");
+GSA_COMPONENT_NAMED(engine::ui::ButtonSkin, "ButtonSkin");
 GSA_COMPONENT_NAMED(engine::ui::Text, "Text");
 GSA_COMPONENT_NAMED(engine::ui::Slider, "Slider");
 GSA_COMPONENT_NAMED(engine::ui::Button, "Button");

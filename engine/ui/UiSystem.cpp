@@ -163,6 +163,7 @@ void UiSystem::layout() {
     watchedRects_.clear();
     watchedControls_.clear();
     watchedTexts_.clear();
+    watchedGroups_.clear();
     for (auto& e : top)
         layoutCanvas(*e.canvas, items_);
     watchLaidOut();
@@ -205,6 +206,8 @@ bool UiSystem::stillCurrent() {
                          w.slider->fillRect.get() != w.fill || w.slider->handleRect.get() != w.handle))
             return false;
     }
+    for (const GroupWatch& w : watchedGroups_)
+        if (w.group->alpha != w.alpha) return false;
     for (const TextWatch& w : watchedTexts_)
         w.text->layoutFor(w.rect->size(), w.canvas->scale_);
     return true;
@@ -232,10 +235,10 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     t.setLocalScale({s / parentScale.x, s / parentScale.y, 1});
     rt.worldMatrix = t.localToWorldMatrix();
     auto* ray = o.getComponent<GraphicRaycaster>();
-    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), out);
+    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), 1.0f, out);
 }
 
-void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
                      std::vector<Item>& out) {
     // One pass over the components finds everything layout needs of this object.
     Button* button = nullptr;
@@ -260,14 +263,18 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
             if (!slider) slider = s;
         } else if (auto* m = comp->as<RectMask2D>()) {
             mask = mask || m->enabled();
+        } else if (auto* group = comp->as<CanvasGroup>()) {
+            watchedGroups_.push_back({group, group->alpha});
+            if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         }
     }
     // A control tints the graphics on its own object by its state.
-    const Color tint = tintOf(button, slider, o);
+    Color tint = tintOf(button, slider, o);
     if (button || slider)
         watchedControls_.push_back({&o, button, slider, tint, slider ? slider->normalizedValue() : 0.0f,
                                     slider && slider->interactable, slider ? slider->fillRect.get() : nullptr,
                                     slider ? slider->handleRect.get() : nullptr});
+    tint.a *= alpha; // and a canvas group above fades them
     for (size_t i = firstItem; i < out.size(); ++i)
         out[i].tint = tint;
     if (mask) {
@@ -290,7 +297,7 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         crt.layoutIn(parentRect);
         if (crt.coverScreen) coverTheScreen(rt, crt);
         crt.worldMatrix = rt.worldMatrix * localMatrix(ch.transform());
-        visit(ch, crt, canvas, clip, raycast, out);
+        visit(ch, crt, canvas, clip, raycast, alpha, out);
     }
 }
 
@@ -446,6 +453,7 @@ void UiSystem::sceneUnloading(Scene&) {
     watchedRects_.clear();
     watchedControls_.clear();
     watchedTexts_.clear();
+    watchedGroups_.clear();
     laidOut_ = false;
 }
 

@@ -83,7 +83,7 @@ class UiSystem : public System {
     void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
     // Grows a screen cover (RectTransform::coverScreen) over the whole screen.
     static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
-    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast,
+    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
                std::vector<Item>& out);
     void releasePointer(int id);
     // True when nothing the last layout read has changed; texts are wrapped again meanwhile.
@@ -122,7 +122,12 @@ class UiSystem : public System {
     std::vector<CanvasWatch> watchedCanvases_;
     std::vector<RectWatch> watchedRects_;
     std::vector<ControlWatch> watchedControls_;
+    struct GroupWatch {
+        CanvasGroup* group;
+        float alpha;
+    };
     std::vector<TextWatch> watchedTexts_;
+    std::vector<GroupWatch> watchedGroups_;
     bool laidOut_ = false;
     uint64_t layouts_ = 0;
 

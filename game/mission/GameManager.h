@@ -111,6 +111,8 @@ class GameManager : public engine::Component {
     // The framework player and weapon switcher under `player`.
     shooter::FpsPlayer* fpsPlayer() const;
     shooter::WeaponSwitcher* weaponSwitcher() const;
+    // The catalogue's record of the mission being played (an empty record when there is none).
+    const LevelDataType::LevelInformation& MissionRecord() const;
 
     // "NN %" for a loader progress: p = progress / 0.9 clamped to [0, 1], i = p * 100 truncated,
     // shown as i - 1 (0 at i = 0), so the display never passes 99.
@@ -156,7 +158,6 @@ class GameManager : public engine::Component {
     void Pause();
     void ShowLoading(const std::string& sceneName);
 
-    const LevelDataType::LevelInformation& MissionRecord() const;
     int mission_ = 1;
     bool ended_ = false;
     std::shared_ptr<engine::AsyncOperation> loading_;

@@ -2,12 +2,17 @@
 
 #include "game/mission/GameManager.h"
 
+#include "game/data/LevelInformation.h"
+
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "packages/shooter/DeathFade.h"
 #include "packages/shooter/Weapon.h"
 #include "packages/shooter/WeaponSwitcher.h"
 #include "packages/touch/FireButton.h"
 #include "packages/touch/TouchButton.h"
+#include "packages/touch/TouchSystem.h"
 
 GSA_COMPONENT(MissionControls);
 
@@ -21,8 +26,10 @@ void MissionControls::reflect(engine::Reflect<MissionControls>& r) {
         .field("jumpButton", &MissionControls::jumpButton)
         .field("crouchButton", &MissionControls::crouchButton)
         .field("grenadeButton", &MissionControls::grenadeButton)
+        .field("deathFade", &MissionControls::deathFade)
         .field("fireLabel", &MissionControls::fireLabel)
         .field("unarmedHint", &MissionControls::unarmedHint)
+        .field("grenadesHint", &MissionControls::grenadesHint)
         .action("Refresh", &MissionControls::Refresh);
 }
 
@@ -42,7 +49,8 @@ void MissionControls::Refresh() {
 
     if (fireButton) {
         fireButton->dimmed = !armed;
-        fireButton->label = armed ? fireLabel : unarmedHint;
+        const bool grenadesOnly = gm && gm->MissionRecord().grenadeMode;
+        fireButton->label = armed ? fireLabel : grenadesOnly ? grenadesHint : unarmedHint;
     }
     if (reloadButton && reloadButton->interactable != armed) {
         reloadButton->interactable = armed; // greys the button's own picture
@@ -56,4 +64,14 @@ void MissionControls::Refresh() {
     show(crouchButton.get(), walking);
     if (grenadeButton && gm && gm->grenade)
         if (auto* g = gm->grenade->getComponent<shooter::Weapon>()) grenadeButton->dimmed = g->ammo <= 0;
+
+    const float shown = deathFade ? 1 - deathFade->progress() : 1;
+    if (auto* group = gameObject().getComponent<engine::ui::CanvasGroup>(); group && group->alpha != shown)
+        group->alpha = shown;
+    if (auto* touches = touch::TouchSystem::current(); touches && touches->opacity() != shown)
+        touches->setOpacity(shown);
+}
+
+void MissionControls::onDestroy() {
+    if (auto* touches = touch::TouchSystem::current()) touches->setOpacity(1);
 }

@@ -9,9 +9,14 @@
 #include "engine/device/Device.h"
 #include "engine/files/Files.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/image/Sprite.h"
+#include "engine/scene/Assets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonSkin.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <filesystem>
 
 GSA_COMPONENT(CrossPromotion);
 
@@ -39,6 +44,9 @@ engine::GameObject* element(const char* name, engine::GameObject* parent, engine
     rt.sizeDelta = size;
     return o;
 }
+
+// The menus' button picture, square.
+constexpr const char* kCloseButtonPicture = "pictures/button_square.png";
 
 void bind(ui::Button& button, engine::GameObject* target, const char* method) {
     button.onClick.calls.push_back({engine::ObjectRef(target), "CrossPromotion", method, {}});
@@ -87,6 +95,13 @@ void CrossPromotion::buildOverlay() {
         element("Close", fg, portraitClose ? engine::Vec2{250, 512} : engine::Vec2{512, 250}, {50, 50});
     close->addComponent<ui::Image>();
     auto* closeAction = close->addComponent<ui::Button>();
+    // Dressed as the menus' buttons (amber face, dark mark), over its own plain picture element.
+    // Without the picture (a bare data folder) it stays as plain as specified, and says nothing.
+    auto* skin = close->addComponent<ui::ButtonSkin>();
+    if (std::filesystem::is_regular_file(engine::assetPath(kCloseButtonPicture)))
+        skin->sprite = engine::Sprite::fromAsset(kCloseButtonPicture);
+    skin->color = engine::Color{0.96f, 0.62f, 0.12f, 1};
+    skin->margin = {5, 5};
     closeButton = close;
 
     engine::GameObject* x = element("X", close, {0, 0}, {50, 50});

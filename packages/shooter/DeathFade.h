@@ -14,6 +14,9 @@ class DeathFade : public engine::Component {
     float darkest = 0.82f; // the veil's opacity at the end
 
     float opacity() const { return opacity_; }
+    // How far the fade has gone, 0 in play to 1 when fully dark: what else goes with the view (the
+    // HUD, the touch controls) fades by it.
+    float progress() const { return darkest > 0 ? opacity_ / darkest : (since_ >= 0 ? 1.0f : 0.0f); }
 
     static void reflect(engine::Reflect<DeathFade>& r) {
         r.field("delay", &DeathFade::delay)

@@ -109,10 +109,19 @@ std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<T
     return out;
 }
 
-void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
+void TouchOverlay::fade(float opacity) {
+    engine::GameObject* c = pixels_.canvas();
+    if (!c) return;
+    auto* group = c->getComponent<engine::ui::CanvasGroup>();
+    if (!group) group = c->addComponent<engine::ui::CanvasGroup>();
+    group->alpha = opacity;
+}
+
+void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity) {
     if (shapes.empty() && !pixels_.canvas()) return; // nothing shown yet: build nothing
     const std::vector<Element> elements = elementsFor(shapes);
     const int height = engine::Screen::height();
+    fade(opacity);
     if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;
     if (!pixels_.canvas()) shown_.clear();
     std::vector<engine::ui::PixelOverlay::Piece> pieces;
@@ -122,6 +131,7 @@ void TouchOverlay::update(const std::vector<TouchShape>& shapes) {
                           e.color, e.raycast, /*fill*/ -1, e.label, e.fontSize, e.textColor,
                           engine::ui::TextAnchor::MiddleCenter, /*bold*/ true, /*wrap*/ false, /*pivot*/ {0.5f, 0.5f}});
     pixels_.show(pieces, height);
+    fade(opacity);
     shown_ = elements;
     shownHeight_ = height;
     engine::ui::Canvas::forceUpdateCanvases();

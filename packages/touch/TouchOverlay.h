@@ -23,8 +23,8 @@ class TouchOverlay {
     static constexpr int kSortingOrder = 15;
     static constexpr const char* kCanvasName = "TouchOverlay";
 
-    // Shows these shapes (none: the canvas hides).
-    void update(const std::vector<TouchShape>& shapes);
+    // Shows these shapes (none: the canvas hides), all faded to `opacity` (1: as drawn).
+    void update(const std::vector<TouchShape>& shapes, float opacity = 1);
     // The overlay's canvas object, once built.
     engine::GameObject* canvas() const { return pixels_.canvas(); }
     // Whether an object is part of the overlay.
@@ -49,6 +49,7 @@ class TouchOverlay {
     engine::ui::PixelOverlay pixels_{kCanvasName, kSortingOrder};
     std::vector<Element> shown_;
     int shownHeight_ = -1;
+    void fade(float opacity);
 };
 
 } // namespace touch

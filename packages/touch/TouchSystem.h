@@ -33,8 +33,12 @@ class TouchSystem : public engine::System {
     std::vector<TouchShape> shapes() const;
 
     void frameBegin() override;
+    // Fades the drawn controls (1: fully drawn, 0: gone from sight); they keep working.
+    void setOpacity(float opacity) { opacity_ = opacity; }
+    float opacity() const { return opacity_; }
+
     // Brings the drawn overlay up to date with this frame's controls.
-    void afterUpdate() override { overlay_.update(shapes()); }
+    void afterUpdate() override { overlay_.update(shapes(), opacity_); }
 
     const TouchOverlay& overlay() const { return overlay_; }
 
@@ -49,6 +53,7 @@ class TouchSystem : public engine::System {
     std::vector<TouchControl*> controls_;
     std::map<int, TouchControl*> fingers_; // every finger down, with the control it started on (or none)
     bool overlayShown_ = true;
+    float opacity_ = 1;
     TouchOverlay overlay_;
 };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Screenshot gallery: drives the game in a window through the automation driver and writes a PNG of
 every screen (splash, consent, the menu and each of its screens, store, mission list, loading, a
-mission's start, the HUD in a fight and its cues, pause, complete, failed, the full-screen promotion, the
-more-games panel and each advert) into a folder, in landscape or portrait.
+mission's start, the HUD in a fight and its cues, pause, complete, a death, failed, the full-screen
+promotion, the more-games panel and each advert) into a folder, in landscape or portrait.
 
     tools/gallery/gallery.py OUT_DIR [--portrait] [--safe-area L,T,R,B] [--binary build/bin/granite-squad]
 
@@ -210,8 +210,12 @@ def main():
             g.call("GameManager", "ObjectiveContinue")
             g.wait(1.0)
             shot("20-night")
-            g.call("GameManager", "LevelFaild")
-            g.wait(2.5)
+            # The player dies: the view falls and the HUD and touch controls fade with the veil,
+            # then the failed panel opens.
+            g.send(cmd="damage", path="Player/FPS Player", amount=100000)
+            g.wait(0.9)
+            shot("20-dying")
+            g.wait(1.6)
             shot("21-failed")
         finally:
             g.close()

@@ -245,7 +245,9 @@ def hud():
         {"type": "MissionControls", "gameManager": "GameManager", "fireButton": t + "FireButton",
          "reloadButton": "GamePlayUI/ReloadButton", "ammoPanel": "GamePlayUI/Ammo", "joystick": t + "Joystick",
          "aimButton": t + "AimButton", "jumpButton": t + "JumpButton", "crouchButton": t + "CrouchButton",
-         "grenadeButton": t + "GrenadeButton"},
+         "grenadeButton": t + "GrenadeButton", "deathFade": "Player/PlayerFade/Veil"},
+        # Fades the whole HUD with the death veil.
+        {"type": "CanvasGroup"},
         {"type": "ObjectiveHud", "gameManager": "GameManager", "enemyCounter": "GamePlayUI/EnemyCounter",
          "goalPanel": "GamePlayUI/GoalPanel", "goalDistance": "GamePlayUI/GoalPanel/Distance",
          "markerLayer": "GamePlayUI/MarkerLayer", "marker": "GamePlayUI/MarkerLayer/GoalMarker",
@@ -508,7 +510,9 @@ def scene(night):
                                   # Walk-over pickups: messages to what the player touches, and
                                   # auto-fire from a spawned M4 pickup.
                                   {"path": "FPS Player", "type": "PickUpItems", "add": True}]})
-    objects.append({"name": "Levels", "children": [level(n + 1, r, night) for n, r in enumerate(records)]})
+    # The shown level's corners, wall feet and the ground under trucks darken (baked when first drawn).
+    objects.append({"name": "Levels", "components": [{"type": "AmbientOcclusion"}],
+                    "children": [level(n + 1, r, night) for n, r in enumerate(records)]})
     # Plays the mission by itself under --autoplay (and does nothing without it).
     objects.append({"name": "AutoPilot", "components": [{"type": "AutoPilot"}]})
     objects.append(hud())

@@ -666,7 +666,8 @@ class Level:
                                  "material": {"color": "#ffe6a0" if self.night else "#d8d4c8", "unlit": self.night}}]}]
         if self.night:
             kids.append({"name": "Lamp Light", "position": vec(0, 3.9, 0.85), "components": [
-                {"type": "Light", "lightType": 1, "color": [1, 0.84, 0.58], "intensity": 2.2, "range": 16}]})
+                {"type": "Light", "lightType": 1, "color": [1, 0.84, 0.58], "intensity": 2.2, "range": 16,
+                 "shadows": True}]})
         self.geometry.append(self.group(self.name("Lamp"), (x, y, z), float(o.get("yaw", 0)), kids))
 
     def do_dish(self, p, o):

@@ -440,6 +440,7 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"splash", 1280, 720, [](Canvas& c) { landscape(c, theme(3, false), 2024, 3); }},
             {"backdrop", 1024, 1024, backdrop},
             {"button", 256, 96, button},
+            {"button_square", 96, 96, button},
             {"panel", 256, 256, panel},
             {"coin", 64, 64, coin},
             {"lock", 96, 96, lock},

@@ -5,8 +5,8 @@
     python3 tools/strings/collect.py --add    # adds them to assets/strings/en.json as they stand
 
 Visible texts in scene data are labels' "text", touch buttons' "label", the level catalogue's
-"levelDescription", the weapon store's "name" and "weaponDetail", and the mission controls' "fireLabel"
-and "unarmedHint". Numbers in a text stand as "{}"
+"levelDescription", the weapon store's "name" and "weaponDetail", and the mission controls' "fireLabel",
+"unarmedHint" and "grenadesHint". Numbers in a text stand as "{}"
 in its table key ("Ammo 30 / 90" is "Ammo {} / {}"); texts without a letter are not listed. Texts
 that code builds are added to the table by hand (see docs/strings.md).
 """
@@ -23,7 +23,8 @@ TABLE = os.path.join(ROOT, "assets", "strings", "en.json")
 # (component type, field) pairs whose text a player reads.
 VISIBLE = {("Text", "text"), ("TouchButton", "label"), ("TouchFireButton", "label"),
            ("GameData", "levelDescription"), ("WeaponSystem", "name"), ("WeaponSystem", "weaponDetail"),
-           ("MissionControls", "fireLabel"), ("MissionControls", "unarmedHint")}
+           ("MissionControls", "fireLabel"), ("MissionControls", "unarmedHint"),
+           ("MissionControls", "grenadesHint")}
 NUMBER = re.compile(r"\d+(?:\.\d+)?")
 
 

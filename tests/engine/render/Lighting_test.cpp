@@ -49,6 +49,54 @@ TEST_F(PointLights, NearestReachFirstAndOnlyAsManyAsAsked) {
     EXPECT_TRUE(pickPointLights({}, Vec3(0), 8).empty());
 }
 
+TEST_F(PointLights, OnlyTheNearestLampsThatAskForShadowsCastThem) {
+    Light* flash = lamp(6);
+    Light* a = lamp(16);
+    Light* b = lamp(16);
+    Light* c = lamp(16);
+    Light* sun = lamp(16);
+    for (Light* l : {a, b, c, sun})
+        l->shadows = true;
+    sun->lightType = LightType::Directional; // a point map means nothing for it
+    const std::vector<PointLightPick> nearestFirst = {
+        {flash, Vec3(0)}, {sun, Vec3(0)}, {b, Vec3(0)}, {a, Vec3(0)}, {c, Vec3(0)}};
+    EXPECT_EQ(pickShadowLamps(nearestFirst, 2), (std::vector<size_t>{2, 3}));
+    EXPECT_EQ(pickShadowLamps(nearestFirst, 8), (std::vector<size_t>{2, 3, 4}));
+    EXPECT_TRUE(pickShadowLamps(nearestFirst, 0).empty());
+    EXPECT_TRUE(pickShadowLamps({{flash, Vec3(0)}}, 2).empty());
+}
+
+// The lamp's map looks down: the foot of the post is its centre, the ground well out to the side
+// still inside its square, and nothing level with the lamp or above it.
+TEST(Lighting, ALampShadowMapSeesTheGroundBelowIt) {
+    const Vec3 lamp{10, 4, -8};
+    const Mat4 m = lampShadowViewProj(lamp, 16);
+    auto project = [&](Vec3 p) {
+        const Vec4 c = m * Vec4(p, 1);
+        return c.w > 0 ? Vec3(c) / c.w : Vec3(9);
+    };
+    const struct {
+        const char* what;
+        Vec3 at;
+        bool inside;
+    } cases[] = {
+        {"below", {10, 0, -8}, true},
+        {"ground 10 m off to the side", {20, 0, -8}, true},
+        {"ground 10 m along the other axis", {10, 0, 2}, true},
+        {"level with the lamp", {14, 4, -8}, false},
+        {"above it", {10, 6, -8}, false},
+        {"beyond its range below", {10, -20, -8}, false},
+    };
+    for (const auto& k : cases) {
+        const Vec3 p = project(k.at);
+        const bool inside = std::abs(p.x) < 1 && std::abs(p.y) < 1 && p.z > -1 && p.z < 1;
+        EXPECT_EQ(inside, k.inside) << k.what;
+    }
+    EXPECT_NEAR(project({10, 0, -8}).x, 0, 1e-5f);
+    EXPECT_NEAR(project({10, 0, -8}).y, 0, 1e-5f);
+    EXPECT_LT(project({10, 1, -8}).z, project({10, 0, -8}).z) << "nearer the lamp is nearer in depth";
+}
+
 TEST(Lighting, FalloffIsFullAtTheLampAndNothingAtItsRange) {
     const std::pair<float, float> cases[] = {{0, 1}, {5, 0.25f}, {10, 0}, {15, 0}};
     for (auto [d, expected] : cases)

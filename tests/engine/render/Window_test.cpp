@@ -7,6 +7,7 @@
 #include "engine/image/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
@@ -120,6 +121,70 @@ TEST_F(WindowTest, SampleSceneScreenshotShowsTheInterfaceWhereTheLayoutSaysAndTh
     const Vec3 g = weaponCam->worldToScreenPoint(gun->transform().position());
     const Rgb gc = at(*shot, {g.x, g.y});
     EXPECT_TRUE(gc.r < 70 && gc.g < 70 && gc.b < 70) << gc.r << " " << gc.g << " " << gc.b;
+}
+
+// The frame's figures count what the device was asked to draw: one instanced draw per mesh and look,
+// each instance's triangles, and the sun's depth pass with its own draws; nothing unlit casts.
+TEST_F(WindowTest, FrameStatsCountDrawsTrianglesAndShadowPasses) {
+    RuntimeOptions o;
+    o.headless = false;
+    o.width = 640;
+    o.height = 360;
+    Runtime rt(o);
+    ASSERT_NE(Window::current(), nullptr);
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->addComponent<Camera>()->clearFlags = CameraClear::SolidColor;
+    cam->transform().setPosition({0, 8, -20});
+    cam->transform().setLocalEulerAngles({20, 0, 0});
+    auto prop = [](PrimitiveType type, float x, bool unlit) {
+        auto* r = GameObject::create("Prop")->addComponent<MeshRenderer>();
+        r->mesh = Mesh::primitive(type);
+        r->material.unlit = unlit;
+        r->transform().setPosition({x, 0.5f, 0});
+        return r;
+    };
+    for (int i = 0; i < 10; ++i)
+        prop(PrimitiveType::Box, float(i) * 1.5f - 7, false);
+    for (int i = 0; i < 3; ++i)
+        prop(PrimitiveType::Sphere, float(i) * 2 - 2, false);
+    prop(PrimitiveType::Sphere, 6, true); // its own look: a draw of its own, and no shadow
+    const long long box = static_cast<long long>(Mesh::primitive(PrimitiveType::Box)->indices.size() / 3);
+    const long long sphere = static_cast<long long>(Mesh::primitive(PrimitiveType::Sphere)->indices.size() / 3);
+    rt.tick(1.0 / 60);
+    auto* renderer = rt.system<RenderSystem>();
+    const RenderSystem::FrameStats& none = renderer->frameStats();
+    EXPECT_EQ(none.shadowPasses, 0) << "no sun, no shadow";
+    EXPECT_EQ(none.drawCalls, 3);
+    EXPECT_EQ(none.triangles, 10 * box + 4 * sphere);
+
+    GameObject::create("Sun")->addComponent<Light>()->transform().setLocalEulerAngles({50, -30, 0});
+    rt.tick(1.0 / 60);
+    const RenderSystem::FrameStats& s = renderer->frameStats();
+    EXPECT_EQ(s.shadowPasses, 1);
+    EXPECT_EQ(s.shadowDrawCalls, 2);
+    EXPECT_EQ(s.shadowTriangles, 10 * box + 3 * sphere);
+    EXPECT_EQ(s.drawCalls, 3 + 2);
+    EXPECT_EQ(s.triangles, 10 * box + 4 * sphere + s.shadowTriangles);
+
+    // Lamps: one that casts adds a pass over what it reaches (the far box is out of its reach);
+    // one that does not adds none.
+    auto lamp = [](Vec3 at, bool shadows) {
+        auto* l = GameObject::create("Lamp")->addComponent<Light>();
+        l->lightType = LightType::Point;
+        l->range = 8;
+        l->shadows = shadows;
+        l->transform().setPosition(at);
+    };
+    lamp({0, 4, 0}, false);
+    rt.tick(1.0 / 60);
+    EXPECT_EQ(renderer->frameStats().shadowPasses, 1);
+    prop(PrimitiveType::Box, 40, false);
+    lamp({0, 4, 0}, true);
+    rt.tick(1.0 / 60);
+    const RenderSystem::FrameStats& lit = renderer->frameStats();
+    EXPECT_EQ(lit.shadowPasses, 2);
+    EXPECT_EQ(lit.shadowDrawCalls, 4);
+    EXPECT_EQ(lit.shadowTriangles, (11 * box + 3 * sphere) + (10 * box + 3 * sphere));
 }
 
 // Mean brightness (0..255) of the world part of a captured frame, above the interface's bottom row.

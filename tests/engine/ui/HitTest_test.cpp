@@ -215,5 +215,55 @@ TEST(UiHitTest, ButtonRemovingItselfOnClickIsSafe) {
     EXPECT_EQ(UiSystem::get()->raycast({640, 360}), nullptr);
 }
 
+// A canvas group fades what is beneath it, nested groups multiply and a switched-off one fades
+// nothing; the faded controls keep their place and still take taps.
+TEST(UiHitTest, CanvasGroupsFadeTheirSubtreeAndKeepItsControls) {
+    UiFixture f;
+    int clicks = 0;
+    GameObject* c = f.canvas();
+    GameObject* hud = UiFixture::element("Hud", c, {0, 0}, {600, 400}, false);
+    auto* outer = hud->addComponent<CanvasGroup>();
+    GameObject* panel = UiFixture::element("Panel", hud, {0, 0}, {400, 300});
+    panel->getComponent<Image>()->color = {1, 1, 1, 0.8f};
+    auto* inner = panel->addComponent<CanvasGroup>();
+    Button* b = UiFixture::button("Pause", panel, {0, 0}, {100, 100}, &clicks);
+    b->disabledColor = {1, 1, 1, 0.5f};
+    GameObject* outside = UiFixture::element("Outside", c, {-500, 0}, {100, 100});
+    // As a frame draws it: a new alpha alone must bring the layout up to date.
+    auto shownAlpha = [&](GameObject* o) {
+        f.rt->tick(1.0 / 60);
+        for (const auto& item : UiSystem::get()->items())
+            if (&item.graphic->gameObject() == o) return item.graphic->color.a * item.tint.a;
+        return -1.0f;
+    };
+    const struct {
+        const char* what;
+        float outer, inner;
+        bool innerOn, interactable;
+        float panel, button, outside;
+    } cases[] = {
+        {"no fade", 1, 1, true, true, 0.8f, 1, 1},
+        {"outer half", 0.5f, 1, true, true, 0.4f, 0.5f, 1},
+        {"both half", 0.5f, 0.5f, true, true, 0.2f, 0.25f, 1},
+        {"inner switched off", 0.5f, 0.1f, false, true, 0.4f, 0.5f, 1},
+        {"greyed button fades too", 0.5f, 1, true, false, 0.4f, 0.25f, 1},
+        {"out of range is clamped", -2, 3, true, true, 0, 0, 1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        outer->alpha = k.outer;
+        inner->alpha = k.inner;
+        inner->setEnabled(k.innerOn);
+        b->interactable = k.interactable;
+        EXPECT_NEAR(shownAlpha(panel), k.panel, 1e-5f);
+        EXPECT_NEAR(shownAlpha(&b->gameObject()), k.button, 1e-5f);
+        EXPECT_NEAR(shownAlpha(outside), k.outside, 1e-5f);
+    }
+    b->interactable = true;
+    outer->alpha = 0;
+    f.tap({640, 360});
+    EXPECT_EQ(clicks, 1) << "a faded control is still there";
+}
+
 } // namespace
 } // namespace ui_test

@@ -7,7 +7,10 @@
 #include "game/mission/ObjectiveHud.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "packages/shooter/DeathFade.h"
 #include "packages/touch/FireButton.h"
+#include "packages/touch/TouchSystem.h"
 
 using namespace mission_testing;
 
@@ -29,10 +32,13 @@ TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
         const char* name;
         void (*flags)(LevelInformation&);
         bool armed, scope, walking;
+        const char* unarmedLabel;
     } kinds[] = {
-        {"plain", [](LevelInformation&) {}, true, false, true},
-        {"unarmed", [](LevelInformation& r) { r.noWeapons = true; }, false, false, true},
-        {"sniper", [](LevelInformation& r) { r.sniperMode = true; }, true, true, false},
+        {"plain", [](LevelInformation&) {}, true, false, true, ""},
+        {"unarmed", [](LevelInformation& r) { r.noWeapons = true; }, false, false, true, "FIND\nA GUN"},
+        {"sniper", [](LevelInformation& r) { r.sniperMode = true; }, true, true, false, ""},
+        // No gun to find: the hint points at the grenades instead.
+        {"grenades only", [](LevelInformation& r) { r.grenadeMode = true; }, false, false, true, "USE\nGRENADES"},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
@@ -42,7 +48,7 @@ TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
         frames(2);
         EXPECT_TRUE(shown(hud("TouchControls/FireButton"))) << "the set-up shows it; only its look changes";
         EXPECT_EQ(fire().dimmed, !k.armed);
-        EXPECT_EQ(fire().label, k.armed ? "FIRE" : "FIND\nA GUN");
+        EXPECT_EQ(fire().label, k.armed ? "FIRE" : k.unarmedLabel);
         EXPECT_EQ(reloadUsable(), k.armed);
         EXPECT_TRUE(shown(hud("ReloadButton")));
         EXPECT_EQ(shown(hud("Ammo")), k.armed);
@@ -60,6 +66,41 @@ TEST_F(MissionControlsTest, WhatShowsFollowsTheMissionAndTheGunInHand) {
             EXPECT_TRUE(shown(hud("Ammo")));
         }
     }
+}
+
+// The HUD and the touch controls go with the death veil, but nothing specified is hidden, and the
+// next mission draws them fully again (the touch controls outlive the scene).
+TEST_F(MissionControlsTest, TheHudAndTouchControlsFadeWithTheDeathVeil) {
+    records[0] = plainRecord();
+    play("01");
+    frames(2);
+    auto* group = hud("")->getComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    touch::TouchSystem* touches = touch::TouchSystem::current();
+    ASSERT_NE(touches, nullptr);
+    auto* veil = engine::find("Player/PlayerFade/Veil")->getComponent<shooter::DeathFade>();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(touches->opacity(), 1);
+
+    player().applyDamage(100000);
+    frames(1);
+    EXPECT_FLOAT_EQ(group->alpha, 1) << "still drawn while the view starts to fall";
+    seconds(0.8);
+    EXPECT_GT(group->alpha, 0.05f);
+    EXPECT_LT(group->alpha, 0.95f);
+    EXPECT_NEAR(group->alpha, 1 - veil->progress(), 1e-4f);
+    EXPECT_FLOAT_EQ(touches->opacity(), group->alpha);
+    seconds(1.1);
+    EXPECT_NEAR(group->alpha, 0, 1e-4f) << "gone before the end panel";
+    EXPECT_NEAR(touches->opacity(), 0, 1e-4f);
+    for (const char* path : {"", "TouchControls/FireButton", "TouchControls/Joystick", "PauseButton"})
+        EXPECT_TRUE(shown(hud(path))) << path << " stays shown";
+
+    EXPECT_TRUE(rt->sceneManager().load("GamePlay"));
+    frames(2);
+    EXPECT_FLOAT_EQ(touches->opacity(), 1);
+    EXPECT_FLOAT_EQ(hud("")->getComponent<engine::ui::CanvasGroup>()->alpha, 1);
 }
 
 TEST_F(MissionControlsTest, AnEscapeMissionShowsTheDistanceToItsGoal) {

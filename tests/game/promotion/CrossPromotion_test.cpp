@@ -5,7 +5,10 @@
 #include "game/promotion/PrefabsValues.h"
 
 #include "engine/input/Pointer.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonSkin.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -140,6 +143,42 @@ TEST_F(CrossPromotionTest, TheOverlayIsBuiltForTheOrientationAndScaledByTheScree
         EXPECT_TRUE(root->activeSelf());
 
         promotion().CloseAd();
+        frames(1);
+        EXPECT_EQ(overlay(), nullptr);
+    }
+}
+
+// The close button wears the menus' button picture over its own plain picture element and beneath
+// its "X"; the picture takes no taps, and without the picture file the button stays plain, silently.
+TEST_F(CrossPromotionTest, TheCloseButtonIsDressedAsTheMenusButtonsAndStaysAsSpecified) {
+    engine::Screen::setSize(1280, 720);
+    for (bool pictureThere : {false, true}) {
+        SCOPED_TRACE(pictureThere ? "with the picture" : "without it");
+        if (pictureThere) assets.write("assets/pictures/button_square.png", png(24, 24));
+        engine::LogCapture log;
+        promotion().ShowAd();
+        engine::GameObject* close = promotion().closeButton.get();
+        ASSERT_NE(close, nullptr);
+        auto* skin = close->getComponent<ui::ButtonSkin>();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->sprite != nullptr, pictureThere);
+        EXPECT_FALSE(skin->raycastTarget);
+        EXPECT_EQ(close->getComponent<ui::Image>()->sprite, nullptr);
+        EXPECT_EQ(close->getComponent<ui::Image>()->color, engine::Color(1, 1, 1, 1));
+        EXPECT_FALSE(log.contains(engine::LogLevel::Warning, "button_square"));
+        ui::UiSystem::get()->layout();
+        int image = -1, dress = -1, mark = -1, i = 0;
+        for (const auto& item : ui::UiSystem::get()->items()) {
+            if (item.graphic == close->getComponent<ui::Image>()) image = i;
+            if (item.graphic == skin) dress = i;
+            if (item.graphic == promotion().closeText->getComponent<ui::Text>()) mark = i;
+            ++i;
+        }
+        EXPECT_LT(image, dress);
+        EXPECT_LT(dress, mark);
+        // A tap on the button's corner still closes.
+        const ui::Rect r = onScreen(*close);
+        tap({r.x + 3, r.y + 3});
         frames(1);
         EXPECT_EQ(overlay(), nullptr);
     }
