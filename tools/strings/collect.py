@@ -20,11 +20,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 TABLE = os.path.join(ROOT, "assets", "strings", "en.json")
 
-# (component type, field) pairs whose text a player reads.
+# (component type, field) pairs whose text a player reads: fields of the component itself, and
+# fields of the records a component holds (its weapon or level records, which have no type of their
+# own; the store's component has an object reference of the same name as its records' text).
 VISIBLE = {("Text", "text"), ("TouchButton", "label"), ("TouchFireButton", "label"),
-           ("GameData", "levelDescription"), ("WeaponSystem", "name"), ("WeaponSystem", "weaponDetail"),
            ("MissionControls", "fireLabel"), ("MissionControls", "unarmedHint"),
            ("MissionControls", "grenadesHint")}
+VISIBLE_IN_RECORDS = {("GameData", "levelDescription"), ("WeaponSystem", "name"),
+                      ("WeaponSystem", "weaponDetail")}
 NUMBER = re.compile(r"\d+(?:\.\d+)?")
 
 
@@ -42,8 +45,9 @@ def visible_texts():
     def walk(o, ctype, where):
         if isinstance(o, dict):
             t = o.get("type", ctype)
+            pairs = VISIBLE if "type" in o else VISIBLE_IN_RECORDS
             for k, v in o.items():
-                if isinstance(v, str) and (t, k) in VISIBLE and has_letter(v):
+                if isinstance(v, str) and (t, k) in pairs and has_letter(v):
                     found.setdefault(key_of(v), where)
                 walk(v, t, where)
         elif isinstance(o, list):

@@ -22,17 +22,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The (component type, field) pairs of scene data whose text a player reads.
+// The (component type, field) pairs of scene data whose text a player reads: fields of a component
+// itself, and fields of the records a component holds (records have no type of their own; the
+// store's component has an object reference named as its records' text).
 const std::set<std::pair<std::string, std::string>> kVisible = {
-    {"Text", "text"},           {"TouchButton", "label"}, {"TouchFireButton", "label"},
-    {"GameData", "levelDescription"}, {"WeaponSystem", "name"}, {"WeaponSystem", "weaponDetail"},
-    {"MissionControls", "fireLabel"}, {"MissionControls", "unarmedHint"}};
+    {"Text", "text"},
+    {"TouchButton", "label"},
+    {"TouchFireButton", "label"},
+    {"MissionControls", "fireLabel"},
+    {"MissionControls", "unarmedHint"},
+    {"MissionControls", "grenadesHint"}};
+const std::set<std::pair<std::string, std::string>> kVisibleInRecords = {
+    {"GameData", "levelDescription"}, {"WeaponSystem", "name"}, {"WeaponSystem", "weaponDetail"}};
 
 void visibleTexts(const json& j, const std::string& type, std::set<std::string>& out) {
     if (j.is_object()) {
-        const std::string t = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : type;
+        const bool component = j.contains("type") && j["type"].is_string();
+        const std::string t = component ? j["type"].get<std::string>() : type;
+        const auto& pairs = component ? kVisible : kVisibleInRecords;
         for (const auto& [k, v] : j.items()) {
-            if (v.is_string() && kVisible.count({t, k})) out.insert(v.get<std::string>());
+            if (v.is_string() && pairs.count({t, k})) out.insert(v.get<std::string>());
             visibleTexts(v, t, out);
         }
     } else if (j.is_array()) {
