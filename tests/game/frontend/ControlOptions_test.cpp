@@ -94,11 +94,7 @@ TEST_F(ControlOptionsTest, SoundCuesAreChosenKeptAndShowInAMission) {
         SCOPED_TRACE(on ? "on" : "off");
         start(); // a restart on the same saved state
         if (!on) setPref("SoundCues", 0);
-        setPref("LevelToPlay", "03");
-        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
-        step(1);
-        press("MissionPanels/ObjectivePanel/Card/ContinueButton");
-        step(2);
+        playMission(3);
         const shooter::FpsPlayer* player = shooter::shooterSystem().player;
         ASSERT_NE(player, nullptr);
         const engine::Vec3 behind = player->transform().position() - player->aimDirection() * 20.0f;

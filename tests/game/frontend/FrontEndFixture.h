@@ -6,6 +6,7 @@
 #include "engine/automation/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "game/data/StaticKey.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -90,6 +91,17 @@ class FrontEndTest : public ::testing::Test {
         stepSeconds(2.05);
         step(2);
         ASSERT_EQ(scene(), "Menu");
+    }
+
+    // Mission `mission` of the day set under way: loaded, its objective read for `reading` seconds
+    // and closed.
+    void playMission(int mission, double reading = 0) {
+        setPref("LevelToPlay", FormatTwoDigits(mission));
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        step(1);
+        if (reading > 0) stepSeconds(reading);
+        press("MissionPanels/ObjectivePanel/Card/ContinueButton");
+        step(2);
     }
 
     testing_support::TempDir data;

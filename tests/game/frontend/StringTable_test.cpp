@@ -124,11 +124,7 @@ TEST_F(StringTableTest, TextsShownInPlayAreAllInTheEnglishTable) {
     // under way with every sound cue the mission can show, and the pause panel.
     for (int mission : {3, 8, 7}) {
         SCOPED_TRACE(mission);
-        setPref("LevelToPlay", FormatTwoDigits(mission));
-        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
-        stepSeconds(4);
-        press("MissionPanels/ObjectivePanel/Card/ContinueButton");
-        step(2);
+        playMission(mission, 4); // the objective typed out
         const shooter::FpsPlayer* player = shooter::shooterSystem().player;
         ASSERT_NE(player, nullptr);
         const engine::Vec3 at = player->transform().position(), back = -player->aimDirection();
