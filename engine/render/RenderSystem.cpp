@@ -398,6 +398,31 @@ void bindMesh(Mesh& m) {
     glBindVertexArray(m.deviceVao);
 }
 
+// A depth texture to render a shadow map into and the framebuffer that holds it; false when the
+// device cannot draw into it.
+bool makeDepthTarget(int width, int height, GLuint& tex, GLuint& fbo) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Compared as it is sampled, with the four nearest texels blended: soft edges for little cost.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 struct UiVertex {
     float x, y, u, v, r, g, b, a, lx, ly, fm, fa, fo, fc;
 };
@@ -816,31 +841,10 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
                                  Mat4& lightViewProj) {
     Gpu& g = *gpu_;
     if (g.shadowFailed || casters.empty()) return false;
-    if (!g.shadowFbo) {
-        glGenTextures(1, &g.shadowTex);
-        glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        // Compared as it is sampled, with the four nearest texels blended: soft edges for little cost.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &g.shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            Log::warning("No shadow map on this device: the world is drawn without shadows");
-            g.shadowFailed = true;
-            return false;
-        }
+    if (!g.shadowFbo && !makeDepthTarget(kShadowSize, kShadowSize, g.shadowTex, g.shadowFbo)) {
+        Log::warning("No shadow map on this device: the world is drawn without shadows");
+        g.shadowFailed = true;
+        return false;
     }
     // The square of ground it covers lies ahead of the camera, where the player looks.
     const Vec3 eye = cam.transform().position();
@@ -957,30 +961,10 @@ int RenderSystem::drawLampShadows(const std::vector<ShadowCaster>& casters, cons
                                   Mat4* viewProj) {
     Gpu& g = *gpu_;
     if (g.lampFailed || lamps.empty() || casters.empty()) return 0;
-    if (!g.lampFbo) {
-        glGenTextures(1, &g.lampTex);
-        glBindTexture(GL_TEXTURE_2D, g.lampTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kLampTile * kLampShadows, kLampTile, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &g.lampFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.lampFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.lampTex, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
-            Log::warning("No lamp shadow maps on this device: lamps light without shadows");
-            g.lampFailed = true;
-            return 0;
-        }
+    if (!g.lampFbo && !makeDepthTarget(kLampTile * kLampShadows, kLampTile, g.lampTex, g.lampFbo)) {
+        Log::warning("No lamp shadow maps on this device: lamps light without shadows");
+        g.lampFailed = true;
+        return 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, g.lampFbo);
     glDepthMask(GL_TRUE);

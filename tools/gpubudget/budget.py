@@ -12,7 +12,6 @@ every device. Exits 1 when a frame is over the budget. Needs a display (starts X
 none, as scripts/screens does).
 """
 import argparse
-import json
 import os
 import random
 import subprocess
@@ -22,35 +21,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "gallery"))
+from gallery import Game  # noqa: E402  (the same driven game in a window)
 
 # A mid-range phone at 60 frames a second: what one frame may ask of it.
 BUDGET = {"drawCalls": 100, "triangles": 60000, "shadowPasses": 3}
-
-
-class Game:
-    def __init__(self, binary, data, portrait):
-        cmd = [binary, "--drive", "--window", "--seed", "1", "--data-dir", data, "--audio", "off"]
-        if portrait:
-            cmd.append("--portrait")
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def send(self, **cmd):
-        self.proc.stdin.write(json.dumps(cmd) + "\n")
-        self.proc.stdin.flush()
-        line = self.proc.stdout.readline()
-        if not line:
-            raise RuntimeError("the game ended")
-        answer = json.loads(line)
-        if not answer.get("ok"):
-            raise RuntimeError(f"{cmd}: {answer.get('error')}")
-        return answer
-
-    def close(self):
-        try:
-            self.send(cmd="quit")
-        except Exception:
-            pass
-        self.proc.wait(timeout=20)
 
 
 def measure(game, scene, mission):
@@ -88,6 +63,7 @@ def main():
         time.sleep(1)
         os.environ.update(DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1")
     over = []
+    game = None
     try:
         with tempfile.TemporaryDirectory() as data:
             game = Game(args.binary, data, args.portrait)
@@ -109,7 +85,9 @@ def main():
             xvfb.kill()
     for o in over:
         print("over budget:", o)
-    return 1 if over else 0
+    for p in game.problems if game else []:
+        print("problem:", p, file=sys.stderr)
+    return 1 if over or not game or game.problems else 0
 
 
 if __name__ == "__main__":
