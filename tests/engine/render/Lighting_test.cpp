@@ -128,16 +128,29 @@ TEST(Lighting, GroundShadowIsDarkestInTheMiddleAndFadesToNothing) {
 
 TEST(PngFiles, WrittenPixelsDecodeAgainAndBadSizesAreRefused) {
     testing_support::TempDir dir;
-    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
-    const std::string file = dir.str() + "/t.png";
-    ASSERT_TRUE(writePng(file, 2, 2, px));
-    const FileRead bytes = Files::readAll(file);
-    ASSERT_TRUE(bytes.ok()) << bytes.error;
-    Texture t(1, 1);
-    ASSERT_TRUE(t.loadImage(std::vector<uint8_t>(bytes.data.begin(), bytes.data.end())));
-    EXPECT_EQ(t.width(), 2);
-    EXPECT_EQ(t.pixel(1, 0), 0x00ff00ffu);
-    EXPECT_EQ(t.pixel(1, 1), 0x0a141effu);
+    // An opaque picture is stored without alpha (PNG colour type 2), one with a see-through pixel
+    // keeps it (type 6); both decode to the pixels written.
+    const struct {
+        const char* name;
+        uint8_t lastAlpha;
+        uint8_t colourType;
+    } cases[] = {{"opaque", 255, 2}, {"see-through", 128, 6}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, k.lastAlpha};
+        const std::string file = dir.str() + "/" + k.name + ".png";
+        ASSERT_TRUE(writePng(file, 2, 2, px));
+        const FileRead bytes = Files::readAll(file);
+        ASSERT_TRUE(bytes.ok()) << bytes.error;
+        ASSERT_GT(bytes.data.size(), 25u);
+        EXPECT_EQ(static_cast<uint8_t>(bytes.data[25]), k.colourType); // the header's colour type
+        Texture t(1, 1);
+        ASSERT_TRUE(t.loadImage(std::vector<uint8_t>(bytes.data.begin(), bytes.data.end())));
+        EXPECT_EQ(t.width(), 2);
+        EXPECT_EQ(t.pixel(1, 0), 0x00ff00ffu);
+        EXPECT_EQ(t.pixel(1, 1), 0x0a141e00u | k.lastAlpha);
+    }
+    std::vector<uint8_t> px(16, 255);
     EXPECT_FALSE(writePng(dir.str() + "/bad.png", 3, 2, px));
     EXPECT_FALSE(writePng(dir.str() + "/no/such/folder/x.png", 2, 2, px));
 }
