@@ -19,17 +19,23 @@ AdRect bannerRect(int w, int h, BannerSize size, BannerPosition position) {
     return r;
 }
 
-AdRect closeButtonRect(int w, int h) {
+AdRect closeButtonRect(int w, int h, engine::SafeAreaInsets safe) {
     const float side = std::max(32.0f, 0.09f * static_cast<float>(std::min(w, h)));
     const float margin = side * 0.3f;
-    return {static_cast<float>(w) - side - margin, margin, side, side};
+    return {static_cast<float>(w - safe.right) - side - margin, static_cast<float>(safe.top) + margin, side, side};
 }
 
-AdRect skipButtonRect(int w, int h) {
+AdRect skipButtonRect(int w, int h, engine::SafeAreaInsets safe) {
     const float bh = std::max(32.0f, 0.09f * static_cast<float>(std::min(w, h)));
     const float bw = bh * 3;
     const float margin = bh * 0.4f;
-    return {static_cast<float>(w) - bw - margin, static_cast<float>(h) - bh - margin, bw, bh};
+    return {static_cast<float>(w - safe.right) - bw - margin, static_cast<float>(h - safe.bottom) - bh - margin, bw,
+            bh};
+}
+
+AdRect countdownRect(int w, int h, engine::SafeAreaInsets safe) {
+    const AdRect close = closeButtonRect(w, h, safe);
+    return {static_cast<float>(safe.left) + close.h * 0.3f, close.y, close.w * 4, close.h};
 }
 
 } // namespace mediation

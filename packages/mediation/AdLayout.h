@@ -1,8 +1,10 @@
 #pragma once
 // Where the adverts sit on a screen of a given size in pixels (top-left origin): the banner strip,
 // and the buttons of a full-screen advert. Taps are tested against these and the overlay is drawn
-// from them.
+// from them. A full-screen advert's picture covers the whole screen, but its buttons and countdown
+// keep inside the safe area, clear of a notch or rounded corners.
 #include "engine/core/Math.h"
+#include "engine/device/Device.h"
 #include "packages/mediation/AdTypes.h"
 
 namespace mediation {
@@ -18,8 +20,10 @@ struct AdRect {
 // above 720 pixels high. Standard: 320 x 50, centred.
 AdRect bannerRect(int screenW, int screenH, BannerSize size, BannerPosition position);
 // Close button of a full-screen advert: a square in the top-right corner.
-AdRect closeButtonRect(int screenW, int screenH);
+AdRect closeButtonRect(int screenW, int screenH, engine::SafeAreaInsets safe = {});
 // Skip button of a rewarded video: bottom right.
-AdRect skipButtonRect(int screenW, int screenH);
+AdRect skipButtonRect(int screenW, int screenH, engine::SafeAreaInsets safe = {});
+// A rewarded video's "Reward in N" countdown: top left, level with the close button.
+AdRect countdownRect(int screenW, int screenH, engine::SafeAreaInsets safe = {});
 
 } // namespace mediation

@@ -24,6 +24,7 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
     const auto& ad = m.shownAd();
     if (!ad) return out;
     const AdRect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    const engine::SafeAreaInsets safe = engine::Device::safeAreaInsets();
     if (ad->format == AdFormat::Interstitial) {
         out.push_back({Kind::FullScreen, screen, titled("Interstitial", ad->network)});
     } else {
@@ -35,14 +36,12 @@ std::vector<AdDrawItem> adOverlay(const Mediation& m, int w, int h) {
                        ad->length > 0 ? static_cast<float>(std::min(1.0, ad->elapsed / ad->length)) : 1.0f});
         if (ad->rewarded && !ad->watchedToEnd()) {
             const int left = static_cast<int>(std::ceil(ad->remaining()));
-            const AdRect close = closeButtonRect(w, h);
-            out.push_back({Kind::Countdown,
-                           {close.h * 0.3f, close.y, close.w * 4, close.h},
+            out.push_back({Kind::Countdown, countdownRect(w, h, safe),
                            engine::strings::shown("Reward in " + std::to_string(left))});
         }
     }
-    if (m.canSkip()) out.push_back({Kind::SkipButton, skipButtonRect(w, h), engine::strings::shown("Skip")});
-    if (m.canClose()) out.push_back({Kind::CloseButton, closeButtonRect(w, h), engine::strings::shown("X")});
+    if (m.canSkip()) out.push_back({Kind::SkipButton, skipButtonRect(w, h, safe), engine::strings::shown("Skip")});
+    if (m.canClose()) out.push_back({Kind::CloseButton, closeButtonRect(w, h, safe), engine::strings::shown("X")});
     return out;
 }
 

@@ -207,9 +207,10 @@ void Mediation::frameBegin() {
     for (const auto& e : events) {
         if (!shown_ || e.phase != engine::PointerEvent::Phase::Down) continue;
         const int w = engine::Screen::width(), h = engine::Screen::height();
-        if (canClose() && closeButtonRect(w, h).contains(e.position))
+        const engine::SafeAreaInsets safe = engine::Device::safeAreaInsets();
+        if (canClose() && closeButtonRect(w, h, safe).contains(e.position))
             finish(AdOutcome::Close);
-        else if (canSkip() && skipButtonRect(w, h).contains(e.position))
+        else if (canSkip() && skipButtonRect(w, h, safe).contains(e.position))
             finish(AdOutcome::Skip);
     }
     events.clear();

@@ -390,6 +390,40 @@ TEST_F(MediationTest, TapsOnTheAdvertsButtonsEndItAndNeverReachTheGame) {
     EXPECT_EQ(witness->seen, 1);
 }
 
+TEST_F(MediationTest, AFullScreenAdvertsButtonsKeepClearOfTheNotch) {
+    ads().initialize();
+    ads().settings().videoSeconds = 0.5f;
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    using Kind = AdDrawItem::Kind;
+    const engine::SafeAreaInsets notches[] = {{90, 0, 0, 30}, {0, 0, 90, 30}, {0, 90, 0, 30}};
+    for (const auto& safe : notches) {
+        SCOPED_TRACE(::testing::Message() << safe.left << "," << safe.top << "," << safe.right << "," << safe.bottom);
+        engine::Device::setSafeAreaInsets(safe);
+        const AdRect inside{static_cast<float>(safe.left), static_cast<float>(safe.top),
+                            static_cast<float>(w - safe.left - safe.right), static_cast<float>(h - safe.top - safe.bottom)};
+        auto within = [&](const AdRect& r) {
+            return r.x >= inside.x && r.y >= inside.y && r.x + r.w <= inside.x + inside.w &&
+                   r.y + r.h <= inside.y + inside.h;
+        };
+        Calls c;
+        showRewarded(c);
+        frames(1);
+        for (const auto& item : adOverlay(ads(), w, h)) {
+            if (item.kind == Kind::Countdown || item.kind == Kind::SkipButton) {
+                EXPECT_TRUE(within(item.rect)) << static_cast<int>(item.kind);
+            }
+        }
+        frames(40);
+        const AdRect close = closeButtonRect(w, h, safe);
+        EXPECT_TRUE(within(close));
+        engine::pushPointerEvent({1, engine::PointerEvent::Phase::Down, {close.x + close.w / 2, close.y + close.h / 2}});
+        frames(2);
+        EXPECT_FALSE(ads().shownAd()) << "the close button takes taps where it is drawn";
+        EXPECT_EQ(c.rewarded, std::vector<bool>{true});
+    }
+    engine::Device::setSafeAreaInsets({});
+}
+
 TEST_F(MediationTest, ShownAdvertsCoverTheGamesButtonsWhereTheyAreDrawn) {
     ads().initialize();
     // A game button across the whole bottom of the screen, under where the banner goes.
