@@ -2,7 +2,7 @@
 // to the background, and playing offline after the first visit.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { drive, messageText, openGame, phone, siteAndBrowser, stepUntil, waitForGame } from './support.mjs';
+import { drive, messageText, openGame, phone, siteAndBrowser, startFirstMission, stepUntil, waitForGame } from './support.mjs';
 
 const shared = siteAndBrowser();
 const settle = () => new Promise((r) => setTimeout(r, 300));
@@ -34,11 +34,7 @@ test('the game follows the screen when the phone turns and keeps clear of the no
 
 test('the page going to the background pauses the mission', async () => {
   const page = await openGame(shared.browser, shared.site, 'drive=1');
-  await drive(page, { cmd: 'prefs.set', key: 'LevelToPlay', type: 'string', value: '01' });
-  await drive(page, { cmd: 'load', scene: 'GamePlay' });
-  await drive(page, { cmd: 'step', frames: 3 });
-  await drive(page, { cmd: 'press', path: 'MissionPanels/ObjectivePanel/Card/ContinueButton' });
-  await drive(page, { cmd: 'step', seconds: 0.5 });
+  await startFirstMission(page);
   assert.equal((await drive(page, { cmd: 'timescale' })).value, 1);
 
   const visibility = (hidden) => page.evaluate((h) => {

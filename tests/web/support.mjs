@@ -121,6 +121,16 @@ export async function drive(page, command, { allowError = false } = {}) {
 
 // Steps the game in slices until `check(answerOfGet)` holds for the object at `objectPath`, or fails
 // after `seconds` of game time.
+// Opens mission 1 of the day set through the driver and closes its objective panel, so the fight
+// runs from the next step.
+export async function startFirstMission(page) {
+  await drive(page, { cmd: 'prefs.set', key: 'LevelToPlay', type: 'string', value: '01' });
+  await drive(page, { cmd: 'load', scene: 'GamePlay' });
+  await drive(page, { cmd: 'step', frames: 3 });
+  await drive(page, { cmd: 'press', path: 'MissionPanels/ObjectivePanel/Card/ContinueButton' });
+  await drive(page, { cmd: 'step', seconds: 0.5 });
+}
+
 export async function stepUntil(page, objectPath, check, { seconds = 20, slice = 0.25 } = {}) {
   for (let t = 0; t <= seconds; t += slice) {
     const got = await drive(page, { cmd: 'get', path: objectPath }, { allowError: true });

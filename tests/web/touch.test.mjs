@@ -2,17 +2,13 @@
 // FIRE, through the browser's own touch events.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { drive, openGame, phone, siteAndBrowser } from './support.mjs';
+import { drive, openGame, phone, siteAndBrowser, startFirstMission } from './support.mjs';
 
 const shared = siteAndBrowser();
 
 test('a finger on the joystick walks while another holds FIRE', async () => {
   const page = await openGame(shared.browser, shared.site, 'drive=1');
-  await drive(page, { cmd: 'prefs.set', key: 'LevelToPlay', type: 'string', value: '01' });
-  await drive(page, { cmd: 'load', scene: 'GamePlay' });
-  await drive(page, { cmd: 'step', frames: 3 });
-  await drive(page, { cmd: 'press', path: 'MissionPanels/ObjectivePanel/Card/ContinueButton' });
-  await drive(page, { cmd: 'step', seconds: 0.5 });
+  await startFirstMission(page);
   // Nobody shoots back meanwhile: the enemies stand still.
   for (const enemy of (await drive(page, { cmd: 'find', component: 'Enemy' })).paths)
     await drive(page, { cmd: 'set', path: enemy, component: 'Enemy', field: 'enabled', value: false });

@@ -44,18 +44,6 @@ def upright(o, pos, size, anchor=(0.5, 0.5)):
     return o
 
 
-def portrait(pos, size, anchor=(0.5, 0.5)):
-    """Where a rectangle goes while the screen is taller than wide (PortraitLayout)."""
-    return {"type": "PortraitLayout", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def upright(o, pos, size, anchor=(0.5, 0.5)):
-    """The object or template copy `o` with a portrait placement as well."""
-    o.setdefault("components", []).append(portrait(pos, size, anchor))
-    return o
-
-
 def stretch(inset=(0, 0)):
     return rect((0, 0), size=(-inset[0], -inset[1]), anchor_max=(1, 1))
 
