@@ -48,6 +48,8 @@ GameObject* GameObject::create(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     Scene* scene = parent ? parent->scene_ : Runtime::current().sceneForNewObjects();
     if (parent) {
+        parent->ensureBuilt(); // a new child comes after the contents
+
         parent->children_.push_back(obj);
         raw->parent_ = parent;
     } else {
@@ -82,6 +84,7 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !building_;
     if (now == activeInHierarchy_) return;
+    if (now) ensureBuilt();
     activeInHierarchy_ = now;
     touch();
     // Handlers may add components or children; walk a snapshot.
@@ -148,12 +151,20 @@ Component* GameObject::addComponent(std::string_view typeName) {
     return addComponent(std::move(c));
 }
 
+void GameObject::buildDeferred() {
+    std::unique_ptr<DeferredContents> contents = std::move(deferred_);
+    if (!contents || destroyed_) return;
+    contents->build(*this);
+    touch();
+}
+
 GameObject* GameObject::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<size_t>(index)].get();
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
+    ensureBuilt();
     for (auto& c : children_)
         if (c->name_ == name && !c->destroyed_) return c.get();
     return nullptr;
@@ -164,7 +175,10 @@ GameObject* GameObject::findPath(std::string_view path) {
     while (cur && !path.empty()) {
         const size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        if (!part.empty() && part != ".") cur = pickSibling({&cur->children_}, part);
+        if (!part.empty() && part != ".") {
+            cur->ensureBuilt();
+            cur = pickSibling({&cur->children_}, part);
+        }
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
@@ -211,6 +225,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();
     std::shared_ptr<GameObject> self = shared_from_this();
+    if (newParent) newParent->ensureBuilt(); // a new child comes after the contents
     if (parent_) parent_->touch();
     auto& from = parent_ ? parent_->children_ : scene_->roots_;
     std::erase(from, self);

@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, a layer, shown/hidden state, a parent with ordered children,
 // a transform and components.
 #include "engine/core/Component.h"
+#include "engine/core/DeferredContents.h"
 #include "engine/core/Transform.h"
 
 #include <any>
@@ -46,9 +47,20 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // Moves this object under a new parent (null: the root of its scene), keeping its world pose.
     void setParent(GameObject* parent, bool keepWorldPose = true);
     GameObject* root();
-    int childCount() const { return static_cast<int>(children_.size()); }
+    // Every way of reading children or components builds a hidden template copy's contents first (see
+    // DeferredContents), so a caller never sees the difference.
+    int childCount() const {
+        ensureBuilt();
+        return static_cast<int>(children_.size());
+    }
     GameObject* child(int index) const;
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const {
+        ensureBuilt();
+        return children_;
+    }
+    // False while this object's contents wait to be built (a hidden template copy never shown or
+    // looked into).
+    bool contentsBuilt() const { return !deferred_; }
     // Direct child by name, hidden children included.
     GameObject* findChild(std::string_view name) const;
     // Descendant by a path of names joined by "/"; "Name[k]" picks among same-named children.
@@ -71,11 +83,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }
 
     template <class T> T* getComponent() const {
+        ensureBuilt();
         for (auto& c : components_)
             if (auto* t = c->template as<T>(); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
+        ensureBuilt();
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = c->template as<T>(); t && !c->destroyed_) out.push_back(t);
@@ -84,14 +98,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     template <class T> T* getComponentInChildren(bool includeHidden = false) const {
         if (!includeHidden && !activeInHierarchy_) return nullptr;
         if (auto* t = getComponent<T>()) return t;
+        ensureBuilt();
         for (auto& ch : children_)
             if (auto* t = ch->getComponentInChildren<T>(includeHidden)) return t;
         return nullptr;
     }
-    // Every component of that type on this object and its descendants, depth first, hidden ones included.
-    template <class T> std::vector<T*> getComponentsInChildren() const {
+    // Every component of that type on this object and its descendants, depth first, hidden ones
+    // included unless `includeHidden` is false (then a hidden object's subtree is skipped whole).
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeHidden = true) const {
         std::vector<T*> out;
-        collectInChildren(out);
+        collectInChildren(out, includeHidden);
         return out;
     }
     template <class T> T* getComponentInParent() const {
@@ -105,7 +121,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Component* addComponent(std::unique_ptr<Component> component);
     // Adds a component by its registered type name; null when the type is unknown.
     Component* addComponent(std::string_view typeName);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const {
+        ensureBuilt();
+        return components_;
+    }
 
     // Calls every handler of that message name on this object and its ancestors; no receiver is silent.
     void sendMessageUpwards(std::string_view message, const MessageArg& arg = {});
@@ -113,12 +132,18 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     void sendMessage(std::string_view message, const MessageArg& arg = {});
 
   private:
-    template <class T> void collectInChildren(std::vector<T*>& out) const {
+    template <class T> void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
+        if (!includeHidden && !activeInHierarchy_) return;
         for (auto* c : getComponents<T>())
             out.push_back(c);
+        ensureBuilt();
         for (auto& ch : children_)
-            ch->collectInChildren(out);
+            ch->collectInChildren(out, includeHidden);
     }
+    void ensureBuilt() const {
+        if (deferred_) const_cast<GameObject*>(this)->buildDeferred();
+    }
+    void buildDeferred();
 
     friend class Scene;
     friend class Runtime;
@@ -154,6 +179,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<DeferredContents> deferred_;
 };
 
 // A reference to a scene object that reads as null from the moment the object is destroyed. Scene

@@ -9,6 +9,7 @@ namespace {
 bool walk(GameObject& o, const std::function<bool(GameObject&)>& fn) {
     if (o.isDestroyed()) return true;
     if (!fn(o)) return false;
+    if (!o.contentsBuilt()) return true; // hidden, and nothing in it made yet
     for (int i = 0; i < o.childCount(); ++i)
         if (!walk(*o.child(i), fn)) return false;
     return true;

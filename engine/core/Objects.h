@@ -14,8 +14,8 @@ namespace engine {
 // surviving objects; null when none.
 GameObject* find(std::string_view name);
 
-// Calls fn for every object of the current scene and the surviving objects, hidden ones included;
-// stops when fn returns false.
+// Calls fn for every object of the current scene and the surviving objects, hidden ones included
+// (but not the contents of a hidden template copy that were never built); stops when fn returns false.
 void forEachObject(const std::function<bool(GameObject&)>& fn);
 
 // The first enabled component of that type on a shown object.

@@ -239,6 +239,7 @@ void Runtime::setApplicationPaused(bool paused) {
 
 namespace {
 void forEachComponentInTree(GameObject& o, Runtime& rt, void (Runtime::*fn)(Component&)) {
+    if (!o.contentsBuilt()) return; // never built: nothing on it or below
     for (auto& c : o.components())
         (rt.*fn)(*c);
     for (auto& ch : o.children())
@@ -262,6 +263,7 @@ void Runtime::queueDestroy(Component& c) {
 
 namespace {
 void destroyTree(GameObject& o, std::vector<Component*>& comps) {
+    if (!o.contentsBuilt()) return; // never built: nothing on it or below
     for (auto& c : o.components())
         comps.push_back(c.get());
     for (int i = 0; i < o.childCount(); ++i)

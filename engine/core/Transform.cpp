@@ -26,6 +26,7 @@ void Transform::changed() {
     ++version_;
     if (stale_) return; // its descendants are stale already
     stale_ = true;
+    if (!owner_.contentsBuilt()) return; // nothing below to mark yet
     for (auto& c : owner_.children())
         c->transform().ancestorChanged();
 }
@@ -34,6 +35,7 @@ void Transform::ancestorChanged() {
     if (stale_) return;
     stale_ = true;
     ++version_;
+    if (!owner_.contentsBuilt()) return;
     for (auto& c : owner_.children())
         c->transform().ancestorChanged();
 }

@@ -166,7 +166,7 @@ const OcclusionMap& AmbientOcclusion::map() {
     if (baked_) return map_;
     // The shown, opaque, lit meshes beneath this object: the level as it stands.
     std::vector<OcclusionSolid> solids;
-    for (MeshRenderer* r : gameObject().getComponentsInChildren<MeshRenderer>()) {
+    for (MeshRenderer* r : gameObject().getComponentsInChildren<MeshRenderer>(false)) {
         if (!r->isActiveAndEnabled() || !r->mesh || r->mesh->positions.empty()) continue;
         if (r->material.unlit || r->material.color.a < 1) continue;
         Vec3 a(1e30f), b(-1e30f);

@@ -71,9 +71,9 @@ std::vector<std::shared_ptr<GameObject>> SceneBuilder::buildScene(const Json& sc
     return roots_;
 }
 
-std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data) {
+std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data, GameObject* into) {
     if (chain_.empty() || chain_.back().file != data.file) chain_.push_back({data.name, data.file});
-    auto root = buildObject(data.root, nullptr, "", depth_ + 1);
+    auto root = buildObject(data.root, nullptr, "", depth_ + 1, into);
     roots_.push_back(root);
     templateRoot_ = root.get();
     return root;
@@ -120,11 +120,137 @@ ObjectKeys readObjectKeys(const Json& j) {
     }
     return keys;
 }
+
+// A template copy that can wait: placed hidden and named, adding nothing of its own that could refer
+// to the file placing it.
+bool canWait(const ObjectKeys& keys) {
+    return keys.templ && keys.templ->is_string() && keys.name && keys.name->is_string() &&
+           !keys.name->get_ref<const std::string&>().empty() && keys.active && keys.active->is_boolean() &&
+           !keys.active->get<bool>() && !keys.components && !keys.children && !keys.overrides;
+}
 } // namespace
 
+// Builds a hidden copy's contents onto its shell, as the load would have built them then. What game
+// code changed on the shell before (its pose, name, tag, layer, shown state) is kept.
+class SceneBuilder::DeferredCopy : public DeferredContents {
+  public:
+    DeferredCopy(std::string file, std::vector<SceneBuilder::TemplateLink> chain, Json instance,
+                 std::string where, int depth)
+        : file_(std::move(file)), chain_(std::move(chain)), instance_(std::move(instance)),
+          where_(std::move(where)), depth_(depth) {}
+
+    void noteShell(const GameObject& shell) { placed_ = Snapshot::of(shell); }
+
+    void build(GameObject& shell) override {
+        const Snapshot before = Snapshot::of(shell);
+        try {
+            SceneBuilder b(file_);
+            b.chain_ = chain_;
+            b.buildObject(instance_, nullptr, where_, depth_, &shell);
+            b.resolve();
+        } catch (const SceneError& e) {
+            Log::error("{}", e.what());
+            discardContents(shell);
+        }
+        shell.setSceneRecursive(shell.scene_);
+        // Keep what was changed since the load; take the file's values for the rest.
+        if (before.name != placed_.name) shell.name_ = before.name;
+        if (before.tag != placed_.tag) shell.tag_ = before.tag;
+        if (before.layer != placed_.layer) shell.layer_ = before.layer;
+        if (before.position != placed_.position || before.rotation != placed_.rotation ||
+            before.scale != placed_.scale) {
+            shell.transform_.setLocalPosition(before.position);
+            shell.transform_.setLocalRotation(before.rotation);
+            shell.transform_.setLocalScale(before.scale);
+        }
+        shell.activeSelf_ = before.activeSelf;
+    }
+
+  private:
+    struct Snapshot {
+        std::string name, tag;
+        int layer = 0;
+        bool activeSelf = false;
+        Vec3 position{0}, scale{1};
+        Quat rotation{1, 0, 0, 0};
+        static Snapshot of(const GameObject& o) {
+            const Transform& t = o.transform();
+            return {o.name(), o.tag(), o.layer(), o.activeSelf(), t.localPosition(), t.localScale(), t.localRotation()};
+        }
+    };
+
+    // A build that failed part-way leaves nothing behind on the shell.
+    static void discardContents(GameObject& shell) {
+        auto bin = GameObject::make("");
+        for (auto& c : shell.components_) {
+            c->owner_ = bin.get();
+            bin->components_.push_back(std::move(c));
+        }
+        shell.components_.clear();
+        for (auto& ch : shell.children_)
+            ch->parent_ = bin.get();
+        bin->children_ = std::move(shell.children_);
+        shell.children_.clear();
+    }
+
+    std::string file_;
+    std::vector<SceneBuilder::TemplateLink> chain_;
+    Json instance_;
+    std::string where_;
+    int depth_;
+    Snapshot placed_;
+};
+
+std::shared_ptr<GameObject> SceneBuilder::deferCopy(const Json& j, const std::string& where, int depth) {
+    const ObjectKeys keys = readObjectKeys(j);
+    if (!canWait(keys)) return nullptr;
+    const std::string& reference = keys.templ->get_ref<const std::string&>();
+    std::error_code ec;
+    // A missing template still fails the load; reading it waits.
+    if (!std::filesystem::is_regular_file(templatePath(reference), ec)) return nullptr;
+    auto shell = GameObject::make(keys.name->get<std::string>());
+    auto contents = std::make_unique<DeferredCopy>(file_, chain_, j, where, depth);
+    DeferredCopy* raw = contents.get();
+    shell->deferred_ = std::move(contents);
+    shell->activeSelf_ = false;
+    try {
+        if (keys.tag) shell->tag_ = keys.tag->get<std::string>();
+        if (keys.layer) shell->layer_ = keys.layer->get<int>();
+        if (keys.position) {
+            Vec3 p;
+            FieldIO<Vec3>::read(*keys.position, p, *this);
+            shell->transform_.setLocalPosition(p);
+        }
+        if (keys.rotation) {
+            Quat q;
+            FieldIO<Quat>::read(*keys.rotation, q, *this);
+            shell->transform_.setLocalRotation(q);
+        }
+        if (keys.scale) {
+            Vec3 sc;
+            FieldIO<Vec3>::read(*keys.scale, sc, *this);
+            shell->transform_.setLocalScale(sc);
+        }
+    } catch (const std::exception&) {
+        return nullptr; // bad values: the full build reports them now
+    }
+    raw->noteShell(*shell);
+    return shell;
+}
+
 std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent,
-                                                      const std::string& where, int depth) {
+                                                      const std::string& where, int depth, GameObject* into) {
     if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
+    if (!into && depth <= kMaxSceneDepth)
+        if (auto shell = deferCopy(j, where, depth)) {
+            if (parent) {
+                parent->children_.push_back(shell);
+                shell->parent_ = parent;
+                shell->transform_.parentChanged();
+                shell->touch();
+            }
+            return shell;
+        }
     const ObjectKeys keys = readObjectKeys(j);
     std::shared_ptr<GameObject> obj;
     if (keys.name && !keys.name->is_string()) fail(where.empty() ? "objects" : where, "name must be a string");
@@ -157,10 +283,12 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         inner.chain_.push_back({reference, t.data()->file});
         inner.depth_ = depth - 1;
         inner.placedCopy_ = true;
-        obj = inner.buildTemplate(*t.data());
+        obj = inner.buildTemplate(*t.data(), into);
         inner.resolve();
         built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
         if (name.empty()) name = t.name();
+    } else if (into) {
+        obj = into->shared_from_this();
     } else {
         obj = GameObject::make(name);
     }

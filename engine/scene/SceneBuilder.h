@@ -9,6 +9,9 @@
 //             active, position, rotation, scale, plus extra "components" and "children", and
 //             "overrides": [{"path": "Head", "type": "BodyPartZone", "multiplier": 2}] to set fields
 //             of the copy's components (path from the copy's root; empty for the root itself)}.
+// A copy placed hidden ("active": false), named, and with none of components, children and overrides
+// is built when it is first shown or looked into (see DeferredContents); its template file must exist
+// at load time, and bad data in it is reported (logged) when it is built.
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 
@@ -39,8 +42,9 @@ class SceneBuilder : public LoadContext {
 
     // Builds the root objects listed in a scene file's "objects" array.
     std::vector<std::shared_ptr<GameObject>> buildScene(const Json& sceneJson);
-    // Builds one copy of a template; references resolve relative to its root.
-    std::shared_ptr<GameObject> buildTemplate(const TemplateData& data);
+    // Builds one copy of a template; references resolve relative to its root. With `into`, that
+    // object becomes the copy's root.
+    std::shared_ptr<GameObject> buildTemplate(const TemplateData& data, GameObject* into = nullptr);
     // Resolves every reference, then lets every component built check its scene data (validate);
     // throws SceneError for a missing target or a complaint.
     void resolve();
@@ -55,9 +59,13 @@ class SceneBuilder : public LoadContext {
     std::string assetPath(std::string_view relative) override;
 
   private:
-    // `depth`: 1 for a root of the scene or of the outermost template copy.
+    class DeferredCopy;
+    // `depth`: 1 for a root of the scene or of the outermost template copy. With `into`, that object
+    // is built on (a hidden copy's shell) instead of a new one.
     std::shared_ptr<GameObject> buildObject(const Json& j, GameObject* parent, const std::string& where,
-                                            int depth);
+                                            int depth, GameObject* into = nullptr);
+    // A hidden copy's shell, to be built on first need; null when `j` must be built now.
+    std::shared_ptr<GameObject> deferCopy(const Json& j, const std::string& where, int depth);
     void readComponent(GameObject& o, const Json& j, const std::string& where);
     void applyOverride(GameObject& root, const Json& j, const std::string& where);
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;

@@ -377,7 +377,8 @@ def stand_in_level(n, record, night):
 def level(n, record, night):
     name = "levels/%s%02d" % ("Night" if night else "Day", n)
     if has_template(name):
-        return {"template": name, "name": "Level%02d" % n}
+        # Placed hidden: the mission set-up shows one, and the others are never built.
+        return {"template": name, "name": "Level%02d" % n, "active": False}
     return stand_in_level(n, record, night)
 
 
