@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CapsuleReach.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -117,6 +118,7 @@ struct PhysicsWorld::Impl {
     std::unordered_set<uint64_t> triggers;              // trigger pairs overlapping after the last step
     std::unordered_map<uint64_t, Contact> contacts;     // solid pairs touching after the last step
     std::unordered_map<uint64_t, Contact> moveContacts; // character sweeps since the last step
+    std::vector<const btDbvtNode*> sweepStack;          // reused by every character sweep
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -440,6 +442,105 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 dir_;
 };
 
+// The core of an upright capsule or a sphere in the world, for the quick reach test; null for other
+// shapes (boxes, tilted capsules), which always go to the narrow phase.
+std::optional<UprightCapsule> uprightCore(const PhysicsBody& b) {
+    const btTransform& xf = b.object->getWorldTransform();
+    const Vec3 at = vec(xf.getOrigin());
+    if (b.shapeType == Collider::Shape::Sphere) return UprightCapsule{at, 0, b.radius};
+    if (b.shapeType == Collider::Shape::Capsule && b.axis == 1 && xf.getBasis() == btMatrix3x3::getIdentity())
+        return UprightCapsule{at, b.halfSegment, b.radius};
+    return std::nullopt;
+}
+
+// A character's capsule swept through the world as btCollisionWorld::convexSweepTest does it: the
+// broadphase leaves its box meets on the way, in the order btDbvtBroadphase::rayTest visits them (the
+// moving set, then the resting one, each tree depth first, second child first), and the same narrow
+// phase for each, so the outcome is the same. It costs less: inner nodes are culled by the box round
+// the whole motion (cheaper than the ray test, and it never culls a node holding a leaf the ray test
+// passes); the walk stops once a hit at the very start is found, after which nothing else could
+// count; and the narrow phase is skipped for upright capsules and spheres that the quick reach test
+// shows it cannot meet (in a crowd, most of the neighbours the broadphase finds). The capsule does not
+// turn, so its box along the way is its upright box.
+struct CharacterSweep {
+    CharacterSweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, SweepCallback& result,
+                   const UprightCapsule& self)
+        : shape_(shape), from_(btQuaternion(0, 0, 0, 1), from), to_(btQuaternion(0, 0, 0, 1), to), result_(result),
+          self_(self), motion_(vec(to - from)) {
+        const btVector3 path = to - from;
+        const btVector3 dir = path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse_[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs_[i] = inverse_[i] < 0;
+        }
+        lambdaMax_ = dir.dot(path);
+        btTransform upright;
+        upright.setIdentity();
+        shape.getAabb(upright, boxMin_, boxMax_);
+        // The box round the whole motion, a little wider than rounding could ever need.
+        const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+        sweptMin_ = from;
+        sweptMin_.setMin(to);
+        sweptMin_ += boxMin_ - slack;
+        sweptMax_ = from;
+        sweptMax_.setMax(to);
+        sweptMax_ += boxMax_ + slack;
+    }
+
+    void run(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
+        for (const btDbvt& tree : broadphase.m_sets)
+            if (!walk(tree.m_root, stack)) return;
+    }
+
+  private:
+    // False once the sweep is settled (a hit at the start).
+    bool walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
+        if (!root) return true;
+        stack.clear();
+        stack.push_back(root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3& lo = node->volume.Mins();
+            const btVector3& hi = node->volume.Maxs();
+            if (node->isinternal()) {
+                if (lo.x() > sweptMax_.x() || lo.y() > sweptMax_.y() || lo.z() > sweptMax_.z() ||
+                    hi.x() < sweptMin_.x() || hi.y() < sweptMin_.y() || hi.z() < sweptMin_.z())
+                    continue;
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+                continue;
+            }
+            // The broadphase's own test for a leaf: the ray through the leaf's box grown by the capsule's.
+            const btVector3 bounds[2] = {lo - boxMax_, hi - boxMin_};
+            btScalar tmin = 1;
+            if (!btRayAabb2(from_.getOrigin(), inverse_, signs_, bounds, tmin, 0, lambdaMax_)) continue;
+            test(*static_cast<btBroadphaseProxy*>(node->data));
+            if (result_.m_closestHitFraction == btScalar(0)) return false;
+        }
+        return true;
+    }
+
+    void test(btBroadphaseProxy& proxy) {
+        auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        if (!result_.needsCollision(o->getBroadphaseHandle())) return;
+        if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer()))
+            if (auto core = uprightCore(*other); core && !mayMeet(self_, motion_, *core)) return;
+        btCollisionWorld::objectQuerySingle(&shape_, from_, to_, o, o->getCollisionShape(), o->getWorldTransform(),
+                                            result_, 0);
+    }
+
+    const btConvexShape& shape_;
+    btTransform from_, to_;
+    SweepCallback& result_;
+    UprightCapsule self_;
+    Vec3 motion_;
+    btVector3 inverse_;
+    unsigned signs_[3];
+    btScalar lambdaMax_;
+    btVector3 boxMin_, boxMax_, sweptMin_, sweptMax_;
+};
+
 void dispatchTrigger(Collider& self, Collider& other, int phase) {
     GameObject& o = self.gameObject();
     if (o.isDestroyed()) return;
@@ -700,7 +801,9 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
         const Vec3 dir = remaining / len;
         const btTransform from(upright, bt(pos)), to(upright, bt(pos + remaining));
         SweepCallback cb(from.getOrigin(), to.getOrigin(), b, dir);
-        m.world.convexSweepTest(static_cast<btConvexShape*>(b->sweepShape.get()), from, to, cb, 0);
+        CharacterSweep(*static_cast<btConvexShape*>(b->sweepShape.get()), from.getOrigin(), to.getOrigin(), cb,
+                       UprightCapsule{pos, b->halfSegment, b->radius})
+            .run(m.broadphase, m.sweepStack);
         if (!cb.hasHit()) {
             pos += remaining;
             break;

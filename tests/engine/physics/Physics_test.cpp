@@ -149,6 +149,47 @@ TEST_F(PhysicsTest, CharacterSlidesAlongWallsAndReportsTheTouchOnce) {
     EXPECT_EQ(wallLog->events, (std::vector<std::string>{"hit Walker"}));
 }
 
+// Characters meet each other as solid capsules: one walking into another stops against him, one
+// walking past him or away from him is not held back, and a head (a sphere on the other) counts too.
+TEST_F(PhysicsTest, CharactersStopAgainstEachOtherAndPassBesideOrAway) {
+    box("Floor", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
+    auto character = [](const std::string& name, const Vec3& at) {
+        GameObject* o = GameObject::create(name);
+        o->transform().setPosition(at);
+        o->addComponent<engine::CharacterController>();
+        GameObject* head = GameObject::create("Head", o);
+        head->transform().setLocalPosition(Vec3(0, 1.9f, 0));
+        head->addComponent<engine::SphereCollider>()->radius = 0.15f;
+        return o;
+    };
+    character("Standing", Vec3(0, 0, 3));
+    struct Case {
+        const char* what;
+        Vec3 start, step;
+        Vec3 expected; // where the walker ends, to a skin's width
+    };
+    const Case cases[] = {
+        {"into him head on", Vec3(0, 0, 0), Vec3(0, 0, 0.1f), Vec3(0, 0, 3 - 0.8f)},
+        {"past him to the side", Vec3(1, 0, 0), Vec3(0, 0, 0.1f), Vec3(1, 0, 6)},
+        {"away from him, starting at his side", Vec3(0, 0, 2.15f), Vec3(0, 0, -0.1f), Vec3(0, 0, 2.15f - 6)},
+    };
+    for (const Case& c : cases) {
+        GameObject* walker = character("Walker", c.start);
+        auto* cc = walker->getComponent<engine::CharacterController>();
+        rt.tick(0.02);
+        for (int i = 0; i < 60; ++i) {
+            cc->move(c.step + Vec3(0, -0.02f, 0));
+            rt.tick(0.02);
+        }
+        const Vec3 p = walker->transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 0.03f) << c.what;
+        EXPECT_NEAR(p.z, c.expected.z, 0.03f) << c.what;
+        EXPECT_NEAR(p.y, 0, 0.05f) << c.what << ": on the floor";
+        engine::destroy(walker);
+        rt.tick(0.02);
+    }
+}
+
 TEST_F(PhysicsTest, RigidBodiesFallBounceAndReportContact) {
     GameObject* floor = box("Floor", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
     auto* floorLog = floor->addComponent<Recorder>();
