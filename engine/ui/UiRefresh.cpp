@@ -10,7 +10,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace engine::ui {
@@ -146,19 +145,22 @@ void UiSystem::rebuild(const At& at, Canvas& canvas, bool raycast) {
     auto fresh = [&](GameObject& ch) { visit(ch, place(ch, rt), canvas, clip, raycast, alpha, out); };
     if (mark & kChildrenChanged) {
         // Children were shown, hidden, added, removed or moved: lay out the newcomers, keep the rest.
-        std::vector<At> kept;
+        const size_t keptFrom = kept_.size();
         for (At k = c; k.node < end; advance(k))
-            if (stillChild(laid_.nodes[k.node], o)) kept.push_back(k);
+            if (stillChild(laid_.nodes[k.node], o)) kept_.push_back(k);
+        const size_t keptTo = kept_.size();
         for (int i = 0; i < o.childCount(); ++i) {
             GameObject& ch = *o.child(i);
             if (!ch.activeInHierarchy()) continue;
-            auto it = std::find_if(kept.begin(), kept.end(),
-                                   [&](const At& k) { return laid_.nodes[k.node].object == &ch; });
-            if (it != kept.end() && !(marks_[it->node] & kDirty))
-                rebuild(*it, canvas, raycast);
+            size_t found = keptFrom;
+            while (found < keptTo && laid_.nodes[kept_[found].node].object != &ch)
+                ++found;
+            if (found < keptTo && !(marks_[kept_[found].node] & kDirty))
+                rebuild(At(kept_[found]), canvas, raycast);
             else
                 fresh(ch);
         }
+        kept_.resize(keptFrom);
     } else {
         for (At k = c; k.node < end; advance(k)) {
             if (marks_[k.node] & kDirty)
@@ -214,10 +216,7 @@ void UiSystem::refresh() {
     }
     if (reshaped) {
         // A canvas moved in the hierarchy may draw in another order now.
-        const std::vector<Canvas*> top = topCanvases();
-        if (top.size() != watchedCanvases_.size()) return layout();
-        for (size_t i = 0; i < top.size(); ++i)
-            if (top[i] != watchedCanvases_[i].canvas) return layout();
+        if (!canvasOrderHolds()) return layout();
         if (!changed) {
             // Only what the layout does not read changed (a script enabled, say): note the new
             // revisions, so the same objects are not looked into again next frame.

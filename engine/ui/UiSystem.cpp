@@ -100,12 +100,16 @@ void Canvas::onDisable() {
 namespace {
 // Where an object stands in the draw order: the scene's objects before the surviving ones, then the
 // sibling indices from the root down (a later sibling draws above an earlier one).
-std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
-    std::vector<int> key;
+void hierarchyOrder(GameObject& o, Runtime& rt, std::vector<int>& key) {
+    key.clear();
     for (GameObject* p = &o; p; p = p->parent())
         key.push_back(p->siblingIndex());
     key.push_back(o.scene() == &rt.persistentScene() ? 1 : 0);
     std::reverse(key.begin(), key.end());
+}
+std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
+    std::vector<int> key;
+    hierarchyOrder(o, rt, key);
     return key;
 }
 
@@ -136,6 +140,24 @@ std::vector<Canvas*> UiSystem::topCanvases() {
     for (auto& e : top)
         out.push_back(e.canvas);
     return out;
+}
+
+bool UiSystem::canvasOrderHolds() {
+    // The same top-level canvases, each still drawn after the one before it (their sorting orders
+    // are known to hold).
+    size_t top = 0;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !insideAnotherCanvas(*c)) ++top;
+    if (top != watchedCanvases_.size()) return false;
+    for (size_t i = 0; i < watchedCanvases_.size(); ++i) {
+        Canvas& c = *watchedCanvases_[i].canvas;
+        if (!c.isActiveAndEnabled() || insideAnotherCanvas(c)) return false;
+        hierarchyOrder(c.gameObject(), rt_, orderNow_);
+        if (i > 0 && c.sortingOrder == watchedCanvases_[i - 1].canvas->sortingOrder && orderNow_ < orderBefore_)
+            return false;
+        std::swap(orderNow_, orderBefore_);
+    }
+    return true;
 }
 
 void UiSystem::Laid::clear() {

@@ -143,6 +143,8 @@ class UiSystem : public System {
     GameObject* hitTest(Vec2 screenPoint) const;
     // The shown top-level canvases in drawing order.
     std::vector<Canvas*> topCanvases();
+    // Whether the canvases the last layout drew are still the top-level ones, in the same order.
+    bool canvasOrderHolds();
     void layoutCanvas(Canvas& canvas, Laid& out);
     // Places a child's rectangle in its parent's, as the last layout left the parent.
     static RectTransform& place(GameObject& child, RectTransform& parent);
@@ -166,6 +168,10 @@ class UiSystem : public System {
     Laid laid_, next_;
     std::vector<CanvasWatch> watchedCanvases_;
     std::vector<uint8_t> marks_;
+    // Kept from frame to frame, so a refresh allocates nothing: the children found again while
+    // children come and go (a stack, for nested ones), two canvases' places in the hierarchy.
+    std::vector<At> kept_;
+    std::vector<int> orderNow_, orderBefore_;
     bool laidOut_ = false;
     uint64_t layouts_ = 0, fullLayouts_ = 0, rectsLaidOut_ = 0;
 
