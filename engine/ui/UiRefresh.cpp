@@ -30,35 +30,24 @@ bool UiSystem::sameComponents(const Node& n, const At& at) const {
     const GameObject& o = *n.object;
     if (o.getComponent<RectTransform>() != n.rect || !n.rect->laidOut_) return false;
     uint32_t items = 0, texts = 0, groups = 0;
-    const Button* button = nullptr;
-    const Slider* slider = nullptr;
-    bool mask = false;
-    for (auto& c : o.components()) {
-        const Component* comp = c.get();
-        if (auto* g = comp->as<Graphic>()) {
-            if (!g->enabled()) continue;
-            if (items == n.ownItems || laid_.items[at.item + items].graphic != g) return false;
+    bool same = true;
+    const LayoutParts parts = readLayoutParts(
+        o,
+        [&](Graphic* g, Text* text) {
+            same = same && items < n.ownItems && laid_.items[at.item + items].graphic == g;
             ++items;
-            if (auto* t = comp->as<Text>()) {
-                if (texts == n.ownTexts || laid_.texts[at.text + texts].text != t) return false;
+            if (text) {
+                same = same && texts < n.ownTexts && laid_.texts[at.text + texts].text == text;
                 ++texts;
             }
-        } else if (comp->as<RectTransform>()) {
-            continue;
-        } else if (auto* b = comp->as<Button>()) {
-            if (!button) button = b;
-        } else if (auto* s = comp->as<Slider>()) {
-            if (!slider) slider = s;
-        } else if (auto* m = comp->as<RectMask2D>()) {
-            mask = mask || m->enabled();
-        } else if (auto* group = comp->as<CanvasGroup>()) {
-            if (groups == n.ownGroups) return false;
-            const GroupWatch& w = laid_.groups[at.group + groups++];
-            if (w.group != group || w.enabled != group->enabled()) return false;
-        }
-    }
-    return items == n.ownItems && texts == n.ownTexts && groups == n.ownGroups && button == n.button &&
-           slider == n.slider && mask == n.mask;
+        },
+        [&](CanvasGroup* group) {
+            same = same && groups < n.ownGroups && laid_.groups[at.group + groups].group == group &&
+                   laid_.groups[at.group + groups].enabled == group->enabled();
+            ++groups;
+        });
+    return same && items == n.ownItems && texts == n.ownTexts && groups == n.ownGroups &&
+           parts.button == n.button && parts.slider == n.slider && parts.mask == n.mask;
 }
 
 bool UiSystem::sameChildren(const Node& n, size_t index) const {

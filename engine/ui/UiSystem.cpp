@@ -227,31 +227,22 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
                  firstGroup = out.groups.size();
     out.nodes.push_back({&o, o.weak(), &rt, {}});
     // One pass over the components finds everything layout needs of this object.
-    Button* button = nullptr;
-    Slider* slider = nullptr;
-    bool mask = false;
-    for (auto& c : o.components()) {
-        Component* comp = c.get();
-        if (auto* g = comp->as<Graphic>()) {
-            if (!g->enabled()) continue;
-            if (auto* text = comp->as<Text>()) {
+    const LayoutParts parts = readLayoutParts(
+        o,
+        [&](Graphic* g, Text* text) {
+            if (text) {
                 text->layoutFor(rt.size(), canvas.scale_);
                 out.texts.push_back({text, &rt, &canvas});
             }
             out.items.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
-        } else if (comp->as<RectTransform>()) {
-            continue;
-        } else if (auto* b = comp->as<Button>()) {
-            if (!button) button = b;
-        } else if (auto* s = comp->as<Slider>()) {
-            if (!slider) slider = s;
-        } else if (auto* m = comp->as<RectMask2D>()) {
-            mask = mask || m->enabled();
-        } else if (auto* group = comp->as<CanvasGroup>()) {
+        },
+        [&](CanvasGroup* group) {
             out.groups.push_back({group, group->alpha, group->enabled()});
             if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-        }
-    }
+        });
+    Button* button = parts.button;
+    Slider* slider = parts.slider;
+    const bool mask = parts.mask;
     // A control tints the graphics on its own object by its state.
     Color tint = tintOf(button, slider, o);
     {
