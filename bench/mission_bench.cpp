@@ -1,6 +1,7 @@
 // A mission of the day scene: building it, and one frame of it while its enemies fight.
 #include "game/mission/GameManager.h"
 
+#include "bench/AllocationCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Runtime.h"
@@ -70,6 +71,12 @@ void countLayouts(benchmark::State& state, uint64_t before) {
                            benchmark::Counter::kAvgIterations);
 }
 
+// C++ allocations a frame since `before` (a steady frame should make none).
+void countAllocations(benchmark::State& state, uint64_t before) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
 void countEnemies(benchmark::State& state) {
     int alive = 0, shots = 0;
     for (auto* e : shooter::shooterSystem().enemies()) {
@@ -129,9 +136,11 @@ static void missionFrame(benchmark::State& state, bool navigation) {
     for (int i = 0; i < 300; ++i)
         rt.tick(1.0 / 60);
     const uint64_t layouts = engine::ui::UiSystem::get()->layoutCount();
+    const uint64_t allocations = bench::allocations();
     for (auto _ : state) {
         rt.tick(1.0 / 60);
     }
+    countAllocations(state, allocations);
     countEnemies(state);
     countLayouts(state, layouts);
     std::filesystem::remove_all(data);
@@ -165,10 +174,12 @@ static void BM_MissionScale(benchmark::State& state) {
         strafe();
         rt.tick(1.0 / 60);
     }
+    const uint64_t allocations = bench::allocations();
     for (auto _ : state) {
         strafe();
         rt.tick(1.0 / 60);
     }
+    countAllocations(state, allocations);
     countEnemies(state);
     std::filesystem::remove_all(data);
 }

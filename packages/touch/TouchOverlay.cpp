@@ -40,49 +40,64 @@ int labelSize(float radius, const std::string& label) {
 
 } // namespace
 
+namespace {
+// Fills the slots of a list kept from frame to frame: assigning into the slots keeps their strings'
+// storage, so an unchanged overlay costs no allocation.
+class Slots {
+  public:
+    explicit Slots(std::vector<TouchOverlay::Element>& out) : out_(out) {}
+    ~Slots() { out_.resize(n_); }
+    TouchOverlay::Element& put(std::string_view name, std::string_view nameSuffix, const engine::SpriteRef& sprite,
+                               engine::Vec2 center, float radius, engine::Color color, std::string_view label = {},
+                               int fontSize = 0, bool raycast = false) {
+        if (n_ == out_.size()) out_.emplace_back();
+        TouchOverlay::Element& e = out_[n_++];
+        e.name.assign(name).append(nameSuffix);
+        e.sprite = sprite;
+        e.center = center;
+        e.radius = radius;
+        e.color = color;
+        e.label.assign(label);
+        e.fontSize = fontSize;
+        e.raycast = raycast;
+        e.textColor = TouchOverlay::Element{}.textColor;
+        return e;
+    }
+
+  private:
+    std::vector<TouchOverlay::Element>& out_;
+    size_t n_ = 0;
+};
+} // namespace
+
 std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes) {
-    using Kind = TouchShape::Kind;
     std::vector<Element> out;
+    elementsFor(shapes, out);
+    return out;
+}
+
+void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vector<Element>& out) {
+    using Kind = TouchShape::Kind;
+    Slots slots(out);
     for (const auto& s : shapes) {
         const float lift = s.pressed ? 0.25f : 0.0f; // a held control brightens
         switch (s.kind) {
         case Kind::JoystickBase:
-            out.push_back({"JoystickBase",
-                           disc(),
-                           s.center,
-                           s.radius,
-                           {0.05f, 0.06f, 0.08f, 0.30f + lift},
-                           "",
-                           0,
-                           false});
-            out.push_back({"JoystickRim", ring(), s.center, s.radius, {1, 1, 1, 0.45f + lift}, "", 0, false});
+            slots.put("JoystickBase", "", disc(), s.center, s.radius, {0.05f, 0.06f, 0.08f, 0.30f + lift});
+            slots.put("JoystickRim", "", ring(), s.center, s.radius, {1, 1, 1, 0.45f + lift});
             break;
         case Kind::JoystickKnob:
-            out.push_back({"JoystickKnob",
-                           disc(),
-                           s.center,
-                           s.radius,
-                           {0.92f, 0.94f, 0.97f, 0.60f + lift},
-                           "",
-                           0,
-                           false});
+            slots.put("JoystickKnob", "", disc(), s.center, s.radius, {0.92f, 0.94f, 0.97f, 0.60f + lift});
             break;
         case Kind::FireButton: {
             // Dimmed: grey, and its label is the hint (what to do to fire).
             const engine::Color fill =
                 s.dimmed ? engine::Color{0.30f, 0.31f, 0.33f, 0.40f} : engine::Color{0.86f, 0.16f, 0.12f, 0.60f + lift};
-            Element e{"FireButton", disc(), s.center, s.radius, fill, s.label,
-                      labelSize(s.radius, s.label.size() < 4 ? std::string("FIRE") : s.label), true};
+            Element& e = slots.put("FireButton", "", disc(), s.center, s.radius, fill, s.label,
+                                   labelSize(s.radius, s.label.size() < 4 ? std::string("FIRE") : s.label), true);
             if (s.dimmed) e.textColor = {1, 1, 1, 0.7f};
-            out.push_back(e);
-            out.push_back({"FireRim",
-                           ring(),
-                           s.center,
-                           s.radius,
-                           s.dimmed ? engine::Color{1, 1, 1, 0.22f} : engine::Color{1, 0.85f, 0.8f, 0.35f + lift},
-                           "",
-                           0,
-                           false});
+            slots.put("FireRim", "", ring(), s.center, s.radius,
+                      s.dimmed ? engine::Color{1, 1, 1, 0.22f} : engine::Color{1, 0.85f, 0.8f, 0.35f + lift});
             break;
         }
         case Kind::Button: {
@@ -90,23 +105,15 @@ std::vector<TouchOverlay::Element> TouchOverlay::elementsFor(const std::vector<T
             const engine::Color fill = s.dimmed    ? engine::Color{0.08f, 0.09f, 0.11f, 0.25f}
                                        : s.pressed ? engine::Color{0.88f, 0.62f, 0.16f, 0.70f}
                                                    : engine::Color{0.08f, 0.09f, 0.11f, 0.50f};
-            Element e{"Button " + s.label, disc(), s.center, s.radius, fill, s.label,
-                      labelSize(s.radius, s.label), true};
+            Element& e =
+                slots.put("Button ", s.label, disc(), s.center, s.radius, fill, s.label, labelSize(s.radius, s.label), true);
             if (s.dimmed) e.textColor = {1, 1, 1, 0.4f};
-            out.push_back(e);
-            out.push_back({"ButtonRim " + s.label,
-                           ring(),
-                           s.center,
-                           s.radius,
-                           {1, 1, 1, s.dimmed ? 0.25f : 0.55f + lift},
-                           "",
-                           0,
-                           false});
+            slots.put("ButtonRim ", s.label, ring(), s.center, s.radius,
+                      {1, 1, 1, s.dimmed ? 0.25f : 0.55f + lift});
             break;
         }
         }
     }
-    return out;
 }
 
 void TouchOverlay::fade(float opacity) {
@@ -119,7 +126,8 @@ void TouchOverlay::fade(float opacity) {
 
 void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity) {
     if (shapes.empty() && !pixels_.canvas()) return; // nothing shown yet: build nothing
-    const std::vector<Element> elements = elementsFor(shapes);
+    std::vector<Element>& elements = scratch_;
+    elementsFor(shapes, elements);
     const int height = engine::Screen::height();
     fade(opacity);
     if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;

@@ -44,10 +44,13 @@ class TouchOverlay {
         bool operator==(const Element&) const = default;
     };
     static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);
+    // The same into a list kept by the caller, reusing its storage.
+    static void elementsFor(const std::vector<TouchShape>& shapes, std::vector<Element>& out);
 
   private:
     engine::ui::PixelOverlay pixels_{kCanvasName, kSortingOrder};
     std::vector<Element> shown_;
+    std::vector<Element> scratch_; // this frame's elements
     int shownHeight_ = -1;
     void fade(float opacity);
 };

@@ -30,7 +30,7 @@ class TouchSystem : public engine::System {
     bool mouseActsAsTouch = false;
 
     // The shapes of the shown controls, for drawing; none while the overlay is hidden.
-    std::vector<TouchShape> shapes() const;
+    const std::vector<TouchShape>& shapes() const;
 
     void frameBegin() override;
     // Fades the drawn controls (1: fully drawn, 0: gone from sight); they keep working.
@@ -51,6 +51,8 @@ class TouchSystem : public engine::System {
     bool onInterface(engine::Vec2 point) const;
 
     std::vector<TouchControl*> controls_;
+    std::vector<TouchControl*> applying_; // this frame's controls, kept to reuse its storage
+    mutable std::vector<TouchShape> shapes_;
     std::map<int, TouchControl*> fingers_; // every finger down, with the control it started on (or none)
     bool overlayShown_ = true;
     float opacity_ = 1;
