@@ -14,6 +14,36 @@ namespace {
 // The current revision. An object holding it has every ancestor holding it too, so marking a change
 // stops at the first ancestor already marked.
 uint64_t g_revision = 1;
+
+// The snapshot lists of one refreshActive call, taken from lists kept per nesting depth so that
+// showing and hiding allocate nothing once the lists have grown.
+class ActivationScratch {
+  public:
+    ActivationScratch() : comps(lists(depth_).comps), kids(lists(depth_).kids) { ++depth_; }
+    ~ActivationScratch() {
+        --depth_;
+        comps.clear();
+        kids.clear(); // lets go of the children
+    }
+    ActivationScratch(const ActivationScratch&) = delete;
+    ActivationScratch& operator=(const ActivationScratch&) = delete;
+
+    std::vector<Component*>& comps;
+    std::vector<std::shared_ptr<GameObject>>& kids;
+
+  private:
+    struct Lists {
+        std::vector<Component*> comps;
+        std::vector<std::shared_ptr<GameObject>> kids;
+    };
+    static Lists& lists(size_t depth) {
+        static std::vector<std::unique_ptr<Lists>> all; // stable addresses while deeper calls grow it
+        while (all.size() <= depth)
+            all.push_back(std::make_unique<Lists>());
+        return *all[depth];
+    }
+    static inline size_t depth_ = 0;
+};
 } // namespace
 
 GameObject::GameObject(Token, std::string name) : name_(std::move(name)) {}
@@ -88,8 +118,8 @@ void GameObject::refreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     touch();
     // Handlers may add components or children; walk a snapshot.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
+    ActivationScratch scratch;
+    std::vector<Component*>& comps = scratch.comps;
     for (auto& c : components_)
         comps.push_back(c.get());
     if (now) {
@@ -101,7 +131,8 @@ void GameObject::refreshActive(bool parentActive) {
         for (auto* c : comps)
             deactivateComponent(*c);
     }
-    auto kids = children_;
+    auto& kids = scratch.kids;
+    kids.assign(children_.begin(), children_.end());
     for (auto& k : kids) {
         if (k->parent_ != this) continue;
         k->refreshActive(activeInHierarchy_);
