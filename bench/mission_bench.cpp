@@ -64,11 +64,21 @@ GameManager& startMission(engine::Runtime& rt, benchmark::State& state) {
     return *gm;
 }
 
-// Full interface layouts a frame since `before` (the HUD lays out again only when it changed).
-void countLayouts(benchmark::State& state, uint64_t before) {
-    state.counters["uiLayouts"] =
-        benchmark::Counter(static_cast<double>(engine::ui::UiSystem::get()->layoutCount() - before),
-                           benchmark::Counter::kAvgIterations);
+// What the interface laid out a frame since the counts were taken (the HUD lays out again only
+// what changed): layout passes, the full ones among them, rectangles placed.
+struct UiCounts {
+    uint64_t layouts, full, rects;
+};
+UiCounts uiCounts() {
+    const auto* ui = engine::ui::UiSystem::get();
+    return {ui->layoutCount(), ui->fullLayoutCount(), ui->rectsLaidOut()};
+}
+void countLayouts(benchmark::State& state, const UiCounts& before) {
+    const UiCounts now = uiCounts();
+    auto perFrame = [](uint64_t n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state.counters["uiLayouts"] = perFrame(now.layouts - before.layouts);
+    state.counters["uiFullLayouts"] = perFrame(now.full - before.full);
+    state.counters["uiRects"] = perFrame(now.rects - before.rects);
 }
 
 // C++ allocations a frame since `before` (a steady frame should make none).
@@ -135,7 +145,7 @@ static void missionFrame(benchmark::State& state, bool navigation) {
     shooter::shooterSystem().noise(gm.fpsPlayer()->eyePosition(), 1000);
     for (int i = 0; i < 300; ++i)
         rt.tick(1.0 / 60);
-    const uint64_t layouts = engine::ui::UiSystem::get()->layoutCount();
+    const UiCounts layouts = uiCounts();
     const uint64_t allocations = bench::allocations();
     for (auto _ : state) {
         rt.tick(1.0 / 60);

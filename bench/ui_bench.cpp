@@ -86,6 +86,46 @@ void uiFrames(benchmark::State& state, bool ticking) {
     state.counters["layouts"] = benchmark::Counter(static_cast<double>(ui->layoutCount() - before),
                                                    benchmark::Counter::kAvgIterations);
 }
+
+// Whole frames while one element of that canvas changes every frame: a pointer that turns (the
+// damage indicator's pivot), or a badge shown and hidden in turn. Counts the layout passes, the
+// full ones among them and the rectangles placed, a frame.
+void uiChangeFrames(benchmark::State& state, bool turn) {
+    RuntimeOptions o;
+    Runtime rt(o);
+    buildCanvas(static_cast<int>(state.range(0)));
+    GameObject* pivot = GameObject::create("Pivot", find("Canvas"));
+    pivot->addComponent<ui::RectTransform>()->sizeDelta = {300, 300};
+    GameObject* pointer = GameObject::create("Pointer", pivot);
+    auto* r = pointer->addComponent<ui::RectTransform>();
+    r->anchoredPosition = {0, 120};
+    r->sizeDelta = {40, 60};
+    pointer->addComponent<ui::Image>();
+    rt.tick(1.0 / 60);
+    auto* ui = ui::UiSystem::get();
+    const uint64_t layouts = ui->layoutCount(), full = ui->fullLayoutCount(), rects = ui->rectsLaidOut();
+    int frame = 0;
+    for (auto _ : state) {
+        const int f = frame++;
+        if (turn)
+            pivot->transform().setLocalRotation(glm::angleAxis(glm::radians(float(f % 360)), Vec3(0, 0, 1)));
+        else
+            pointer->setActive(f % 2 == 0);
+        rt.tick(1.0 / 60);
+    }
+    auto perFrame = [&](uint64_t n) { return benchmark::Counter(double(n), benchmark::Counter::kAvgIterations); };
+    state.counters["layouts"] = perFrame(ui->layoutCount() - layouts);
+    state.counters["fullLayouts"] = perFrame(ui->fullLayoutCount() - full);
+    state.counters["rects"] = perFrame(ui->rectsLaidOut() - rects);
+}
+void BM_UiTurnFrame(benchmark::State& state) {
+    uiChangeFrames(state, true);
+}
+BENCHMARK(BM_UiTurnFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+void BM_UiToggleFrame(benchmark::State& state) {
+    uiChangeFrames(state, false);
+}
+BENCHMARK(BM_UiToggleFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 void BM_UiStillFrame(benchmark::State& state) {
     uiFrames(state, false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/TypeKey.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,9 +16,12 @@
 namespace engine {
 
 // Whether components of one dynamic type are a T, per T's typeKey: -1 not asked yet. One
-// dynamic_cast answers the first time a pair is met; component lookups then cast nothing.
+// dynamic_cast answers the first time a pair is met; component lookups then cast nothing. For an
+// interface beside Component the table also keeps where that base sits from the Component part
+// (the same for every object of one dynamic type).
 struct CastTable {
     std::vector<int8_t> isA;
+    std::vector<std::ptrdiff_t> offset;
 };
 CastTable& castTableFor(const std::type_info& dynamicType);
 
@@ -56,12 +60,20 @@ class Component {
             const size_t key = typeKey<std::remove_cv_t<T>>();
             auto& isA = casts_->isA;
             if (key >= isA.size()) isA.resize(key + 1, -1);
-            if (isA[key] < 0) isA[key] = dynamic_cast<const T*>(this) ? 1 : 0;
-            if (!isA[key]) return nullptr;
-            if constexpr (std::is_base_of_v<Component, T>)
-                return static_cast<const T*>(this);
-            else
-                return dynamic_cast<const T*>(this); // another base beside Component
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (isA[key] < 0) isA[key] = dynamic_cast<const T*>(this) ? 1 : 0;
+                return isA[key] ? static_cast<const T*>(this) : nullptr;
+            } else {
+                // Another base beside Component: cast once, then step by the kept offset.
+                const char* self = reinterpret_cast<const char*>(this);
+                if (isA[key] < 0) {
+                    const T* t = dynamic_cast<const T*>(this);
+                    if (key >= casts_->offset.size()) casts_->offset.resize(key + 1, 0);
+                    if (t) casts_->offset[key] = reinterpret_cast<const char*>(t) - self;
+                    isA[key] = t ? 1 : 0;
+                }
+                return isA[key] ? reinterpret_cast<const T*>(self + casts_->offset[key]) : nullptr;
+            }
         }
     }
 

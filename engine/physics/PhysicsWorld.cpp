@@ -541,9 +541,32 @@ struct CharacterSweep {
         auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(o->getBroadphaseHandle())) return;
         if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer()))
-            if (auto core = uprightCore(*other); core && !mayMeet(self_, motion_, *core)) return;
+            if (auto core = uprightCore(*other)) {
+                if (!mayMeet(self_, motion_, *core)) return;
+                if (other->kind == Kind::Character && solveBeside(*o, *core)) return;
+            }
         btCollisionWorld::objectQuerySingle(&shape_, from_, to_, o, o->getCollisionShape(), o->getWorldTransform(),
                                             result_, 0);
+    }
+
+    // Two characters side by side, solved exactly and reported as the general sweep reports a hit.
+    // False: left to the general sweep.
+    bool solveBeside(const btCollisionObject& o, const UprightCapsule& other) {
+        CapsuleContact contact;
+        switch (sweepBeside(self_, motion_, other, contact)) {
+        case SweepOutcome::Unsolved:
+            return false;
+        case SweepOutcome::Miss:
+            return true;
+        case SweepOutcome::Hit:
+            break;
+        }
+        if (contact.fraction < result_.m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult hit(&o, nullptr, bt(contact.normal), bt(contact.point),
+                                                    contact.fraction);
+            result_.addSingleResult(hit, true);
+        }
+        return true;
     }
 
     const btConvexShape& shape_;

@@ -2,6 +2,8 @@
 
 #include "engine/ui/MenuNavigation.h"
 
+#include "engine/ui/LayoutInputs.h"
+
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
@@ -34,35 +36,6 @@ Vec4 screenBounds(const RectTransform& rt) {
         b = {std::min(b.x, w.x), std::min(b.y, w.y), std::max(b.z, w.x), std::max(b.w, w.y)};
     }
     return b;
-}
-
-// The screen pixels a canvas covers (x, y, width, height) and its pixels per reference unit.
-struct CanvasArea {
-    Vec4 area;
-    float scale;
-};
-CanvasArea areaOf(const Canvas& canvas) {
-    // The canvas covers the screen, or only its safe area: then every rectangle in it, full-screen
-    // backdrops included, stays clear of the notch.
-    Vec4 a{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    if (canvas.keepInSafeArea) {
-        const SafeArea s = Device::safeArea();
-        a = {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.width),
-             static_cast<float>(s.height)};
-    }
-    auto* scaler = canvas.gameObject().getComponent<CanvasScaler>();
-    return {a, scaler ? scaler->scaleFor(a.z, a.w) : 1.0f};
-}
-
-// The colour a control gives the graphics on its own object, by its state.
-Color tintOf(const Button* button, const Slider* slider, const GameObject& o) {
-    if (button)
-        return !button->interactable                         ? button->disabledColor
-               : button->held()                              ? button->pressedColor
-               : focusShown() && Selection::current() == &o ? button->selectedColor
-                                                             : button->normalColor;
-    if (slider && !slider->interactable) return Color{0.78f, 0.78f, 0.78f, 0.5f};
-    return Color{1, 1, 1, 1};
 }
 
 template <class T> T* inAncestors(GameObject* o, GameObject* stop) {
@@ -127,12 +100,16 @@ void Canvas::onDisable() {
 namespace {
 // Where an object stands in the draw order: the scene's objects before the surviving ones, then the
 // sibling indices from the root down (a later sibling draws above an earlier one).
-std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
-    std::vector<int> key;
+void hierarchyOrder(GameObject& o, Runtime& rt, std::vector<int>& key) {
+    key.clear();
     for (GameObject* p = &o; p; p = p->parent())
         key.push_back(p->siblingIndex());
     key.push_back(o.scene() == &rt.persistentScene() ? 1 : 0);
     std::reverse(key.begin(), key.end());
+}
+std::vector<int> hierarchyOrder(GameObject& o, Runtime& rt) {
+    std::vector<int> key;
+    hierarchyOrder(o, rt, key);
     return key;
 }
 
@@ -143,7 +120,7 @@ bool insideAnotherCanvas(const Canvas& c) {
 }
 } // namespace
 
-void UiSystem::layout() {
+std::vector<Canvas*> UiSystem::topCanvases() {
     // Top-level canvases only: nested ones are laid out as part of their outer canvas.
     struct Entry {
         Canvas* canvas;
@@ -158,71 +135,65 @@ void UiSystem::layout() {
             return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.order < b.order;
     });
-    items_.clear();
-    watchedCanvases_.clear();
-    watchedRects_.clear();
-    watchedControls_.clear();
-    watchedTexts_.clear();
-    watchedGroups_.clear();
+    std::vector<Canvas*> out;
+    out.reserve(top.size());
     for (auto& e : top)
-        layoutCanvas(*e.canvas, items_);
+        out.push_back(e.canvas);
+    return out;
+}
+
+bool UiSystem::canvasOrderHolds() {
+    // The same top-level canvases, each still drawn after the one before it (their sorting orders
+    // are known to hold).
+    size_t top = 0;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !insideAnotherCanvas(*c)) ++top;
+    if (top != watchedCanvases_.size()) return false;
+    for (size_t i = 0; i < watchedCanvases_.size(); ++i) {
+        Canvas& c = *watchedCanvases_[i].canvas;
+        if (!c.isActiveAndEnabled() || insideAnotherCanvas(c)) return false;
+        hierarchyOrder(c.gameObject(), rt_, orderNow_);
+        if (i > 0 && c.sortingOrder == watchedCanvases_[i - 1].canvas->sortingOrder && orderNow_ < orderBefore_)
+            return false;
+        std::swap(orderNow_, orderBefore_);
+    }
+    return true;
+}
+
+void UiSystem::Laid::clear() {
+    nodes.clear();
+    items.clear();
+    texts.clear();
+    groups.clear();
+}
+
+void UiSystem::layout() {
+    laid_.clear();
+    watchedCanvases_.clear();
+    for (Canvas* c : topCanvases())
+        layoutCanvas(*c, laid_);
     watchLaidOut();
     ++layouts_;
+    ++fullLayouts_;
 }
 
 void UiSystem::watchLaidOut() {
     // Read after the whole pass, so the layout's own writes count as seen.
-    for (CanvasWatch& w : watchedCanvases_) {
-        const GameObject& o = w.canvas->gameObject();
-        w.revision = o.subtreeRevision();
-        w.transformVersion = o.transform().version();
-    }
-    for (RectWatch& w : watchedRects_) {
-        w.placement = w.rect->placement();
-        w.transformVersion = w.rect->transform().version();
+    for (Node& n : laid_.nodes) {
+        n.revision = n.object->subtreeRevision();
+        n.placement = n.rect->placement();
+        n.transformVersion = n.object->transform().version();
     }
     GameObject::startRevision();
     canvasesChanged_ = false;
     laidOut_ = true;
 }
 
-bool UiSystem::stillCurrent() {
-    // The canvases first: a subtree whose objects or components changed may hold destroyed ones,
-    // so nothing below is read before its canvas's revision is known to hold.
-    if (!laidOut_ || canvasesChanged_) return false;
-    for (const CanvasWatch& w : watchedCanvases_) {
-        const GameObject& o = w.canvas->gameObject();
-        if (o.subtreeRevision() != w.revision || o.transform().version() != w.transformVersion ||
-            w.canvas->sortingOrder != w.sortingOrder)
-            return false;
-        const CanvasArea a = areaOf(*w.canvas);
-        if (a.area != w.area || a.scale != w.scale) return false;
-    }
-    for (const RectWatch& w : watchedRects_)
-        if (w.rect->placement() != w.placement || w.rect->transform().version() != w.transformVersion) return false;
-    for (const ControlWatch& w : watchedControls_) {
-        if (tintOf(w.button, w.slider, *w.object) != w.tint) return false;
-        if (w.slider && (w.slider->normalizedValue() != w.value || w.slider->interactable != w.interactable ||
-                         w.slider->fillRect.get() != w.fill || w.slider->handleRect.get() != w.handle))
-            return false;
-    }
-    for (const GroupWatch& w : watchedGroups_)
-        if (w.group->alpha != w.alpha) return false;
-    for (const TextWatch& w : watchedTexts_)
-        w.text->layoutFor(w.rect->size(), w.canvas->scale_);
-    return true;
-}
-
-void UiSystem::refresh() {
-    if (!stillCurrent()) layout();
-}
-
-void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
+void UiSystem::layoutCanvas(Canvas& canvas, Laid& out) {
     GameObject& o = canvas.gameObject();
     const CanvasArea area = areaOf(canvas);
     const float x0 = area.area.x, y0 = area.area.y, w = area.area.z, h = area.area.w;
     const float s = area.scale;
-    watchedCanvases_.push_back({&canvas, 0, 0, area.area, s, canvas.sortingOrder});
     canvas.scale_ = s;
     RectTransform& rt = RectTransform::of(o);
     rt.pivot = {0.5f, 0.5f};
@@ -235,26 +206,39 @@ void UiSystem::layoutCanvas(Canvas& canvas, std::vector<Item>& out) {
     t.setLocalScale({s / parentScale.x, s / parentScale.y, 1});
     rt.worldMatrix = t.localToWorldMatrix();
     auto* ray = o.getComponent<GraphicRaycaster>();
-    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, ray && ray->enabled(), 1.0f, out);
+    const bool raycast = ray && ray->enabled();
+    watchedCanvases_.push_back({&canvas, area.area, s, canvas.sortingOrder, raycast,
+                                {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}});
+    visit(o, rt, canvas, {-kNoClip, -kNoClip, kNoClip, kNoClip}, raycast, 1.0f, out);
+}
+
+RectTransform& UiSystem::place(GameObject& ch, RectTransform& parent) {
+    RectTransform& crt = RectTransform::of(ch);
+    crt.layoutIn(parent.childRect());
+    if (crt.coverScreen) coverTheScreen(parent, crt);
+    crt.worldMatrix = parent.worldMatrix * localMatrix(ch.transform());
+    return crt;
 }
 
 void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
-                     std::vector<Item>& out) {
+                     Laid& out) {
+    ++rectsLaidOut_;
+    const size_t at = out.nodes.size(), firstItem = out.items.size(), firstText = out.texts.size(),
+                 firstGroup = out.groups.size();
+    out.nodes.push_back({&o, o.weak(), &rt, {}});
     // One pass over the components finds everything layout needs of this object.
     Button* button = nullptr;
     Slider* slider = nullptr;
     bool mask = false;
-    const size_t firstItem = out.size();
-    watchedRects_.push_back({&rt, {}, 0});
     for (auto& c : o.components()) {
         Component* comp = c.get();
         if (auto* g = comp->as<Graphic>()) {
             if (!g->enabled()) continue;
             if (auto* text = comp->as<Text>()) {
                 text->layoutFor(rt.size(), canvas.scale_);
-                watchedTexts_.push_back({text, &rt, &canvas});
+                out.texts.push_back({text, &rt, &canvas});
             }
-            out.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
+            out.items.push_back({g, &rt, &canvas, Color{1, 1, 1, 1}, clip, raycast});
         } else if (comp->as<RectTransform>()) {
             continue;
         } else if (auto* b = comp->as<Button>()) {
@@ -264,19 +248,28 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         } else if (auto* m = comp->as<RectMask2D>()) {
             mask = mask || m->enabled();
         } else if (auto* group = comp->as<CanvasGroup>()) {
-            watchedGroups_.push_back({group, group->alpha});
+            out.groups.push_back({group, group->alpha, group->enabled()});
             if (group->enabled()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         }
     }
     // A control tints the graphics on its own object by its state.
     Color tint = tintOf(button, slider, o);
-    if (button || slider)
-        watchedControls_.push_back({&o, button, slider, tint, slider ? slider->normalizedValue() : 0.0f,
-                                    slider && slider->interactable, slider ? slider->fillRect.get() : nullptr,
-                                    slider ? slider->handleRect.get() : nullptr});
+    {
+        Node& n = out.nodes[at];
+        n.button = button;
+        n.slider = slider;
+        n.tint = tint;
+        if (slider) {
+            n.value = slider->normalizedValue();
+            n.interactable = slider->interactable;
+            n.fill = slider->fillRect.get();
+            n.handle = slider->handleRect.get();
+        }
+        n.mask = mask;
+    }
     tint.a *= alpha; // and a canvas group above fades them
-    for (size_t i = firstItem; i < out.size(); ++i)
-        out[i].tint = tint;
+    for (size_t i = firstItem; i < out.items.size(); ++i)
+        out.items[i].tint = tint;
     if (mask) {
         const Vec4 b = screenBounds(rt);
         clip = {std::max(clip.x, b.x), std::max(clip.y, b.y), std::min(clip.z, b.z), std::min(clip.w, b.w)};
@@ -289,16 +282,24 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
         }
         if (slider->handleRect) slider->handleRect->anchorMin.x = slider->handleRect->anchorMax.x = v;
     }
-    const Rect parentRect = rt.childRect();
+    {
+        Node& n = out.nodes[at];
+        n.ownItems = static_cast<uint32_t>(out.items.size() - firstItem);
+        n.ownTexts = static_cast<uint32_t>(out.texts.size() - firstText);
+        n.ownGroups = static_cast<uint32_t>(out.groups.size() - firstGroup);
+        n.childClip = clip;
+        n.childAlpha = alpha;
+    }
     for (int i = 0; i < o.childCount(); ++i) {
         GameObject& ch = *o.child(i);
         if (!ch.activeInHierarchy()) continue;
-        RectTransform& crt = RectTransform::of(ch);
-        crt.layoutIn(parentRect);
-        if (crt.coverScreen) coverTheScreen(rt, crt);
-        crt.worldMatrix = rt.worldMatrix * localMatrix(ch.transform());
-        visit(ch, crt, canvas, clip, raycast, alpha, out);
+        visit(ch, place(ch, rt), canvas, clip, raycast, alpha, out);
     }
+    Node& n = out.nodes[at];
+    n.nodes = static_cast<uint32_t>(out.nodes.size() - at);
+    n.items = static_cast<uint32_t>(out.items.size() - firstItem);
+    n.texts = static_cast<uint32_t>(out.texts.size() - firstText);
+    n.groups = static_cast<uint32_t>(out.groups.size() - firstGroup);
 }
 
 void UiSystem::coverTheScreen(const RectTransform& parent, RectTransform& rt) {
@@ -317,7 +318,7 @@ void UiSystem::coverTheScreen(const RectTransform& parent, RectTransform& rt) {
 
 GameObject* UiSystem::hitTest(Vec2 p) const {
     const Vec2 sp{p.x, static_cast<float>(Screen::height()) - p.y};
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    for (auto it = laid_.items.rbegin(); it != laid_.items.rend(); ++it) {
         const Item& i = *it;
         if (!i.raycast || !i.graphic->raycastTarget || !i.graphic->isActiveAndEnabled()) continue;
         if (sp.x < i.clip.x || sp.y < i.clip.y || sp.x > i.clip.z || sp.y > i.clip.w) continue;
@@ -335,7 +336,7 @@ GameObject* UiSystem::raycast(Vec2 p) {
 void UiSystem::frameBegin() {
     const auto& events = pointerEvents();
     if (!events.empty()) {
-        layout();
+        refresh();
         for (size_t i = 0; i < events.size(); ++i)
             route(events[i]);
     }
@@ -424,7 +425,7 @@ void UiSystem::route(const PointerEvent& e) {
             } else if (auto* sr = d->getComponent<ScrollRect>()) {
                 const Vec2 delta = (e.position - st.last) / st.scale;
                 sr->scrollBy({delta.x, -delta.y});
-                layout();
+                refresh();
             }
         }
         st.last = e.position;
@@ -440,7 +441,7 @@ void UiSystem::route(const PointerEvent& e) {
     Button* b = hit ? inAncestors<Button>(hit, canvas ? &canvas->gameObject() : nullptr) : nullptr;
     if (b && &b->gameObject() == pressed) {
         b->press();
-        layout(); // the action may have shown, hidden or moved things
+        refresh(); // the action may have shown, hidden or moved things
     }
 }
 
@@ -448,12 +449,9 @@ void UiSystem::sceneUnloading(Scene&) {
     for (auto& [id, st] : pointers_)
         st = PointerState{};
     pointers_.clear();
-    items_.clear();
+    laid_.clear();
+    next_.clear();
     watchedCanvases_.clear();
-    watchedRects_.clear();
-    watchedControls_.clear();
-    watchedTexts_.clear();
-    watchedGroups_.clear();
     laidOut_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace engine::ui {
@@ -33,14 +34,19 @@ class UiSystem : public System {
 
     // Lays out every shown canvas and rebuilds the draw order.
     void layout();
-    // Lays out again only when something the last layout read has changed since: an object or
-    // component under a canvas shown, hidden, added, removed or moved, a rectangle's anchors, pivot,
-    // position or size, a transform, the screen or its safe area, a canvas's scale or sorting order,
-    // a control's state. Texts whose words or sizes changed are wrapped again on their own. An
-    // interface that does not change costs a comparison per rectangle.
+    // Brings the layout up to date with what changed since the last one: an object or component
+    // under a canvas shown, hidden, added, removed or moved, a rectangle's anchors, pivot, position
+    // or size, a transform, a control's state, a group's opacity. Only the subtree of each changed
+    // object is laid out again (nothing in a rectangle's layout depends on its children); a change
+    // to a canvas itself, the screen or its safe area lays everything out. Texts whose words or
+    // sizes changed are wrapped again on their own. An interface that does not change costs a
+    // comparison per rectangle. The result is the one a full layout gives.
     void refresh();
-    // How many full layouts have run (for benchmarks and tests).
+    // How many layout passes have run, whole or of changed parts only (for benchmarks and tests);
+    // how many of them laid out every canvas; how many rectangles they placed.
     uint64_t layoutCount() const { return layouts_; }
+    uint64_t fullLayoutCount() const { return fullLayouts_; }
+    uint64_t rectsLaidOut() const { return rectsLaidOut_; }
 
     // Canvases announce themselves while enabled, so layout never walks the whole scene.
     void addCanvas(Canvas* c);
@@ -55,7 +61,7 @@ class UiSystem : public System {
         Vec4 clip;    // screen pixels (x0, y0, x1, y1), y up
         bool raycast; // the canvas has a raycaster
     };
-    const std::vector<Item>& items() const { return items_; }
+    const std::vector<Item>& items() const { return laid_.items; }
 
     // The topmost shown raycast-target graphic under a screen point (pixels, top-left origin), after
     // a fresh layout; null when nothing is hit.
@@ -79,60 +85,97 @@ class UiSystem : public System {
         float scale = 1;
     };
 
-    GameObject* hitTest(Vec2 screenPoint) const;
-    void layoutCanvas(Canvas& canvas, std::vector<Item>& out);
-    // Grows a screen cover (RectTransform::coverScreen) over the whole screen.
-    static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
-    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha,
-               std::vector<Item>& out);
-    void releasePointer(int id);
-    // True when nothing the last layout read has changed; texts are wrapped again meanwhile.
-    bool stillCurrent();
-    void watchLaidOut();
-
-    // What the last layout read, to tell whether it still holds.
-    struct CanvasWatch {
-        Canvas* canvas;
-        uint64_t revision; // of the canvas object's subtree
-        uint32_t transformVersion;
-        Vec4 area; // screen pixels it covered: x, y, width, height
-        float scale;
-        int sortingOrder;
-    };
-    struct RectWatch {
+    // What the last layout made and read, object by object in drawing order, to tell whether it
+    // still holds and which parts of it to lay out again (UiRefresh.cpp).
+    struct Node {
+        GameObject* object;
+        std::weak_ptr<GameObject> self; // expires with the object, so a new one at its address is not taken for it
         RectTransform* rect;
         RectTransform::Placement placement;
-        uint32_t transformVersion;
-    };
-    struct ControlWatch {
-        GameObject* object;
-        Button* button;
-        Slider* slider;
-        Color tint;
-        float value;
-        bool interactable;
-        RectTransform* fill;
-        RectTransform* handle;
+        uint32_t transformVersion = 0;
+        uint64_t revision = 0; // of the object's subtree
+        // Counts in its subtree (itself included) and of its own, in the lists below.
+        uint32_t nodes = 1, items = 0, texts = 0, groups = 0;
+        uint32_t ownItems = 0, ownTexts = 0, ownGroups = 0;
+        // The control that tints its graphics, and the state it was drawn in.
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+        Color tint{1, 1, 1, 1};
+        float value = 0;
+        bool interactable = false;
+        RectTransform* fill = nullptr;
+        RectTransform* handle = nullptr;
+        bool mask = false;
+        // What it hands its children: the clip after its mask, the opacity after its groups.
+        Vec4 childClip{0, 0, 0, 0};
+        float childAlpha = 1;
     };
     struct TextWatch {
         Text* text;
         RectTransform* rect;
         Canvas* canvas;
     };
-    std::vector<CanvasWatch> watchedCanvases_;
-    std::vector<RectWatch> watchedRects_;
-    std::vector<ControlWatch> watchedControls_;
     struct GroupWatch {
         CanvasGroup* group;
         float alpha;
+        bool enabled;
     };
-    std::vector<TextWatch> watchedTexts_;
-    std::vector<GroupWatch> watchedGroups_;
+    struct Laid {
+        std::vector<Node> nodes;
+        std::vector<Item> items;
+        std::vector<TextWatch> texts;
+        std::vector<GroupWatch> groups;
+        void clear();
+    };
+    struct CanvasWatch {
+        Canvas* canvas;
+        Vec4 area; // screen pixels it covered: x, y, width, height
+        float scale;
+        int sortingOrder;
+        bool raycast;
+        Vec2 screen;
+    };
+    // Where the walk stands in each list.
+    struct At {
+        size_t node = 0, item = 0, text = 0, group = 0;
+    };
+
+    GameObject* hitTest(Vec2 screenPoint) const;
+    // The shown top-level canvases in drawing order.
+    std::vector<Canvas*> topCanvases();
+    // Whether the canvases the last layout drew are still the top-level ones, in the same order.
+    bool canvasOrderHolds();
+    void layoutCanvas(Canvas& canvas, Laid& out);
+    // Places a child's rectangle in its parent's, as the last layout left the parent.
+    static RectTransform& place(GameObject& child, RectTransform& parent);
+    // Grows a screen cover (RectTransform::coverScreen) over the whole screen.
+    static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
+    void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha, Laid& out);
+    void releasePointer(int id);
+    // Notes what the layout just made read, so later changes show.
+    void watchLaidOut();
+
+    // The refresh: marks what changed since the last layout, then lays out only those subtrees.
+    enum Mark : uint8_t { kDirty = 1, kChildrenChanged = 2, kBelow = 4 };
+    bool check(const At& at);
+    bool sameComponents(const Node& n, const At& at) const;
+    bool sameChildren(const Node& n, size_t index) const;
+    bool stillChild(const Node& child, const GameObject& parent) const;
+    // Copies a node that holds, laying out again what below it changed.
+    void rebuild(const At& at, Canvas& canvas, bool raycast);
+    void refreshInPlace();
+
+    Laid laid_, next_;
+    std::vector<CanvasWatch> watchedCanvases_;
+    std::vector<uint8_t> marks_;
+    // Kept from frame to frame, so a refresh allocates nothing: the children found again while
+    // children come and go (a stack, for nested ones), two canvases' places in the hierarchy.
+    std::vector<At> kept_;
+    std::vector<int> orderNow_, orderBefore_;
     bool laidOut_ = false;
-    uint64_t layouts_ = 0;
+    uint64_t layouts_ = 0, fullLayouts_ = 0, rectsLaidOut_ = 0;
 
     Runtime& rt_;
-    std::vector<Item> items_;
     std::map<int, PointerState> pointers_;
     ObjectRef lastHit_;
     std::string lastHitPath_;

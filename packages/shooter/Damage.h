@@ -5,6 +5,7 @@
 
 namespace engine {
 class Collider;
+class Component;
 class GameObject;
 } // namespace engine
 
@@ -28,5 +29,7 @@ class Damageable {
 
 // The receiver for damage to this object: the first Damageable on it or on an ancestor.
 Damageable* damageableOf(engine::GameObject& object);
+// The same receiver as the component it is, so callers reach its object without casting.
+engine::Component* damageableComponentOf(engine::GameObject& object);
 
 } // namespace shooter

@@ -46,10 +46,9 @@ json cmdDamage(engine::Runtime& rt, const json& r) {
         player->takeDamage(dmg);
         answer = {
             {"receiver", player->gameObject().path()}, {"bodyPart", ""}, {"hitPoints", player->hitPoints}};
-    } else if (Damageable* other = damageableOf(o)) {
-        other->takeDamage(dmg);
-        auto* c = dynamic_cast<engine::Component*>(other);
-        answer = {{"receiver", c ? json(c->gameObject().path()) : json(nullptr)}, {"bodyPart", ""}};
+    } else if (engine::Component* other = damageableComponentOf(o)) {
+        other->as<Damageable>()->takeDamage(dmg);
+        answer = {{"receiver", other->gameObject().path()}, {"bodyPart", ""}};
     } else {
         throw engine::DriverError("\"" + path + "\" takes no damage");
     }

@@ -29,13 +29,15 @@ int explode(const engine::Vec3& center, const Blast& blast, engine::GameObject* 
     for (Collider* c : hits) {
         GameObject& o = c->gameObject();
         const float dist = glm::length(o.transform().position() - center);
-        if (Damageable* d = damageableOf(o)) {
+        if (Component* owner = damageableComponentOf(o)) {
+            Damageable* d = owner->as<Damageable>();
             // Blasts hit the enemy as a whole, not a body part.
-            if (auto* zone = dynamic_cast<BodyPartZone*>(d)) d = zone->receiver();
-            if (d && seen.insert(d).second) {
-                auto* comp = dynamic_cast<Component*>(d);
-                targets.push_back({d, ObjectRef(comp ? &comp->gameObject() : &o), dist});
+            if (auto* zone = owner->as<BodyPartZone>()) {
+                EnemyDamage* enemy = zone->receiver();
+                d = enemy;
+                owner = enemy;
             }
+            if (d && seen.insert(d).second) targets.push_back({d, ObjectRef(&owner->gameObject()), dist});
         }
         if (Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic) {
             Vec3 away = o.transform().position() - center;

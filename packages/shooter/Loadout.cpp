@@ -15,7 +15,7 @@ void Loadout::awake() {
     const std::vector<Weapon*> all = gameObject().getComponentsInChildren<Weapon>();
     for (int slot : weapons) {
         auto it = std::find_if(all.begin(), all.end(), [&](Weapon* w) {
-            return w->slot == slot && !dynamic_cast<GrenadeWeapon*>(w);
+            return w->slot == slot && !w->as<GrenadeWeapon>();
         });
         if (it == all.end())
             Log::warning("Loadout of \"{}\": no weapon in slot {}", gameObject().name(), slot);
@@ -23,7 +23,7 @@ void Loadout::awake() {
             (*it)->owned = true;
     }
     for (Weapon* w : all)
-        if (auto* g = dynamic_cast<GrenadeWeapon*>(w); g && grenades >= 0) g->ammo = grenades;
+        if (auto* g = w->as<GrenadeWeapon>(); g && grenades >= 0) g->ammo = grenades;
     if (auto* sw = gameObject().getComponentInChildren<WeaponSwitcher>(true)) sw->firstWeapon = inHand;
 }
 

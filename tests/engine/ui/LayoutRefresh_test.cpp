@@ -17,8 +17,9 @@
 namespace ui_test {
 namespace {
 
-// A small HUD: a panel holding an image, a label, a button, a slider with its fill and handle, and
-// a hidden element; a second canvas drawn over the first.
+// A small HUD: a panel holding an image, a label, a button, a slider with its fill and handle, a
+// faded group and a hidden element; a turning pointer with a tip; a clipped list with a best-fit
+// caption; a second canvas drawn over the first.
 struct Hud {
     UiFixture f;
     GameObject* canvas;
@@ -30,6 +31,11 @@ struct Hud {
     Button* button;
     Slider* slider;
     RectTransform* fill;
+    GameObject* pivot;
+    GameObject* pointer;
+    GameObject* faded;
+    GameObject* list;
+    Text* caption;
 
     Hud() {
         canvas = f.canvas("Hud");
@@ -53,6 +59,21 @@ struct Hud {
         slider->handleRect = &RectTransform::of(*handle);
         hidden = UiFixture::element("Hidden", panel, {0, 0}, {50, 50});
         hidden->setActive(false);
+        faded = UiFixture::element("Faded", panel, {-200, -100}, {100, 60});
+        faded->addComponent<CanvasGroup>()->alpha = 0.8f;
+        UiFixture::element("Dim", faded, {0, 10}, {40, 20});
+        pivot = UiFixture::element("Pivot", canvas, {-400, 200}, {200, 200}, false);
+        pointer = UiFixture::element("Pointer", pivot, {0, 80}, {30, 40});
+        UiFixture::element("Tip", pointer, {0, 25}, {10, 10});
+        list = UiFixture::element("List", canvas, {400, -200}, {200, 120});
+        list->addComponent<RectMask2D>();
+        GameObject* row = UiFixture::element("Row", list, {40, -30}, {260, 50});
+        GameObject* cap = UiFixture::element("Caption", row, {0, 0}, {240, 40}, false);
+        caption = cap->addComponent<Text>();
+        caption->text = "Mission 04: the long road home";
+        caption->resizeTextForBestFit = true;
+        caption->resizeTextMinSize = 8;
+        caption->resizeTextMaxSize = 30;
         UiSystem::get()->layout();
     }
 
@@ -61,28 +82,49 @@ struct Hud {
         std::vector<const Graphic*> graphics;
         std::vector<Color> tints;
         std::vector<Vec4> clips;
+        std::vector<bool> raycasts;
         std::vector<Mat4> matrices;
         std::vector<Vec4> rects; // x, y, width, height in the rectangle's own space
-        std::vector<std::string> lines;
-        int shownSize = 0;
+        // Every shown rectangle, drawn or not: its rectangle, world matrix and transform position.
+        std::vector<Vec4> allRects;
+        std::vector<Mat4> allMatrices;
+        std::vector<Vec3> positions;
+        std::vector<std::string> lines, captionLines;
+        int shownSize = 0, captionSize = 0;
         bool operator==(const Shot&) const = default;
     };
+    static void shootRects(GameObject& o, Shot& s) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* rt = o.getComponent<RectTransform>()) {
+            const Rect r = rt->rect();
+            s.allRects.push_back({r.x, r.y, r.width, r.height});
+            s.allMatrices.push_back(rt->worldMatrix);
+            s.positions.push_back(o.transform().localPosition());
+        }
+        for (auto& c : o.children())
+            shootRects(*c, s);
+    }
     static Shot shot() {
         Shot s;
         for (const auto& i : UiSystem::get()->items()) {
             s.graphics.push_back(i.graphic);
             s.tints.push_back(i.tint);
             s.clips.push_back(i.clip);
+            s.raycasts.push_back(i.raycast);
             s.matrices.push_back(i.rect->worldMatrix);
             const Rect r = i.rect->rect();
             s.rects.push_back({r.x, r.y, r.width, r.height});
         }
+        for (auto& root : Runtime::current().activeScene().roots())
+            shootRects(*root, s);
         return s;
     }
     Shot shotWithText() const {
         Shot s = shot();
         s.lines = label->lines();
         s.shownSize = label->shownSize();
+        s.captionLines = caption->lines();
+        s.captionSize = caption->shownSize();
         return s;
     }
 };
@@ -184,6 +226,80 @@ TEST(UiLayoutRefresh, EveryChangeLeavesTheLayoutAFullPassWould) {
         {"a slider's fill dropped", [](Hud& h) { h.slider->fillRect = nullptr; }},
         {"a text", [](Hud& h) { h.label->text = "Ammo 30 of 120, reload now"; }},
         {"a text's size", [](Hud& h) { h.label->fontSize = 32; }},
+        {"a pivot turned under its canvas",
+         [](Hud& h) { h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, -75})); }},
+        {"a pointer moved out on its turned pivot",
+         [](Hud& h) {
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 140}));
+             RectTransform::of(*h.pointer).anchoredPosition.y += 30;
+         }},
+        {"a pointer hidden and its pivot turned",
+         [](Hud& h) {
+             h.pointer->setActive(false);
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 20}));
+         }},
+        {"an element shown while a sibling moved",
+         [](Hud& h) {
+             h.hidden->setActive(true);
+             RectTransform::of(*h.image).anchoredPosition = {-150, 20};
+         }},
+        {"an element shown and one of its children changed while it was hidden",
+         [](Hud& h) {
+             h.pivot->setActive(false);
+             UiSystem::get()->refresh();
+             RectTransform::of(*h.pointer).sizeDelta = {60, 20};
+             h.pivot->setActive(true);
+         }},
+        {"a child moved to the end of its siblings",
+         [](Hud& h) {
+             h.image->setParent(h.over, false);
+             h.image->setParent(h.panel, false);
+         }},
+        {"an element destroyed and another made in its place",
+         [](Hud& h) {
+             destroy(h.image);
+             Runtime::current().tick(0);
+             UiFixture::element("Image", h.panel, {-180, 90}, {60, 60});
+         }},
+        {"an element destroyed after its child changed",
+         [](Hud& h) {
+             RectTransform::of(*h.pointer).anchoredPosition.x = 10;
+             destroy(h.pivot);
+             Runtime::current().tick(0);
+         }},
+        {"a control added to an image", [](Hud& h) { h.image->addComponent<Button>()->interactable = false; }},
+        {"a group's opacity", [](Hud& h) { h.faded->getComponent<CanvasGroup>()->alpha = 0.25f; }},
+        {"a group switched off",
+         [](Hud& h) {
+             h.faded->getComponent<CanvasGroup>()->setEnabled(false);
+         }},
+        {"a group added above a group",
+         [](Hud& h) {
+             h.panel->addComponent<CanvasGroup>()->alpha = 0.5f;
+         }},
+        {"a mask's size", [](Hud& h) { RectTransform::of(*h.list).sizeDelta = {140, 80}; }},
+        {"a mask switched off", [](Hud& h) { h.list->getComponent<RectMask2D>()->setEnabled(false); }},
+        {"a best-fit text's rectangle", [](Hud& h) { RectTransform::of(h.caption->gameObject()).sizeDelta = {120, 30}; }},
+        {"a best-fit text's parent", [](Hud& h) { RectTransform::of(*h.list->child(0)).sizeDelta = {100, 50}; }},
+        {"the canvas's raycaster switched off",
+         [](Hud& h) {
+             h.canvas->getComponent<GraphicRaycaster>()->setEnabled(false);
+         }},
+        {"a canvas put inside another",
+         [](Hud& h) {
+             h.over->setParent(h.panel, false);
+         }},
+        {"a canvas kept across scenes, now drawn after one of the scene's",
+         [](Hud& h) {
+             UiFixture::element("Badge", h.f.canvas("Third"), {-300, -200}, {20, 20});
+             UiSystem::get()->layout();
+             dontDestroyOnLoad(h.canvas);
+         }},
+        {"a rectangle put on an element that had none",
+         [](Hud& h) {
+             GameObject* bare = GameObject::create("Bare", h.panel);
+             bare->addComponent<Image>();
+         }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -200,6 +316,47 @@ TEST(UiLayoutRefresh, EveryChangeLeavesTheLayoutAFullPassWould) {
     }
     Device::setSafeAreaInsets({});
     setFocusShown(false);
+}
+
+TEST(UiLayoutRefresh, AChangeLaysOutOnlyTheRectanglesItCanMove) {
+    struct Case {
+        const char* what;
+        std::function<void(Hud&)> change;
+        int rects;        // laid out again; -1: every one
+        bool everything;  // a full layout
+    };
+    const Case cases[] = {
+        {"a pivot turned", [](Hud& h) { h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 30})); }, 3, false},
+        {"a pointer moved on its pivot", [](Hud& h) { RectTransform::of(*h.pointer).anchoredPosition.y = 90; }, 2,
+         false},
+        {"an element shown", [](Hud& h) { h.hidden->setActive(true); }, 1, false},
+        {"an element hidden", [](Hud& h) { h.image->setActive(false); }, 0, false},
+        {"an element added", [](Hud& h) { UiFixture::element("New", h.panel, {50, 50}, {30, 30}); }, 1, false},
+        {"an element destroyed",
+         [](Hud& h) {
+             destroy(h.pointer);
+             Runtime::current().tick(0);
+         },
+         0, false},
+        {"a button's state", [](Hud& h) { h.button->interactable = false; }, 1, false},
+        {"a slider's value", [](Hud& h) { h.slider->value = 0.2f; }, 3, false},
+        {"a group's opacity", [](Hud& h) { h.faded->getComponent<CanvasGroup>()->alpha = 0.3f; }, 2, false},
+        {"a text's words", [](Hud& h) { h.label->text = "Ammo 12"; }, 0, false},
+        {"the screen turned", [](Hud&) { Screen::setSize(Screen::height(), Screen::width()); }, -1, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Hud h;
+        UiSystem& ui = *UiSystem::get();
+        const uint64_t full = ui.fullLayoutCount(), rects = ui.rectsLaidOut();
+        k.change(h);
+        ui.refresh();
+        EXPECT_EQ(ui.fullLayoutCount() - full, k.everything ? 1u : 0u);
+        if (k.rects >= 0) {
+            EXPECT_EQ(ui.rectsLaidOut() - rects, static_cast<uint64_t>(k.rects));
+        }
+        Screen::setSize(0, 0);
+    }
 }
 
 TEST(UiLayoutRefresh, AnUnchangedInterfaceIsNotLaidOutAgain) {

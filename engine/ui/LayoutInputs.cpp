@@ -1,0 +1,36 @@
+#include "engine/ui/LayoutInputs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/MenuNavigation.h"
+#include "engine/ui/Slider.h"
+
+namespace engine::ui {
+
+CanvasArea areaOf(const Canvas& canvas) {
+    // The canvas covers the screen, or only its safe area: then every rectangle in it, full-screen
+    // backdrops included, stays clear of the notch.
+    Vec4 a{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (canvas.keepInSafeArea) {
+        const SafeArea s = Device::safeArea();
+        a = {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.width),
+             static_cast<float>(s.height)};
+    }
+    auto* scaler = canvas.gameObject().getComponent<CanvasScaler>();
+    return {a, scaler ? scaler->scaleFor(a.z, a.w) : 1.0f};
+}
+
+Color tintOf(const Button* button, const Slider* slider, const GameObject& o) {
+    if (button)
+        return !button->interactable                         ? button->disabledColor
+               : button->held()                              ? button->pressedColor
+               : focusShown() && Selection::current() == &o ? button->selectedColor
+                                                             : button->normalColor;
+    if (slider && !slider->interactable) return Color{0.78f, 0.78f, 0.78f, 0.5f};
+    return Color{1, 1, 1, 1};
+}
+
+} // namespace engine::ui

@@ -1,0 +1,233 @@
+// Bringing the layout up to date after a change without laying out every canvas. A rectangle's
+// place depends only on its parent's rectangle and its own fields, so what changed is laid out with
+// its subtree and everything else keeps what the last layout made: a turned pointer, a shown or
+// hidden HUD part, a button's new state cost their own rectangles only.
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutInputs.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <iterator>
+
+namespace engine::ui {
+
+namespace {
+
+template <class T> void moveOver(std::vector<T>& from, size_t first, size_t count, std::vector<T>& to) {
+    auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
+    to.insert(to.end(), std::make_move_iterator(begin),
+              std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(count)));
+}
+
+} // namespace
+
+bool UiSystem::sameComponents(const Node& n, const At& at) const {
+    // Only the object's live components are read: the recorded pointers may be stale until they
+    // are found among them.
+    const GameObject& o = *n.object;
+    if (o.getComponent<RectTransform>() != n.rect || !n.rect->laidOut_) return false;
+    uint32_t items = 0, texts = 0, groups = 0;
+    const Button* button = nullptr;
+    const Slider* slider = nullptr;
+    bool mask = false;
+    for (auto& c : o.components()) {
+        const Component* comp = c.get();
+        if (auto* g = comp->as<Graphic>()) {
+            if (!g->enabled()) continue;
+            if (items == n.ownItems || laid_.items[at.item + items].graphic != g) return false;
+            ++items;
+            if (auto* t = comp->as<Text>()) {
+                if (texts == n.ownTexts || laid_.texts[at.text + texts].text != t) return false;
+                ++texts;
+            }
+        } else if (comp->as<RectTransform>()) {
+            continue;
+        } else if (auto* b = comp->as<Button>()) {
+            if (!button) button = b;
+        } else if (auto* s = comp->as<Slider>()) {
+            if (!slider) slider = s;
+        } else if (auto* m = comp->as<RectMask2D>()) {
+            mask = mask || m->enabled();
+        } else if (auto* group = comp->as<CanvasGroup>()) {
+            if (groups == n.ownGroups) return false;
+            const GroupWatch& w = laid_.groups[at.group + groups++];
+            if (w.group != group || w.enabled != group->enabled()) return false;
+        }
+    }
+    return items == n.ownItems && texts == n.ownTexts && groups == n.ownGroups && button == n.button &&
+           slider == n.slider && mask == n.mask;
+}
+
+bool UiSystem::sameChildren(const Node& n, size_t index) const {
+    const GameObject& o = *n.object;
+    size_t c = index + 1;
+    const size_t end = index + n.nodes;
+    for (int i = 0; i < o.childCount(); ++i) {
+        const GameObject* ch = o.child(i);
+        if (!ch->activeInHierarchy()) continue;
+        if (c == end) return false;
+        const Node& child = laid_.nodes[c];
+        if (child.object != ch || child.self.expired()) return false;
+        c += child.nodes;
+    }
+    return c == end;
+}
+
+bool UiSystem::stillChild(const Node& child, const GameObject& parent) const {
+    return !child.self.expired() && child.object->parent() == &parent && child.object->activeInHierarchy();
+}
+
+bool UiSystem::check(const At& at) {
+    // The caller knows the node's object is alive. A subtree whose revision holds has every object
+    // and component it had; otherwise nothing recorded below is read before it is found again.
+    const Node& n = laid_.nodes[at.node];
+    const GameObject& o = *n.object;
+    uint8_t& mark = marks_[at.node];
+    const bool reshaped = o.subtreeRevision() != n.revision;
+    auto dirty = [&] {
+        mark = kDirty | kBelow;
+        return true;
+    };
+    if (reshaped && !sameComponents(n, at)) return dirty();
+    if (n.rect->placement() != n.placement || o.transform().version() != n.transformVersion) return dirty();
+    if (n.button || n.slider) {
+        if (tintOf(n.button, n.slider, o) != n.tint) return dirty();
+        if (n.slider && (n.slider->normalizedValue() != n.value || n.slider->interactable != n.interactable ||
+                         n.slider->fillRect.get() != n.fill || n.slider->handleRect.get() != n.handle))
+            return dirty();
+    }
+    for (size_t g = at.group; g < at.group + n.ownGroups; ++g)
+        if (laid_.groups[g].group->alpha != laid_.groups[g].alpha) return dirty();
+    if (reshaped && !sameChildren(n, at.node)) mark = kChildrenChanged;
+    bool below = mark != 0;
+    At c{at.node + 1, at.item + n.ownItems, at.text + n.ownTexts, at.group + n.ownGroups};
+    const size_t end = at.node + n.nodes;
+    while (c.node < end) {
+        const Node& child = laid_.nodes[c.node];
+        if (!(mark & kChildrenChanged) || stillChild(child, o)) below = check(c) || below;
+        c = {c.node + child.nodes, c.item + child.items, c.text + child.texts, c.group + child.groups};
+    }
+    if (below) mark |= kBelow;
+    return below;
+}
+
+void UiSystem::rebuild(const At& at, Canvas& canvas, bool raycast) {
+    Node& n = laid_.nodes[at.node];
+    const uint8_t mark = marks_[at.node];
+    Laid& out = next_;
+    if (!(mark & kBelow)) {
+        // Nothing in this subtree changed: its records move over as they are.
+        moveOver(laid_.nodes, at.node, n.nodes, out.nodes);
+        moveOver(laid_.items, at.item, n.items, out.items);
+        moveOver(laid_.texts, at.text, n.texts, out.texts);
+        moveOver(laid_.groups, at.group, n.groups, out.groups);
+        return;
+    }
+    // The node itself holds (a changed one is laid out afresh by its parent); something below changed.
+    GameObject& o = *n.object;
+    RectTransform& rt = *n.rect;
+    const Vec4 clip = n.childClip;
+    const float alpha = n.childAlpha;
+    const size_t end = at.node + n.nodes;
+    const At first{out.nodes.size(), out.items.size(), out.texts.size(), out.groups.size()};
+    At c{at.node + 1, at.item + n.ownItems, at.text + n.ownTexts, at.group + n.ownGroups};
+    out.nodes.push_back(std::move(n));
+    moveOver(laid_.items, at.item, c.item - at.item, out.items);
+    moveOver(laid_.texts, at.text, c.text - at.text, out.texts);
+    moveOver(laid_.groups, at.group, c.group - at.group, out.groups);
+    auto advance = [this](At& k) {
+        const Node& child = laid_.nodes[k.node];
+        k = {k.node + child.nodes, k.item + child.items, k.text + child.texts, k.group + child.groups};
+    };
+    auto fresh = [&](GameObject& ch) { visit(ch, place(ch, rt), canvas, clip, raycast, alpha, out); };
+    if (mark & kChildrenChanged) {
+        // Children were shown, hidden, added, removed or moved: lay out the newcomers, keep the rest.
+        const size_t keptFrom = kept_.size();
+        for (At k = c; k.node < end; advance(k))
+            if (stillChild(laid_.nodes[k.node], o)) kept_.push_back(k);
+        const size_t keptTo = kept_.size();
+        for (int i = 0; i < o.childCount(); ++i) {
+            GameObject& ch = *o.child(i);
+            if (!ch.activeInHierarchy()) continue;
+            size_t found = keptFrom;
+            while (found < keptTo && laid_.nodes[kept_[found].node].object != &ch)
+                ++found;
+            if (found < keptTo && !(marks_[kept_[found].node] & kDirty))
+                rebuild(At(kept_[found]), canvas, raycast);
+            else
+                fresh(ch);
+        }
+        kept_.resize(keptFrom);
+    } else {
+        for (At k = c; k.node < end; advance(k)) {
+            if (marks_[k.node] & kDirty)
+                fresh(*laid_.nodes[k.node].object);
+            else
+                rebuild(k, canvas, raycast);
+        }
+    }
+    Node& made = out.nodes[first.node];
+    made.nodes = static_cast<uint32_t>(out.nodes.size() - first.node);
+    made.items = static_cast<uint32_t>(out.items.size() - first.item);
+    made.texts = static_cast<uint32_t>(out.texts.size() - first.text);
+    made.groups = static_cast<uint32_t>(out.groups.size() - first.group);
+}
+
+void UiSystem::refreshInPlace() {
+    next_.clear();
+    At at;
+    for (const CanvasWatch& w : watchedCanvases_) {
+        const Node& root = laid_.nodes[at.node];
+        const At next{at.node + root.nodes, at.item + root.items, at.text + root.texts, at.group + root.groups};
+        rebuild(at, *w.canvas, w.raycast);
+        at = next;
+    }
+    std::swap(laid_, next_);
+    watchLaidOut();
+    ++layouts_;
+}
+
+void UiSystem::refresh() {
+    if (!laidOut_ || canvasesChanged_) return layout();
+    // The canvases first: a change to one of them, the screen or the safe area lays out everything.
+    marks_.assign(laid_.nodes.size(), 0);
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    bool changed = false, reshaped = false;
+    At at;
+    for (const CanvasWatch& w : watchedCanvases_) {
+        const Node& root = laid_.nodes[at.node];
+        const GameObject& o = w.canvas->gameObject();
+        if (w.canvas->sortingOrder != w.sortingOrder || screen != w.screen) return layout();
+        const CanvasArea a = areaOf(*w.canvas);
+        if (a.area != w.area || a.scale != w.scale) return layout();
+        if (o.subtreeRevision() != root.revision) {
+            reshaped = true;
+            auto* ray = o.getComponent<GraphicRaycaster>();
+            if ((ray && ray->enabled()) != w.raycast) return layout();
+        }
+        if (check(at)) {
+            if (marks_[at.node] & kDirty) return layout();
+            changed = true;
+        }
+        at = {at.node + root.nodes, at.item + root.items, at.text + root.texts, at.group + root.groups};
+    }
+    if (reshaped) {
+        // A canvas moved in the hierarchy may draw in another order now.
+        if (!canvasOrderHolds()) return layout();
+        if (!changed) {
+            // Only what the layout does not read changed (a script enabled, say): note the new
+            // revisions, so the same objects are not looked into again next frame.
+            for (Node& n : laid_.nodes)
+                n.revision = n.object->subtreeRevision();
+            GameObject::startRevision();
+        }
+    }
+    if (changed) refreshInPlace();
+    for (const TextWatch& t : laid_.texts)
+        t.text->layoutFor(t.rect->size(), t.canvas->scale_);
+}
+
+} // namespace engine::ui
