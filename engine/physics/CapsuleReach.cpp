@@ -46,4 +46,39 @@ bool mayMeet(const UprightCapsule& mover, const Vec3& motion, const UprightCapsu
     return true;
 }
 
+SweepOutcome sweepBeside(const UprightCapsule& mover, const Vec3& motion, const UprightCapsule& other,
+                         CapsuleContact& contact) {
+    // Side by side at both ends of the motion is side by side throughout (the shared stretch of
+    // height changes linearly between them).
+    const float otherLow = other.center.y - other.halfSegment;
+    const float otherHigh = other.center.y + other.halfSegment;
+    auto shared = [&](float rise) {
+        const float low = std::max(mover.center.y - mover.halfSegment + rise, otherLow);
+        const float high = std::min(mover.center.y + mover.halfSegment + rise, otherHigh);
+        return high - low;
+    };
+    if (shared(0) <= kClearance || shared(motion.y) <= kClearance) return SweepOutcome::Unsolved;
+    const float px = other.center.x - mover.center.x, pz = other.center.z - mover.center.z;
+    const float apart = std::sqrt(px * px + pz * pz);
+    const float reach = mover.radius + other.radius;
+    if (apart <= reach) return SweepOutcome::Unsolved; // overlapping: the general sweep parts them
+    const float mx = motion.x, mz = motion.z;
+    const float closing = px * mx + pz * mz; // how fast the gap closes, times `apart`
+    if (closing <= 1.1920929e-7f * apart) return SweepOutcome::Miss;
+    // The first root of |P - tM| = reach.
+    const float mm = mx * mx + mz * mz;
+    const float disc = closing * closing - mm * (apart * apart - reach * reach);
+    if (disc < 0) return SweepOutcome::Miss;
+    const float t = std::max(0.0f, (closing - std::sqrt(disc)) / mm);
+    if (t >= 1 - 1e-4f) return SweepOutcome::Miss; // touches only as the motion ends
+    const float nx = t * mx - px, nz = t * mz - pz;
+    const float nl = std::sqrt(nx * nx + nz * nz);
+    contact.fraction = t;
+    contact.normal = Vec3(nx / nl, 0, nz / nl);
+    const float low = std::max(mover.center.y - mover.halfSegment + t * motion.y, otherLow);
+    const float high = std::min(mover.center.y + mover.halfSegment + t * motion.y, otherHigh);
+    contact.point = Vec3(other.center.x, (low + high) * 0.5f, other.center.z) + contact.normal * other.radius;
+    return SweepOutcome::Hit;
+}
+
 } // namespace engine

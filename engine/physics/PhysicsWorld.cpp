@@ -115,9 +115,25 @@ struct PhysicsWorld::Impl {
         uint32_t a = 0, b = 0;
         Vec3 point{0, 0, 0}, normal{0, 1, 0}; // normal from b towards a
     };
-    std::unordered_set<uint64_t> triggers;              // trigger pairs overlapping after the last step
-    std::unordered_map<uint64_t, Contact> contacts;     // solid pairs touching after the last step
-    std::unordered_map<uint64_t, Contact> moveContacts; // character sweeps since the last step
+    struct PairContact {
+        uint64_t key; // pairKey of the two bodies
+        Contact contact;
+        uint32_t order = 0; // found as the step's order-th contact
+    };
+    struct TriggerEvent {
+        uint32_t a, b;
+        int phase;
+    };
+    // Lists sorted by pair key, swapped with the step's scratch lists rather than made anew, so a
+    // step allocates nothing once they have grown.
+    std::vector<uint64_t> triggers;         // trigger pairs overlapping after the last step
+    std::vector<PairContact> contacts;      // solid pairs touching after the last step
+    std::vector<PairContact> moveContacts;  // character sweeps since the last step, in order (unsorted)
+    std::vector<uint64_t> stepTriggers;
+    std::vector<PairContact> stepContacts;
+    std::vector<std::pair<uint32_t, uint32_t>> triggerIds;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<Contact> begins;
     std::vector<const btDbvtNode*> sweepStack;          // reused by every character sweep
 
     Impl() {
@@ -525,9 +541,32 @@ struct CharacterSweep {
         auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(o->getBroadphaseHandle())) return;
         if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer()))
-            if (auto core = uprightCore(*other); core && !mayMeet(self_, motion_, *core)) return;
+            if (auto core = uprightCore(*other)) {
+                if (!mayMeet(self_, motion_, *core)) return;
+                if (other->kind == Kind::Character && solveBeside(*o, *core)) return;
+            }
         btCollisionWorld::objectQuerySingle(&shape_, from_, to_, o, o->getCollisionShape(), o->getWorldTransform(),
                                             result_, 0);
+    }
+
+    // Two characters side by side, solved exactly and reported as the general sweep reports a hit.
+    // False: left to the general sweep.
+    bool solveBeside(const btCollisionObject& o, const UprightCapsule& other) {
+        CapsuleContact contact;
+        switch (sweepBeside(self_, motion_, other, contact)) {
+        case SweepOutcome::Unsolved:
+            return false;
+        case SweepOutcome::Miss:
+            return true;
+        case SweepOutcome::Hit:
+            break;
+        }
+        if (contact.fraction < result_.m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult hit(&o, nullptr, bt(contact.normal), bt(contact.point),
+                                                    contact.fraction);
+            result_.addSingleResult(hit, true);
+        }
+        return true;
     }
 
     const btConvexShape& shape_;
@@ -669,11 +708,14 @@ void PhysicsWorld::fixedStep(double dt) {
         b->lastRot = rot;
     }
 
-    // Overlaps and contacts after this step.
-    std::unordered_set<uint64_t> triggers;
-    std::unordered_map<uint64_t, Impl::Contact> contacts = std::move(m.moveContacts);
+    // Overlaps and contacts after this step: a pair's first contact counts, sweeps before manifolds.
+    std::vector<uint64_t>& triggers = m.stepTriggers;
+    std::vector<Impl::PairContact>& contacts = m.stepContacts;
+    triggers.clear();
+    contacts.assign(m.moveContacts.begin(), m.moveContacts.end());
     m.moveContacts.clear();
-    std::vector<std::pair<uint32_t, uint32_t>> triggerIds;
+    std::vector<std::pair<uint32_t, uint32_t>>& triggerIds = m.triggerIds;
+    triggerIds.clear();
     const int n = m.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
@@ -689,32 +731,48 @@ void PhysicsWorld::fixedStep(double dt) {
         if (!a || !b) continue;
         const uint64_t key = pairKey(a->id, b->id);
         if (a->kind == Kind::Trigger || b->kind == Kind::Trigger) {
-            if (triggers.insert(key).second) triggerIds.emplace_back(a->id, b->id);
-        } else if (!contacts.count(key)) {
+            if (std::find(triggers.begin(), triggers.end(), key) == triggers.end()) {
+                triggers.push_back(key);
+                triggerIds.emplace_back(a->id, b->id);
+            }
+        } else {
             const btManifoldPoint& p = man->getContactPoint(deepest);
-            contacts[key] = {a->id, b->id, vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB)};
+            contacts.push_back({key, {a->id, b->id, vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB)}});
         }
     }
+    std::sort(triggers.begin(), triggers.end());
+    for (size_t i = 0; i < contacts.size(); ++i)
+        contacts[i].order = static_cast<uint32_t>(i);
+    std::sort(contacts.begin(), contacts.end(), [](const Impl::PairContact& x, const Impl::PairContact& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order; // the first of a pair stays first
+    });
+    contacts.erase(std::unique(contacts.begin(), contacts.end(),
+                               [](const Impl::PairContact& x, const Impl::PairContact& y) { return x.key == y.key; }),
+                   contacts.end());
 
     // Work out every notification first: handlers may switch colliders off or destroy objects.
-    struct TriggerEvent {
-        uint32_t a, b;
-        int phase;
+    auto had = [](const std::vector<uint64_t>& sorted, uint64_t key) {
+        return std::binary_search(sorted.begin(), sorted.end(), key);
     };
-    std::vector<TriggerEvent> triggerEvents;
+    std::vector<Impl::TriggerEvent>& triggerEvents = m.triggerEvents;
+    triggerEvents.clear();
     for (auto& [a, b] : triggerIds)
-        triggerEvents.push_back({a, b, m.triggers.count(pairKey(a, b)) ? 1 : 0});
+        triggerEvents.push_back({a, b, had(m.triggers, pairKey(a, b)) ? 1 : 0});
     for (uint64_t key : m.triggers)
-        if (!triggers.count(key))
+        if (!had(triggers, key))
             triggerEvents.push_back(
                 {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu), 2});
-    std::vector<Impl::Contact> begins;
-    for (auto& [key, c] : contacts)
-        if (!m.contacts.count(key)) begins.push_back(c);
-    std::sort(begins.begin(), begins.end(),
-              [](auto& x, auto& y) { return pairKey(x.a, x.b) < pairKey(y.a, y.b); });
-    m.triggers = std::move(triggers);
-    m.contacts = std::move(contacts);
+    // New contacts, in pair order: both lists are sorted by key.
+    std::vector<Impl::Contact>& begins = m.begins;
+    begins.clear();
+    auto old = m.contacts.begin();
+    for (const auto& c : contacts) {
+        while (old != m.contacts.end() && old->key < c.key)
+            ++old;
+        if (old == m.contacts.end() || old->key != c.key) begins.push_back(c.contact);
+    }
+    std::swap(m.triggers, triggers);
+    std::swap(m.contacts, contacts);
 
     for (auto& e : triggerEvents) {
         PhysicsBody* a = m.alive(e.a);
@@ -818,9 +876,8 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
         else
             flags |= CollidedSides;
         if (auto* other = static_cast<PhysicsBody*>(cb.m_hitCollisionObject->getUserPointer())) {
-            const uint64_t key = pairKey(b->id, other->id);
-            if (!m.moveContacts.count(key))
-                m.moveContacts[key] = {b->id, other->id, vec(cb.m_hitPointWorld), nrm};
+            m.moveContacts.push_back(
+                {pairKey(b->id, other->id), {b->id, other->id, vec(cb.m_hitPointWorld), nrm}});
         }
         remaining *= 1 - cb.m_closestHitFraction;
         remaining -= nrm * glm::dot(remaining, nrm);

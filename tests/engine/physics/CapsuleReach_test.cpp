@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using engine::UprightCapsule;
@@ -50,6 +52,45 @@ TEST(CapsuleReach, RulesOutOnlyNeighboursItCertainlyMisses) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::mayMeet(kMover, c.motion, c.other), c.mayMeet) << c.what;
+}
+
+struct SweepCase {
+    const char* what;
+    UprightCapsule other;
+    Vec3 motion;
+    engine::SweepOutcome outcome;
+    float fraction = 0;       // for a hit
+    Vec3 normal{0, 0, 0};     // for a hit
+};
+
+TEST(CapsuleReach, SolvesSweepsBesideANeighbourExactlyAndLeavesTheRest) {
+    using enum engine::SweepOutcome;
+    const SweepCase cases[] = {
+        {"head on, half a step away", soldierAt(0, 0.85f), Vec3(0, 0, 0.1f), Hit, 0.5f, Vec3(0, 0, -1)},
+        {"glancing off his side", soldierAt(0.4f, 1), Vec3(0, 0, 0.5f), Hit, 0.6144f, Vec3(-0.5f, 0, -0.866f)},
+        {"touching, and pushing into him", soldierAt(0, 0.8001f), Vec3(0, -0.02f, 0.1f), Hit, 0.001f,
+         Vec3(0, 0, -1)},
+        {"walking past clear of him", soldierAt(1, 0.5f), Vec3(0, 0, 1), Miss},
+        {"the step ends just as it touches", soldierAt(0, 0.9f), Vec3(0, 0, 0.1f), Miss},
+        {"walking away", soldierAt(0, 0.85f), Vec3(0, 0, -0.1f), Miss},
+        {"overlapping him", soldierAt(0, 0.6f), Vec3(0, 0, 0.1f), Unsolved},
+        {"he stands on a roof above", UprightCapsule{Vec3(0, 2.0f, 0.85f), 0.5f, 0.4f}, Vec3(0, 0, 0.1f),
+         Unsolved},
+        {"jumping up past his top", soldierAt(0, 0.85f), Vec3(0, 1.2f, 0.1f), Unsolved},
+    };
+    for (const SweepCase& c : cases) {
+        engine::CapsuleContact contact;
+        ASSERT_EQ(engine::sweepBeside(kMover, c.motion, c.other, contact), c.outcome) << c.what;
+        if (c.outcome != Hit) continue;
+        EXPECT_NEAR(contact.fraction, c.fraction, 1e-3f) << c.what;
+        EXPECT_NEAR(contact.normal.x, c.normal.x, 1e-3f) << c.what;
+        EXPECT_NEAR(contact.normal.y, c.normal.y, 1e-3f) << c.what;
+        EXPECT_NEAR(contact.normal.z, c.normal.z, 1e-3f) << c.what;
+        // The point lies on his surface, level with both cores.
+        const Vec3 d = contact.point - c.other.center;
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), c.other.radius, 1e-3f) << c.what;
+        EXPECT_LE(std::abs(d.y), c.other.halfSegment) << c.what;
+    }
 }
 
 } // namespace

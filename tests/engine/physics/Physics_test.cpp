@@ -166,10 +166,10 @@ TEST_F(PhysicsTest, CharactersStopAgainstEachOtherAndPassBesideOrAway) {
     struct Case {
         const char* what;
         Vec3 start, step;
-        Vec3 expected; // where the walker ends, to a skin's width
+        Vec3 expected; // where the walker ends
     };
     const Case cases[] = {
-        {"into him head on", Vec3(0, 0, 0), Vec3(0, 0, 0.1f), Vec3(0, 0, 3 - 0.8f)},
+        {"into him head on", Vec3(0, 0, 0.05f), Vec3(0, 0, 0.1f), Vec3(0, 0, 3 - 0.8f - 0.03f)}, // skin apart
         {"past him to the side", Vec3(1, 0, 0), Vec3(0, 0, 0.1f), Vec3(1, 0, 6)},
         {"away from him, starting at his side", Vec3(0, 0, 2.15f), Vec3(0, 0, -0.1f), Vec3(0, 0, 2.15f - 6)},
     };
@@ -182,8 +182,8 @@ TEST_F(PhysicsTest, CharactersStopAgainstEachOtherAndPassBesideOrAway) {
             rt.tick(0.02);
         }
         const Vec3 p = walker->transform().position();
-        EXPECT_NEAR(p.x, c.expected.x, 0.03f) << c.what;
-        EXPECT_NEAR(p.z, c.expected.z, 0.03f) << c.what;
+        EXPECT_NEAR(p.x, c.expected.x, 0.005f) << c.what;
+        EXPECT_NEAR(p.z, c.expected.z, 0.005f) << c.what;
         EXPECT_NEAR(p.y, 0, 0.05f) << c.what << ": on the floor";
         engine::destroy(walker);
         rt.tick(0.02);
