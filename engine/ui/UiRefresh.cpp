@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace engine::ui {
@@ -69,7 +70,7 @@ bool UiSystem::stillChild(const Node& child, const GameObject& parent) const {
     return !child.self.expired() && child.object->parent() == &parent && child.object->activeInHierarchy();
 }
 
-bool UiSystem::check(const At& at) {
+bool UiSystem::check(const At& at, size_t parent) {
     // The caller knows the node's object is alive. A subtree whose revision holds has every object
     // and component it had; otherwise nothing recorded below is read before it is found again.
     const Node& n = laid_.nodes[at.node];
@@ -78,6 +79,7 @@ bool UiSystem::check(const At& at) {
     const bool reshaped = o.subtreeRevision() != n.revision;
     auto dirty = [&] {
         mark = kDirty | kBelow;
+        changed_.push_back({at, parent, checking_});
         return true;
     };
     if (reshaped && !sameComponents(n, at)) return dirty();
@@ -90,13 +92,16 @@ bool UiSystem::check(const At& at) {
     }
     for (size_t g = at.group; g < at.group + n.ownGroups; ++g)
         if (laid_.groups[g].group->alpha != laid_.groups[g].alpha) return dirty();
-    if (reshaped && !sameChildren(n, at.node)) mark = kChildrenChanged;
+    if (reshaped && !sameChildren(n, at.node)) {
+        mark = kChildrenChanged;
+        childrenCame_ = true;
+    }
     bool below = mark != 0;
     At c{at.node + 1, at.item + n.ownItems, at.text + n.ownTexts, at.group + n.ownGroups};
     const size_t end = at.node + n.nodes;
     while (c.node < end) {
         const Node& child = laid_.nodes[c.node];
-        if (!(mark & kChildrenChanged) || stillChild(child, o)) below = check(c) || below;
+        if (!(mark & kChildrenChanged) || stillChild(child, o)) below = check(c, at.node) || below;
         c = {c.node + child.nodes, c.item + child.items, c.text + child.texts, c.group + child.groups};
     }
     if (below) mark |= kBelow;
@@ -165,7 +170,35 @@ void UiSystem::rebuild(const At& at, Canvas& canvas, bool raycast) {
     made.groups = static_cast<uint32_t>(out.groups.size() - first.group);
 }
 
+bool UiSystem::relayInPlace() {
+    for (const Changed& c : changed_) {
+        const Node& parent = laid_.nodes[c.parent];
+        const CanvasWatch& w = watchedCanvases_[c.canvas];
+        GameObject& o = *laid_.nodes[c.at.node].object;
+        fresh_.clear();
+        visit(o, place(o, *parent.rect), *w.canvas, parent.childClip, w.raycast, parent.childAlpha, fresh_);
+        const Node& was = laid_.nodes[c.at.node];
+        const Node& made = fresh_.nodes.front();
+        if (made.nodes != was.nodes || made.items != was.items || made.texts != was.texts ||
+            made.groups != was.groups)
+            return false;
+        std::move(fresh_.nodes.begin(), fresh_.nodes.end(), laid_.nodes.begin() + static_cast<std::ptrdiff_t>(c.at.node));
+        std::copy(fresh_.items.begin(), fresh_.items.end(), laid_.items.begin() + static_cast<std::ptrdiff_t>(c.at.item));
+        std::copy(fresh_.texts.begin(), fresh_.texts.end(), laid_.texts.begin() + static_cast<std::ptrdiff_t>(c.at.text));
+        std::copy(fresh_.groups.begin(), fresh_.groups.end(),
+                  laid_.groups.begin() + static_cast<std::ptrdiff_t>(c.at.group));
+    }
+    return true;
+}
+
 void UiSystem::refreshInPlace() {
+    // Most changes (a turn, a move, a new state) keep the shape of what they change: their subtrees
+    // are laid out over their own records. Otherwise the records are made again around them.
+    if (!childrenCame_ && relayInPlace()) {
+        watchLaidOut();
+        ++layouts_;
+        return;
+    }
     next_.clear();
     At at;
     for (const CanvasWatch& w : watchedCanvases_) {
@@ -183,6 +216,8 @@ void UiSystem::refresh() {
     if (!laidOut_ || canvasesChanged_) return layout();
     // The canvases first: a change to one of them, the screen or the safe area lays out everything.
     marks_.assign(laid_.nodes.size(), 0);
+    changed_.clear();
+    childrenCame_ = false;
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     bool changed = false, reshaped = false;
     At at;
@@ -197,7 +232,8 @@ void UiSystem::refresh() {
             auto* ray = o.getComponent<GraphicRaycaster>();
             if ((ray && ray->enabled()) != w.raycast) return layout();
         }
-        if (check(at)) {
+        checking_ = static_cast<size_t>(&w - watchedCanvases_.data());
+        if (check(at, 0)) {
             if (marks_[at.node] & kDirty) return layout();
             changed = true;
         }

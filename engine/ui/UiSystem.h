@@ -157,7 +157,8 @@ class UiSystem : public System {
 
     // The refresh: marks what changed since the last layout, then lays out only those subtrees.
     enum Mark : uint8_t { kDirty = 1, kChildrenChanged = 2, kBelow = 4 };
-    bool check(const At& at);
+    // Marks one node and what below it changed; `parent` is its parent's node (none for a canvas).
+    bool check(const At& at, size_t parent);
     bool sameComponents(const Node& n, const At& at) const;
     bool sameChildren(const Node& n, size_t index) const;
     bool stillChild(const Node& child, const GameObject& parent) const;
@@ -172,6 +173,19 @@ class UiSystem : public System {
     // children come and go (a stack, for nested ones), two canvases' places in the hierarchy.
     std::vector<At> kept_;
     std::vector<int> orderNow_, orderBefore_;
+    // The changed objects found by the last check, each with its parent's node and its canvas, and
+    // whether any object's children came or went; a fresh layout of one subtree.
+    struct Changed {
+        At at;
+        size_t parent, canvas;
+    };
+    std::vector<Changed> changed_;
+    bool childrenCame_ = false;
+    size_t checking_ = 0; // the canvas being checked
+    Laid fresh_;
+    // Lays the changed subtrees out over their own records when each keeps its size; false when
+    // one does not (the records are then made again around them).
+    bool relayInPlace();
     bool laidOut_ = false;
     uint64_t layouts_ = 0, fullLayouts_ = 0, rectsLaidOut_ = 0;
 
