@@ -70,13 +70,15 @@ bool UiSystem::stillChild(const Node& child, const GameObject& parent) const {
     return !child.self.expired() && child.object->parent() == &parent && child.object->activeInHierarchy();
 }
 
-bool UiSystem::check(const At& at, size_t parent) {
+bool UiSystem::check(const At& at, size_t parent, bool parentReshaped) {
     // The caller knows the node's object is alive. A subtree whose revision holds has every object
     // and component it had; otherwise nothing recorded below is read before it is found again.
     const Node& n = laid_.nodes[at.node];
     const GameObject& o = *n.object;
     uint8_t& mark = marks_[at.node];
-    const bool reshaped = o.subtreeRevision() != n.revision;
+    // A change below an object changes its parent's revision too, so below a parent whose revision
+    // holds no object needs reading for it.
+    const bool reshaped = parentReshaped && o.subtreeRevision() != n.revision;
     auto dirty = [&] {
         mark = kDirty | kBelow;
         changed_.push_back({at, parent, checking_});
@@ -101,7 +103,7 @@ bool UiSystem::check(const At& at, size_t parent) {
     const size_t end = at.node + n.nodes;
     while (c.node < end) {
         const Node& child = laid_.nodes[c.node];
-        if (!(mark & kChildrenChanged) || stillChild(child, o)) below = check(c, at.node) || below;
+        if (!(mark & kChildrenChanged) || stillChild(child, o)) below = check(c, at.node, reshaped) || below;
         c = {c.node + child.nodes, c.item + child.items, c.text + child.texts, c.group + child.groups};
     }
     if (below) mark |= kBelow;
@@ -233,7 +235,7 @@ void UiSystem::refresh() {
             if ((ray && ray->enabled()) != w.raycast) return layout();
         }
         checking_ = static_cast<size_t>(&w - watchedCanvases_.data());
-        if (check(at, 0)) {
+        if (check(at, 0, true)) {
             if (marks_[at.node] & kDirty) return layout();
             changed = true;
         }

@@ -157,8 +157,9 @@ class UiSystem : public System {
 
     // The refresh: marks what changed since the last layout, then lays out only those subtrees.
     enum Mark : uint8_t { kDirty = 1, kChildrenChanged = 2, kBelow = 4 };
-    // Marks one node and what below it changed; `parent` is its parent's node (none for a canvas).
-    bool check(const At& at, size_t parent);
+    // Marks one node and what below it changed; `parent` is its parent's node (none for a canvas),
+    // `parentReshaped` whether the parent's subtree revision changed.
+    bool check(const At& at, size_t parent, bool parentReshaped);
     bool sameComponents(const Node& n, const At& at) const;
     bool sameChildren(const Node& n, size_t index) const;
     bool stillChild(const Node& child, const GameObject& parent) const;
