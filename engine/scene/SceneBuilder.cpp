@@ -121,6 +121,27 @@ ObjectKeys readObjectKeys(const Json& j) {
     return keys;
 }
 
+// An object's tag, layer and local pose, where its keys give them; throws on a bad value.
+void readPlacement(const ObjectKeys& keys, GameObject& o, LoadContext& context) {
+    if (keys.tag) o.setTag(keys.tag->get<std::string>());
+    if (keys.layer) o.setLayer(keys.layer->get<int>());
+    if (keys.position) {
+        Vec3 p;
+        FieldIO<Vec3>::read(*keys.position, p, context);
+        o.transform().setLocalPosition(p);
+    }
+    if (keys.rotation) {
+        Quat q;
+        FieldIO<Quat>::read(*keys.rotation, q, context);
+        o.transform().setLocalRotation(q);
+    }
+    if (keys.scale) {
+        Vec3 s;
+        FieldIO<Vec3>::read(*keys.scale, s, context);
+        o.transform().setLocalScale(s);
+    }
+}
+
 // A template copy that can wait: placed hidden and named, adding nothing of its own that could refer
 // to the file placing it.
 bool canWait(const ObjectKeys& keys) {
@@ -214,23 +235,7 @@ std::shared_ptr<GameObject> SceneBuilder::deferCopy(const Json& j, const std::st
     shell->deferred_ = std::move(contents);
     shell->activeSelf_ = false;
     try {
-        if (keys.tag) shell->tag_ = keys.tag->get<std::string>();
-        if (keys.layer) shell->layer_ = keys.layer->get<int>();
-        if (keys.position) {
-            Vec3 p;
-            FieldIO<Vec3>::read(*keys.position, p, *this);
-            shell->transform_.setLocalPosition(p);
-        }
-        if (keys.rotation) {
-            Quat q;
-            FieldIO<Quat>::read(*keys.rotation, q, *this);
-            shell->transform_.setLocalRotation(q);
-        }
-        if (keys.scale) {
-            Vec3 sc;
-            FieldIO<Vec3>::read(*keys.scale, sc, *this);
-            shell->transform_.setLocalScale(sc);
-        }
+        readPlacement(keys, *shell, *this);
     } catch (const std::exception&) {
         return nullptr; // bad values: the full build reports them now
     }
@@ -294,24 +299,8 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
     }
     obj->setName(std::move(name));
     try {
-        if (keys.tag) obj->tag_ = keys.tag->get<std::string>();
-        if (keys.layer) obj->layer_ = keys.layer->get<int>();
         if (keys.active) obj->activeSelf_ = keys.active->get<bool>();
-        if (keys.position) {
-            Vec3 p;
-            FieldIO<Vec3>::read(*keys.position, p, *this);
-            obj->transform_.setLocalPosition(p);
-        }
-        if (keys.rotation) {
-            Quat q;
-            FieldIO<Quat>::read(*keys.rotation, q, *this);
-            obj->transform_.setLocalRotation(q);
-        }
-        if (keys.scale) {
-            Vec3 s;
-            FieldIO<Vec3>::read(*keys.scale, s, *this);
-            obj->transform_.setLocalScale(s);
-        }
+        readPlacement(keys, *obj, *this);
     } catch (const FieldError& e) {
         fail(here, e.what());
     } catch (const Json::exception& e) {
