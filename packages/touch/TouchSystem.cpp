@@ -91,35 +91,23 @@ void TouchSystem::frameBegin() {
 }
 
 const std::vector<TouchShape>& TouchSystem::shapes() const {
-    // Written into the slots kept from the last frame, so their labels keep their storage.
-    size_t n = 0;
-    auto put = [&](TouchShape::Kind kind, engine::Vec2 center, float radius, bool pressed, const std::string& label,
-                   bool dimmed) {
-        if (n == shapes_.size()) shapes_.emplace_back();
-        TouchShape& s = shapes_[n++];
-        s.kind = kind;
-        s.center = center;
-        s.radius = radius;
-        s.pressed = pressed;
-        s.label.assign(label);
-        s.dimmed = dimmed;
-    };
-    static const std::string none;
-    if (overlayShown_)
-        for (TouchControl* c : controls_) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* j = c->as<Joystick>()) {
-                const float r = screenLength(j->radius);
-                put(TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), none, false);
-                put(TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), none, false);
-            } else if (auto* f = c->as<FireButton>()) {
-                put(TouchShape::Kind::FireButton, f->pixels(), screenLength(f->radius), f->held(), f->label, f->dimmed);
-            } else if (auto* b = c->as<TouchButton>()) {
-                put(TouchShape::Kind::Button, b->pixels(), screenLength(b->radius), b->held() || b->on(),
-                    b->shownLabel(), b->dimmed);
-            }
+    // A list kept from frame to frame: its storage stays, and the controls' short labels need none.
+    shapes_.clear();
+    if (!overlayShown_) return shapes_;
+    for (TouchControl* c : controls_) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* j = c->as<Joystick>()) {
+            const float r = screenLength(j->radius);
+            shapes_.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
+            shapes_.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
+        } else if (auto* f = c->as<FireButton>()) {
+            shapes_.push_back({TouchShape::Kind::FireButton, f->pixels(), screenLength(f->radius), f->held(),
+                               f->label, f->dimmed});
+        } else if (auto* b = c->as<TouchButton>()) {
+            shapes_.push_back({TouchShape::Kind::Button, b->pixels(), screenLength(b->radius),
+                               b->held() || b->on(), b->shownLabel(), b->dimmed});
         }
-    shapes_.resize(n);
+    }
     return shapes_;
 }
 
