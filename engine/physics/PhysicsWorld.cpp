@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BoxFaceSweep.h"
 #include "engine/physics/CapsuleReach.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -540,20 +541,41 @@ struct CharacterSweep {
     void test(btBroadphaseProxy& proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(o->getBroadphaseHandle())) return;
-        if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer()))
+        if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer())) {
+            if (other->shapeType == Collider::Shape::Box && solveOntoFace(*o)) return;
             if (auto core = uprightCore(*other)) {
                 if (!mayMeet(self_, motion_, *core)) return;
                 if (other->kind == Kind::Character && solveBeside(*o, *core)) return;
             }
+        }
         btCollisionWorld::objectQuerySingle(&shape_, from_, to_, o, o->getCollisionShape(), o->getWorldTransform(),
                                             result_, 0);
+    }
+
+    // A box the capsule stays over one face of, solved exactly. False: left to the general sweep.
+    bool solveOntoFace(const btCollisionObject& o) {
+        const auto& shape = *static_cast<const btBoxShape*>(o.getCollisionShape());
+        const btTransform& xf = o.getWorldTransform();
+        RoundedBox box;
+        box.center = vec(xf.getOrigin());
+        for (int i = 0; i < 3; ++i)
+            box.axes[i] = vec(xf.getBasis().getColumn(i));
+        box.halfExtents = vec(shape.getHalfExtentsWithoutMargin());
+        box.margin = shape.getMargin();
+        CapsuleContact contact;
+        return report(o, sweepOntoFace(self_, motion_, box, contact), contact);
     }
 
     // Two characters side by side, solved exactly and reported as the general sweep reports a hit.
     // False: left to the general sweep.
     bool solveBeside(const btCollisionObject& o, const UprightCapsule& other) {
         CapsuleContact contact;
-        switch (sweepBeside(self_, motion_, other, contact)) {
+        return report(o, sweepBeside(self_, motion_, other, contact), contact);
+    }
+
+    // Hands an exact sweep's outcome on as the general sweep reports a hit. False: unsolved.
+    bool report(const btCollisionObject& o, SweepOutcome outcome, const CapsuleContact& contact) {
+        switch (outcome) {
         case SweepOutcome::Unsolved:
             return false;
         case SweepOutcome::Miss:
