@@ -135,7 +135,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint32_t, uint32_t>> triggerIds;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<Contact> begins;
-    std::vector<const btDbvtNode*> sweepStack;          // reused by every character sweep
+    std::vector<const btDbvtNode*> sweepStack, sweepLeaves; // reused by every character move
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -470,15 +470,41 @@ std::optional<UprightCapsule> uprightCore(const PhysicsBody& b) {
     return std::nullopt;
 }
 
+// The broadphase leaves whose boxes meet `[lo, hi]`, in the order btDbvtBroadphase::rayTest visits
+// them (the moving set, then the resting one, each tree depth first, second child first).
+void gatherLeaves(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btDbvtNode*>& stack, std::vector<const btDbvtNode*>& leaves) {
+    leaves.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3& nodeLo = node->volume.Mins();
+            const btVector3& nodeHi = node->volume.Maxs();
+            if (nodeLo.x() > hi.x() || nodeLo.y() > hi.y() || nodeLo.z() > hi.z() || nodeHi.x() < lo.x() ||
+                nodeHi.y() < lo.y() || nodeHi.z() < lo.z())
+                continue;
+            if (node->isleaf()) {
+                leaves.push_back(node);
+                continue;
+            }
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        }
+    }
+}
+
 // A character's capsule swept through the world as btCollisionWorld::convexSweepTest does it: the
-// broadphase leaves its box meets on the way, in the order btDbvtBroadphase::rayTest visits them (the
-// moving set, then the resting one, each tree depth first, second child first), and the same narrow
-// phase for each, so the outcome is the same. It costs less: inner nodes are culled by the box round
-// the whole motion (cheaper than the ray test, and it never culls a node holding a leaf the ray test
-// passes); the walk stops once a hit at the very start is found, after which nothing else could
-// count; and the narrow phase is skipped for upright capsules and spheres that the quick reach test
-// shows it cannot meet (in a crowd, most of the neighbours the broadphase finds). The capsule does not
-// turn, so its box along the way is its upright box.
+// broadphase leaves its box meets on the way, in the order the broadphase's ray test visits them, and
+// the same narrow phase for each, so the outcome is the same. It costs less: the leaves come from a
+// list gathered once for the whole move (all of its sweeps stay within reach of its start), not from a
+// walk of the trees per sweep; the sweep stops once a hit at the very start is found, after which
+// nothing else could count; and the narrow phase is skipped or solved exactly where a cheap test
+// allows (neighbours out of reach or walked away from, a neighbour beside, a box's face). The capsule
+// does not turn, so its box along the way is its upright box.
 struct CharacterSweep {
     CharacterSweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, SweepCallback& result,
                    const UprightCapsule& self)
@@ -494,50 +520,21 @@ struct CharacterSweep {
         btTransform upright;
         upright.setIdentity();
         shape.getAabb(upright, boxMin_, boxMax_);
-        // The box round the whole motion, a little wider than rounding could ever need.
-        const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-        sweptMin_ = from;
-        sweptMin_.setMin(to);
-        sweptMin_ += boxMin_ - slack;
-        sweptMax_ = from;
-        sweptMax_.setMax(to);
-        sweptMax_ += boxMax_ + slack;
     }
 
-    void run(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
-        for (const btDbvt& tree : broadphase.m_sets)
-            if (!walk(tree.m_root, stack)) return;
-    }
-
-  private:
-    // False once the sweep is settled (a hit at the start).
-    bool walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
-        if (!root) return true;
-        stack.clear();
-        stack.push_back(root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            const btVector3& lo = node->volume.Mins();
-            const btVector3& hi = node->volume.Maxs();
-            if (node->isinternal()) {
-                if (lo.x() > sweptMax_.x() || lo.y() > sweptMax_.y() || lo.z() > sweptMax_.z() ||
-                    hi.x() < sweptMin_.x() || hi.y() < sweptMin_.y() || hi.z() < sweptMin_.z())
-                    continue;
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-                continue;
-            }
+    // `leaves` must hold every leaf the sweep's box meets, in the broadphase's order.
+    void run(const std::vector<const btDbvtNode*>& leaves) {
+        for (const btDbvtNode* node : leaves) {
             // The broadphase's own test for a leaf: the ray through the leaf's box grown by the capsule's.
-            const btVector3 bounds[2] = {lo - boxMax_, hi - boxMin_};
+            const btVector3 bounds[2] = {node->volume.Mins() - boxMax_, node->volume.Maxs() - boxMin_};
             btScalar tmin = 1;
             if (!btRayAabb2(from_.getOrigin(), inverse_, signs_, bounds, tmin, 0, lambdaMax_)) continue;
             test(*static_cast<btBroadphaseProxy*>(node->data));
-            if (result_.m_closestHitFraction == btScalar(0)) return false;
+            if (result_.m_closestHitFraction == btScalar(0)) return;
         }
-        return true;
     }
 
+  private:
     void test(btBroadphaseProxy& proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(o->getBroadphaseHandle())) return;
@@ -599,7 +596,7 @@ struct CharacterSweep {
     btVector3 inverse_;
     unsigned signs_[3];
     btScalar lambdaMax_;
-    btVector3 boxMin_, boxMax_, sweptMin_, sweptMax_;
+    btVector3 boxMin_, boxMax_;
 };
 
 void dispatchTrigger(Collider& self, Collider& other, int phase) {
@@ -875,6 +872,16 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
     const float skin = std::max(0.001f, cc.skinWidth);
     const float minGroundY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 89.0f)));
     const btQuaternion upright(0, 0, 0, 1);
+    // Every sweep of the move stays within the motion's length of the start (each one covers at most
+    // what is left of it), so the leaves near enough are gathered once, a little wider than rounding
+    // could ever need.
+    {
+        btVector3 lo, hi;
+        b->sweepShape->getAabb(btTransform(upright, bt(pos)), lo, hi);
+        const btScalar reach = glm::length(motion) + btScalar(1e-3);
+        const btVector3 grow(reach, reach, reach);
+        gatherLeaves(m.broadphase, lo - grow, hi + grow, m.sweepStack, m.sweepLeaves);
+    }
     for (int iter = 0; iter < 4; ++iter) {
         const float len = glm::length(remaining);
         if (len < 1e-5f) break;
@@ -883,7 +890,7 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
         SweepCallback cb(from.getOrigin(), to.getOrigin(), b, dir);
         CharacterSweep(*static_cast<btConvexShape*>(b->sweepShape.get()), from.getOrigin(), to.getOrigin(), cb,
                        UprightCapsule{pos, b->halfSegment, b->radius})
-            .run(m.broadphase, m.sweepStack);
+            .run(m.sweepLeaves);
         if (!cb.hasHit()) {
             pos += remaining;
             break;
