@@ -78,7 +78,9 @@ SweepOutcome sweepOntoFace(const UprightCapsule& mover, const Vec3& motion, cons
     // along the face.
     const Vec3 lowAt = low + move * t, highAt = high + move * t;
     const float lowGap = side * lowAt[axis], highGap = side * highAt[axis];
-    Vec3 foot = std::abs(lowGap - highGap) < 1e-5f ? (lowAt + highAt) * 0.5f : lowGap < highGap ? lowAt : highAt;
+    Vec3 foot = std::abs(lowGap - highGap) < 1e-5f ? (lowAt + highAt) * 0.5f
+                : lowGap < highGap                 ? lowAt
+                                                   : highAt;
     foot[axis] = side * (extents[axis] + box.margin);
     contact.fraction = t;
     contact.normal = box.axes[axis] * side;

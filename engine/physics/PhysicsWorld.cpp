@@ -40,12 +40,13 @@ Quat quat(const btQuaternion& q) {
 }
 
 // The size settings of a collider, whatever its shape (`character`: it is a character controller).
-Vec3 sizeOf(const Collider& c, bool character) {
+// The collider's own size settings; `shape` is its shape (known to the body, saving a virtual call).
+Vec3 sizeOf(const Collider& c, bool character, Collider::Shape shape) {
     if (character) {
         const auto& cc = static_cast<const CharacterController&>(c);
         return {cc.radius, cc.height, 1};
     }
-    switch (c.shape()) {
+    switch (shape) {
     case Collider::Shape::Box:
         return static_cast<const BoxCollider&>(c).size;
     case Collider::Shape::Sphere:
@@ -73,6 +74,7 @@ bool isUnder(const GameObject* o, const GameObject* root) {
 
 struct PhysicsBody {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr; // the collider's object's, read every step
     uint32_t id = 0;
     Kind kind = Kind::Static;
     Rigidbody* rigidbody = nullptr; // set for Kind::Dynamic
@@ -241,7 +243,7 @@ struct PhysicsWorld::Impl {
         b.builtTrigger = c.isTrigger;
         b.builtCenter = c.center;
         b.character = c.as<CharacterController>() != nullptr;
-        b.builtSize = sizeOf(c, b.character);
+        b.builtSize = sizeOf(c, b.character, c.shape());
         makeShape(b);
         Vec3 pos;
         Quat rot;
@@ -321,12 +323,12 @@ struct PhysicsWorld::Impl {
 
     bool settingsChanged(const PhysicsBody& b) const {
         const Collider& c = *b.collider;
-        return c.isTrigger != b.builtTrigger || c.center != b.builtCenter || sizeOf(c, b.character) != b.builtSize;
+        return c.isTrigger != b.builtTrigger || c.center != b.builtCenter ||
+               sizeOf(c, b.character, b.shapeType) != b.builtSize;
     }
 
     void sync(PhysicsBody& b) {
-        const Collider& c = *b.collider;
-        const Transform& t = c.gameObject().transform();
+        const Transform& t = *b.transform;
         if (b.seen && t.version() == b.seenVersion && !settingsChanged(b)) return; // not moved
         b.seen = true;
         b.seenVersion = t.version();
@@ -386,6 +388,7 @@ struct PhysicsWorld::Impl {
         if (get(c)) return;
         auto body = std::make_unique<PhysicsBody>();
         body->collider = &c;
+        body->transform = &c.gameObject().transform();
         body->id = nextId++;
         PhysicsBody* raw = body.get();
         build(*raw);
@@ -704,7 +707,7 @@ void PhysicsWorld::fixedStep(double dt) {
             Quat rot;
             m.pose(*b, pos, rot);
             if (pos != b->lastPos || rot != b->lastRot || b->collider->isTrigger != b->builtTrigger ||
-                sizeOf(*b->collider, b->character) != b->builtSize) {
+                sizeOf(*b->collider, b->character, b->shapeType) != b->builtSize) {
                 b->seen = false; // a teleport: take the pose whatever the version says
                 m.sync(*b);
             }
@@ -856,7 +859,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
 
 unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
     Impl& m = *impl_;
-    PhysicsBody* b = m.get(cc);
+    PhysicsBody* b = cc.body_; // set while the controller is in this world
     Transform& t = cc.gameObject().transform();
     if (!b || !b->sweepShape) {
         t.setPosition(t.position() + motion);
