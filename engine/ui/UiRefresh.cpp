@@ -13,11 +13,19 @@
 #include "engine/text/Strings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace engine::ui {
 
 namespace {
+
+uint64_t bitsOf(Vec2 v) {
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 template <class T> void moveOver(std::vector<T>& from, size_t first, size_t count, std::vector<T>& to) {
     auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
@@ -26,6 +34,16 @@ template <class T> void moveOver(std::vector<T>& from, size_t first, size_t coun
 }
 
 } // namespace
+
+bool UiSystem::Probe::moved() const {
+    const RectTransform& r = *rect;
+    const RectTransform::Placement& p = placement;
+    const uint64_t differ = (bitsOf(r.anchorMin) ^ bitsOf(p.anchorMin)) | (bitsOf(r.anchorMax) ^ bitsOf(p.anchorMax)) |
+                            (bitsOf(r.pivot) ^ bitsOf(p.pivot)) |
+                            (bitsOf(r.anchoredPosition) ^ bitsOf(p.anchoredPosition)) |
+                            (bitsOf(r.sizeDelta) ^ bitsOf(p.sizeDelta));
+    return (differ != 0) | (r.coverScreen != p.coverScreen);
+}
 
 bool UiSystem::sameComponents(const Node& n, const At& at) const {
     // Only the object's live components are read: the recorded pointers may be stale until they
@@ -87,9 +105,8 @@ bool UiSystem::check(const At& at, size_t parent, bool parentReshaped) {
         return true;
     };
     if (reshaped && !sameComponents(n, at)) return dirty();
-    if (n.rect->placement() != probes_[at.node].placement || o.transform().version() != n.transformVersion)
-        return dirty();
-    if ((n.button || n.slider) && !controlHolds(n)) return dirty();
+    if (probes_[at.node].moved() || o.transform().version() != n.transformVersion) return dirty();
+    if ((n.button || n.slider) && !controlHolds(n, focusedObject())) return dirty();
     for (size_t g = at.group; g < at.group + n.ownGroups; ++g)
         if (laid_.groups[g].group->alpha != laid_.groups[g].alpha) return dirty();
     if (reshaped && !sameChildren(n, at.node)) {
@@ -170,8 +187,8 @@ void UiSystem::rebuild(const At& at, Canvas& canvas, bool raycast) {
     made.groups = static_cast<uint32_t>(out.groups.size() - first.group);
 }
 
-bool UiSystem::controlHolds(const Node& n) const {
-    if (tintOf(n.button, n.slider, *n.object) != n.tint) return false;
+bool UiSystem::controlHolds(const Node& n, const GameObject* focused) const {
+    if (tintOf(n.button, n.slider, *n.object, focused) != n.tint) return false;
     return !n.slider || (n.slider->normalizedValue() == n.value && n.slider->interactable == n.interactable &&
                          n.slider->fillRect.get() == n.fill && n.slider->handleRect.get() == n.handle);
 }
@@ -180,10 +197,18 @@ bool UiSystem::stillHolds() const {
     // The caller knows no canvas's subtree revision moved, so every recorded object and component
     // is alive and in its place: what is left to change is what the layout reads of them.
     if (Transform::watchedChanges() != transformsSeen_) return false;
-    for (const Probe& p : probes_)
-        if (p.rect->placement() != p.placement) return false;
+    // Without a branch on each rectangle's numbers, the reads of many rectangles overlap; a change
+    // is looked for after every few.
+    constexpr size_t kRun = 16;
+    for (size_t i = 0; i < probes_.size(); i += kRun) {
+        bool moved = false;
+        for (size_t k = i, end = std::min(i + kRun, probes_.size()); k < end; ++k)
+            moved |= probes_[k].moved();
+        if (moved) return false;
+    }
+    const GameObject* focused = focusedObject();
     for (uint32_t i : controls_)
-        if (!controlHolds(laid_.nodes[i])) return false;
+        if (!controlHolds(laid_.nodes[i], focused)) return false;
     for (const GroupWatch& g : laid_.groups)
         if (g.group->alpha != g.alpha) return false;
     return true;

@@ -166,13 +166,16 @@ class UiSystem : public System {
     struct Probe {
         const RectTransform* rect;
         RectTransform::Placement placement;
+        // Whether the rectangle's placement differs from the one noted, bit for bit (cheaper than
+        // comparing numbers, and equal bits lay out the same).
+        bool moved() const;
     };
     std::vector<Probe> probes_;
     std::vector<uint32_t> controls_;
     uint64_t transformsSeen_ = 0;
     bool stillHolds() const;
-    // A control's state as it was drawn.
-    bool controlHolds(const Node& n) const;
+    // A control's state as it was drawn (`focused`: the object showing the keyboard focus).
+    bool controlHolds(const Node& n, const GameObject* focused) const;
     // Wraps again the texts whose words or size changed.
     void layoutTexts();
 
