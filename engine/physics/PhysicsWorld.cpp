@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/BoxFaceSweep.h"
 #include "engine/physics/CapsuleReach.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -39,12 +40,13 @@ Quat quat(const btQuaternion& q) {
 }
 
 // The size settings of a collider, whatever its shape (`character`: it is a character controller).
-Vec3 sizeOf(const Collider& c, bool character) {
+// The collider's own size settings; `shape` is its shape (known to the body, saving a virtual call).
+Vec3 sizeOf(const Collider& c, bool character, Collider::Shape shape) {
     if (character) {
         const auto& cc = static_cast<const CharacterController&>(c);
         return {cc.radius, cc.height, 1};
     }
-    switch (c.shape()) {
+    switch (shape) {
     case Collider::Shape::Box:
         return static_cast<const BoxCollider&>(c).size;
     case Collider::Shape::Sphere:
@@ -72,6 +74,7 @@ bool isUnder(const GameObject* o, const GameObject* root) {
 
 struct PhysicsBody {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr; // the collider's object's, read every step
     uint32_t id = 0;
     Kind kind = Kind::Static;
     Rigidbody* rigidbody = nullptr; // set for Kind::Dynamic
@@ -134,7 +137,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<uint32_t, uint32_t>> triggerIds;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<Contact> begins;
-    std::vector<const btDbvtNode*> sweepStack;          // reused by every character sweep
+    std::vector<const btDbvtNode*> sweepStack, sweepLeaves; // reused by every character move
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -240,7 +243,7 @@ struct PhysicsWorld::Impl {
         b.builtTrigger = c.isTrigger;
         b.builtCenter = c.center;
         b.character = c.as<CharacterController>() != nullptr;
-        b.builtSize = sizeOf(c, b.character);
+        b.builtSize = sizeOf(c, b.character, c.shape());
         makeShape(b);
         Vec3 pos;
         Quat rot;
@@ -320,12 +323,12 @@ struct PhysicsWorld::Impl {
 
     bool settingsChanged(const PhysicsBody& b) const {
         const Collider& c = *b.collider;
-        return c.isTrigger != b.builtTrigger || c.center != b.builtCenter || sizeOf(c, b.character) != b.builtSize;
+        return c.isTrigger != b.builtTrigger || c.center != b.builtCenter ||
+               sizeOf(c, b.character, b.shapeType) != b.builtSize;
     }
 
     void sync(PhysicsBody& b) {
-        const Collider& c = *b.collider;
-        const Transform& t = c.gameObject().transform();
+        const Transform& t = *b.transform;
         if (b.seen && t.version() == b.seenVersion && !settingsChanged(b)) return; // not moved
         b.seen = true;
         b.seenVersion = t.version();
@@ -385,6 +388,7 @@ struct PhysicsWorld::Impl {
         if (get(c)) return;
         auto body = std::make_unique<PhysicsBody>();
         body->collider = &c;
+        body->transform = &c.gameObject().transform();
         body->id = nextId++;
         PhysicsBody* raw = body.get();
         build(*raw);
@@ -469,15 +473,41 @@ std::optional<UprightCapsule> uprightCore(const PhysicsBody& b) {
     return std::nullopt;
 }
 
+// The broadphase leaves whose boxes meet `[lo, hi]`, in the order btDbvtBroadphase::rayTest visits
+// them (the moving set, then the resting one, each tree depth first, second child first).
+void gatherLeaves(btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi,
+                  std::vector<const btDbvtNode*>& stack, std::vector<const btDbvtNode*>& leaves) {
+    leaves.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3& nodeLo = node->volume.Mins();
+            const btVector3& nodeHi = node->volume.Maxs();
+            if (nodeLo.x() > hi.x() || nodeLo.y() > hi.y() || nodeLo.z() > hi.z() || nodeHi.x() < lo.x() ||
+                nodeHi.y() < lo.y() || nodeHi.z() < lo.z())
+                continue;
+            if (node->isleaf()) {
+                leaves.push_back(node);
+                continue;
+            }
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        }
+    }
+}
+
 // A character's capsule swept through the world as btCollisionWorld::convexSweepTest does it: the
-// broadphase leaves its box meets on the way, in the order btDbvtBroadphase::rayTest visits them (the
-// moving set, then the resting one, each tree depth first, second child first), and the same narrow
-// phase for each, so the outcome is the same. It costs less: inner nodes are culled by the box round
-// the whole motion (cheaper than the ray test, and it never culls a node holding a leaf the ray test
-// passes); the walk stops once a hit at the very start is found, after which nothing else could
-// count; and the narrow phase is skipped for upright capsules and spheres that the quick reach test
-// shows it cannot meet (in a crowd, most of the neighbours the broadphase finds). The capsule does not
-// turn, so its box along the way is its upright box.
+// broadphase leaves its box meets on the way, in the order the broadphase's ray test visits them, and
+// the same narrow phase for each, so the outcome is the same. It costs less: the leaves come from a
+// list gathered once for the whole move (all of its sweeps stay within reach of its start), not from a
+// walk of the trees per sweep; the sweep stops once a hit at the very start is found, after which
+// nothing else could count; and the narrow phase is skipped or solved exactly where a cheap test
+// allows (neighbours out of reach or walked away from, a neighbour beside, a box's face). The capsule
+// does not turn, so its box along the way is its upright box.
 struct CharacterSweep {
     CharacterSweep(const btConvexShape& shape, const btVector3& from, const btVector3& to, SweepCallback& result,
                    const UprightCapsule& self)
@@ -493,67 +523,59 @@ struct CharacterSweep {
         btTransform upright;
         upright.setIdentity();
         shape.getAabb(upright, boxMin_, boxMax_);
-        // The box round the whole motion, a little wider than rounding could ever need.
-        const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
-        sweptMin_ = from;
-        sweptMin_.setMin(to);
-        sweptMin_ += boxMin_ - slack;
-        sweptMax_ = from;
-        sweptMax_.setMax(to);
-        sweptMax_ += boxMax_ + slack;
     }
 
-    void run(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
-        for (const btDbvt& tree : broadphase.m_sets)
-            if (!walk(tree.m_root, stack)) return;
-    }
-
-  private:
-    // False once the sweep is settled (a hit at the start).
-    bool walk(const btDbvtNode* root, std::vector<const btDbvtNode*>& stack) {
-        if (!root) return true;
-        stack.clear();
-        stack.push_back(root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
-            const btVector3& lo = node->volume.Mins();
-            const btVector3& hi = node->volume.Maxs();
-            if (node->isinternal()) {
-                if (lo.x() > sweptMax_.x() || lo.y() > sweptMax_.y() || lo.z() > sweptMax_.z() ||
-                    hi.x() < sweptMin_.x() || hi.y() < sweptMin_.y() || hi.z() < sweptMin_.z())
-                    continue;
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-                continue;
-            }
+    // `leaves` must hold every leaf the sweep's box meets, in the broadphase's order.
+    void run(const std::vector<const btDbvtNode*>& leaves) {
+        for (const btDbvtNode* node : leaves) {
             // The broadphase's own test for a leaf: the ray through the leaf's box grown by the capsule's.
-            const btVector3 bounds[2] = {lo - boxMax_, hi - boxMin_};
+            const btVector3 bounds[2] = {node->volume.Mins() - boxMax_, node->volume.Maxs() - boxMin_};
             btScalar tmin = 1;
             if (!btRayAabb2(from_.getOrigin(), inverse_, signs_, bounds, tmin, 0, lambdaMax_)) continue;
             test(*static_cast<btBroadphaseProxy*>(node->data));
-            if (result_.m_closestHitFraction == btScalar(0)) return false;
+            if (result_.m_closestHitFraction == btScalar(0)) return;
         }
-        return true;
     }
 
+  private:
     void test(btBroadphaseProxy& proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy.m_clientObject);
         if (!result_.needsCollision(o->getBroadphaseHandle())) return;
-        if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer()))
+        if (auto* other = static_cast<PhysicsBody*>(o->getUserPointer())) {
+            if (other->shapeType == Collider::Shape::Box && solveOntoFace(*o)) return;
             if (auto core = uprightCore(*other)) {
                 if (!mayMeet(self_, motion_, *core)) return;
                 if (other->kind == Kind::Character && solveBeside(*o, *core)) return;
             }
+        }
         btCollisionWorld::objectQuerySingle(&shape_, from_, to_, o, o->getCollisionShape(), o->getWorldTransform(),
                                             result_, 0);
+    }
+
+    // A box the capsule stays over one face of, solved exactly. False: left to the general sweep.
+    bool solveOntoFace(const btCollisionObject& o) {
+        const auto& shape = *static_cast<const btBoxShape*>(o.getCollisionShape());
+        const btTransform& xf = o.getWorldTransform();
+        RoundedBox box;
+        box.center = vec(xf.getOrigin());
+        for (int i = 0; i < 3; ++i)
+            box.axes[i] = vec(xf.getBasis().getColumn(i));
+        box.halfExtents = vec(shape.getHalfExtentsWithoutMargin());
+        box.margin = shape.getMargin();
+        CapsuleContact contact;
+        return report(o, sweepOntoFace(self_, motion_, box, contact), contact);
     }
 
     // Two characters side by side, solved exactly and reported as the general sweep reports a hit.
     // False: left to the general sweep.
     bool solveBeside(const btCollisionObject& o, const UprightCapsule& other) {
         CapsuleContact contact;
-        switch (sweepBeside(self_, motion_, other, contact)) {
+        return report(o, sweepBeside(self_, motion_, other, contact), contact);
+    }
+
+    // Hands an exact sweep's outcome on as the general sweep reports a hit. False: unsolved.
+    bool report(const btCollisionObject& o, SweepOutcome outcome, const CapsuleContact& contact) {
+        switch (outcome) {
         case SweepOutcome::Unsolved:
             return false;
         case SweepOutcome::Miss:
@@ -577,7 +599,7 @@ struct CharacterSweep {
     btVector3 inverse_;
     unsigned signs_[3];
     btScalar lambdaMax_;
-    btVector3 boxMin_, boxMax_, sweptMin_, sweptMax_;
+    btVector3 boxMin_, boxMax_;
 };
 
 void dispatchTrigger(Collider& self, Collider& other, int phase) {
@@ -685,7 +707,7 @@ void PhysicsWorld::fixedStep(double dt) {
             Quat rot;
             m.pose(*b, pos, rot);
             if (pos != b->lastPos || rot != b->lastRot || b->collider->isTrigger != b->builtTrigger ||
-                sizeOf(*b->collider, b->character) != b->builtSize) {
+                sizeOf(*b->collider, b->character, b->shapeType) != b->builtSize) {
                 b->seen = false; // a teleport: take the pose whatever the version says
                 m.sync(*b);
             }
@@ -837,7 +859,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
 
 unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion, bool& grounded) {
     Impl& m = *impl_;
-    PhysicsBody* b = m.get(cc);
+    PhysicsBody* b = cc.body_; // set while the controller is in this world
     Transform& t = cc.gameObject().transform();
     if (!b || !b->sweepShape) {
         t.setPosition(t.position() + motion);
@@ -853,6 +875,16 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
     const float skin = std::max(0.001f, cc.skinWidth);
     const float minGroundY = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 89.0f)));
     const btQuaternion upright(0, 0, 0, 1);
+    // Every sweep of the move stays within the motion's length of the start (each one covers at most
+    // what is left of it), so the leaves near enough are gathered once, a little wider than rounding
+    // could ever need.
+    {
+        btVector3 lo, hi;
+        b->sweepShape->getAabb(btTransform(upright, bt(pos)), lo, hi);
+        const btScalar reach = glm::length(motion) + btScalar(1e-3);
+        const btVector3 grow(reach, reach, reach);
+        gatherLeaves(m.broadphase, lo - grow, hi + grow, m.sweepStack, m.sweepLeaves);
+    }
     for (int iter = 0; iter < 4; ++iter) {
         const float len = glm::length(remaining);
         if (len < 1e-5f) break;
@@ -861,7 +893,7 @@ unsigned PhysicsWorld::moveCharacter(CharacterController& cc, const Vec3& motion
         SweepCallback cb(from.getOrigin(), to.getOrigin(), b, dir);
         CharacterSweep(*static_cast<btConvexShape*>(b->sweepShape.get()), from.getOrigin(), to.getOrigin(), cb,
                        UprightCapsule{pos, b->halfSegment, b->radius})
-            .run(m.broadphase, m.sweepStack);
+            .run(m.sweepLeaves);
         if (!cb.hasHit()) {
             pos += remaining;
             break;
