@@ -14,19 +14,20 @@ template <class T> class ComponentRef {
   public:
     ComponentRef() = default;
     ComponentRef(std::nullptr_t) {}
-    ComponentRef(T* component) {
+    ComponentRef(T* component) : component_(component) {
         if (component) ptr_ = static_cast<const Component*>(component)->weak();
     }
 
+    // As ObjectRef: components live and die on the main thread, so an unexpired handle is enough.
     T* get() const {
-        auto p = ptr_.lock();
-        return p && !p->isDestroyed() ? static_cast<T*>(p.get()) : nullptr;
+        return !ptr_.expired() && !static_cast<const Component*>(component_)->isDestroyed() ? component_ : nullptr;
     }
     operator T*() const { return get(); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
 
   private:
+    T* component_ = nullptr;
     std::weak_ptr<Component> ptr_;
 };
 

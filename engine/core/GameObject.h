@@ -190,16 +190,16 @@ class ObjectRef {
   public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
-    ObjectRef(GameObject* o) : ptr_(o ? o->weak() : std::weak_ptr<GameObject>{}) {}
-    GameObject* get() const {
-        auto p = ptr_.lock();
-        return p && !p->isDestroyed() ? p.get() : nullptr;
-    }
+    ObjectRef(GameObject* o) : object_(o), ptr_(o ? o->weak() : std::weak_ptr<GameObject>{}) {}
+    // Objects live and die on the main thread, so a handle that has not expired still holds its
+    // object: reading the count is enough, without taking a share of it.
+    GameObject* get() const { return !ptr_.expired() && !object_->isDestroyed() ? object_ : nullptr; }
     operator GameObject*() const { return get(); }
     GameObject* operator->() const { return get(); }
     GameObject& operator*() const { return *get(); }
 
   private:
+    GameObject* object_ = nullptr;
     std::weak_ptr<GameObject> ptr_;
 };
 

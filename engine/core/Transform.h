@@ -64,6 +64,12 @@ class Transform {
     // The object was moved under another parent (or none).
     void parentChanged() { changed(); }
 
+    // A watched transform counts its changes in one total kept for all of them, so a reader that
+    // keeps something built from many (the interface's layout) tells in one compare that none of
+    // them changed since.
+    void watch() { watched_ = true; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+
   private:
     struct World {
         Mat4 matrix{1.0f};
@@ -85,7 +91,9 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     mutable World world_;
     mutable bool stale_ = true; // a stale transform's descendants are all stale too
+    bool watched_ = false;
     uint32_t version_ = 0;
+    inline static uint64_t watchedChanges_ = 0;
 };
 
 } // namespace engine

@@ -23,14 +23,12 @@ CanvasArea areaOf(const Canvas& canvas) {
     return {a, scaler ? scaler->scaleFor(a.z, a.w) : 1.0f};
 }
 
+const GameObject* focusedObject() {
+    return focusShown() ? Selection::current() : nullptr;
+}
+
 Color tintOf(const Button* button, const Slider* slider, const GameObject& o) {
-    if (button)
-        return !button->interactable                         ? button->disabledColor
-               : button->held()                              ? button->pressedColor
-               : focusShown() && Selection::current() == &o ? button->selectedColor
-                                                             : button->normalColor;
-    if (slider && !slider->interactable) return Color{0.78f, 0.78f, 0.78f, 0.5f};
-    return Color{1, 1, 1, 1};
+    return tintOf(button, slider, o, focusedObject());
 }
 
 } // namespace engine::ui

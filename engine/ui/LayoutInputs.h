@@ -21,6 +21,18 @@ CanvasArea areaOf(const Canvas& canvas);
 
 // The colour a control gives the graphics on its own object, by its state.
 Color tintOf(const Button* button, const Slider* slider, const GameObject& o);
+// The same, for a caller that read once which object shows the keyboard focus (null: none does).
+inline Color tintOf(const Button* button, const Slider* slider, const GameObject& o, const GameObject* focused) {
+    if (button)
+        return !button->interactable ? button->disabledColor
+               : button->held()      ? button->pressedColor
+               : focused == &o       ? button->selectedColor
+                                     : button->normalColor;
+    if (slider && !slider->interactable) return Color{0.78f, 0.78f, 0.78f, 0.5f};
+    return Color{1, 1, 1, 1};
+}
+// The object that shows the keyboard focus, or null.
+const GameObject* focusedObject();
 
 // What an object's components give its layout, in one pass: each enabled graphic (with the text it
 // is, if one) goes to `graphic`, each canvas group to `group`; the first button and slider and

@@ -10,17 +10,20 @@ namespace engine::ui {
 
 // Lays out a label's lines for its rectangle: wraps, and picks the best-fit size.
 void Text::layoutFor(Vec2 size, float scale) {
+    layoutFor(size, scale, localized ? engine::strings::revision() : 0, textScale());
+}
+
+void Text::layoutFor(Vec2 size, float scale, unsigned allStrings, float grow) {
     Text& t = *this;
     Cache& c = t.cache;
-    const unsigned strings = t.localized ? engine::strings::revision() : 0;
-    const float grow = textScale();
-    if (c.text == t.text && c.localized == t.localized && c.strings == strings && c.textScale == grow &&
-        c.font == t.font &&
-        c.fontSize == t.fontSize &&
-        c.minSize == t.resizeTextMinSize && c.maxSize == t.resizeTextMaxSize && c.bold == t.bold &&
-        c.bestFit == t.resizeTextForBestFit && c.wrap == t.wrap && c.lineSpacing == t.lineSpacing &&
-        c.size == size && c.scale == scale)
-        return;
+    const unsigned strings = t.localized ? allStrings : 0;
+    // The numbers first (all of them, without a branch each), the words last.
+    const bool sameNumbers = (c.localized == t.localized) & (c.strings == strings) & (c.textScale == grow) &
+                             (c.fontSize == t.fontSize) & (c.minSize == t.resizeTextMinSize) &
+                             (c.maxSize == t.resizeTextMaxSize) & (c.bold == t.bold) &
+                             (c.bestFit == t.resizeTextForBestFit) & (c.wrap == t.wrap) &
+                             (c.lineSpacing == t.lineSpacing) & (c.size == size) & (c.scale == scale);
+    if (sameNumbers && c.text == t.text && c.font == t.font) return;
     c.text = t.text;
     c.localized = t.localized;
     c.strings = strings;

@@ -48,6 +48,9 @@ class Text : public Graphic {
     // Wraps the text for a rectangle of `size` reference units at `scale` pixels a unit and picks
     // the best-fit size; does nothing when nothing changed since the last call.
     void layoutFor(Vec2 size, float scale);
+    // The same, for a caller that read the string tables' revision and the player's text size once
+    // for many labels.
+    void layoutFor(Vec2 size, float scale, unsigned strings, float textScale);
 
     static void reflect(Reflect<Text>& r) {
         r.inherit<Graphic>()

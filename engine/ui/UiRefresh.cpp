@@ -9,13 +9,23 @@
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
+#include "engine/text/Strings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace engine::ui {
 
 namespace {
+
+uint64_t bitsOf(Vec2 v) {
+    static_assert(sizeof(Vec2) == sizeof(uint64_t));
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 template <class T> void moveOver(std::vector<T>& from, size_t first, size_t count, std::vector<T>& to) {
     auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
@@ -24,6 +34,16 @@ template <class T> void moveOver(std::vector<T>& from, size_t first, size_t coun
 }
 
 } // namespace
+
+bool UiSystem::Probe::moved() const {
+    const RectTransform& r = *rect;
+    const RectTransform::Placement& p = placement;
+    const uint64_t differ = (bitsOf(r.anchorMin) ^ bitsOf(p.anchorMin)) | (bitsOf(r.anchorMax) ^ bitsOf(p.anchorMax)) |
+                            (bitsOf(r.pivot) ^ bitsOf(p.pivot)) |
+                            (bitsOf(r.anchoredPosition) ^ bitsOf(p.anchoredPosition)) |
+                            (bitsOf(r.sizeDelta) ^ bitsOf(p.sizeDelta));
+    return (differ != 0) | (r.coverScreen != p.coverScreen);
+}
 
 bool UiSystem::sameComponents(const Node& n, const At& at) const {
     // Only the object's live components are read: the recorded pointers may be stale until they
@@ -85,13 +105,8 @@ bool UiSystem::check(const At& at, size_t parent, bool parentReshaped) {
         return true;
     };
     if (reshaped && !sameComponents(n, at)) return dirty();
-    if (n.rect->placement() != n.placement || o.transform().version() != n.transformVersion) return dirty();
-    if (n.button || n.slider) {
-        if (tintOf(n.button, n.slider, o) != n.tint) return dirty();
-        if (n.slider && (n.slider->normalizedValue() != n.value || n.slider->interactable != n.interactable ||
-                         n.slider->fillRect.get() != n.fill || n.slider->handleRect.get() != n.handle))
-            return dirty();
-    }
+    if (probes_[at.node].moved() || o.transform().version() != n.transformVersion) return dirty();
+    if ((n.button || n.slider) && !controlHolds(n, focusedObject())) return dirty();
     for (size_t g = at.group; g < at.group + n.ownGroups; ++g)
         if (laid_.groups[g].group->alpha != laid_.groups[g].alpha) return dirty();
     if (reshaped && !sameChildren(n, at.node)) {
@@ -172,6 +187,48 @@ void UiSystem::rebuild(const At& at, Canvas& canvas, bool raycast) {
     made.groups = static_cast<uint32_t>(out.groups.size() - first.group);
 }
 
+bool UiSystem::controlHolds(const Node& n, const GameObject* focused) const {
+    if (tintOf(n.button, n.slider, *n.object, focused) != n.tint) return false;
+    return !n.slider || (n.slider->normalizedValue() == n.value && n.slider->interactable == n.interactable &&
+                         n.slider->fillRect.get() == n.fill && n.slider->handleRect.get() == n.handle);
+}
+
+bool UiSystem::stillHolds() const {
+    // The caller knows no canvas's subtree revision moved, so every recorded object and component
+    // is alive and in its place: what is left to change is what the layout reads of them.
+    if (Transform::watchedChanges() != transformsSeen_) return false;
+    // Without a branch on each rectangle's numbers, the reads of many rectangles overlap; a change
+    // is looked for after every few.
+    constexpr size_t kRun = 16;
+    for (size_t i = 0; i < probes_.size(); i += kRun) {
+        bool moved = false;
+        for (size_t k = i, end = std::min(i + kRun, probes_.size()); k < end; ++k)
+            moved |= probes_[k].moved();
+        if (moved) return false;
+    }
+    const GameObject* focused = focusedObject();
+    for (uint32_t i : controls_)
+        if (!controlHolds(laid_.nodes[i], focused)) return false;
+    for (const GroupWatch& g : laid_.groups)
+        if (g.group->alpha != g.alpha) return false;
+    return true;
+}
+
+void UiSystem::layoutTexts() {
+    // The string tables and the player's text size are the same for every label: read them once
+    // (the tables only when a label is shown through them).
+    unsigned strings = 0;
+    bool stringsRead = false;
+    const float grow = textScale();
+    for (const TextWatch& t : laid_.texts) {
+        if (t.text->localized && !stringsRead) {
+            strings = engine::strings::revision();
+            stringsRead = true;
+        }
+        t.text->layoutFor(t.rect->size(), t.canvas->scale_, strings, grow);
+    }
+}
+
 bool UiSystem::relayInPlace() {
     for (const Changed& c : changed_) {
         const Node& parent = laid_.nodes[c.parent];
@@ -197,7 +254,7 @@ void UiSystem::refreshInPlace() {
     // Most changes (a turn, a move, a new state) keep the shape of what they change: their subtrees
     // are laid out over their own records. Otherwise the records are made again around them.
     if (!childrenCame_ && relayInPlace()) {
-        watchLaidOut();
+        watchRelaid();
         ++layouts_;
         return;
     }
@@ -217,14 +274,12 @@ void UiSystem::refreshInPlace() {
 void UiSystem::refresh() {
     if (!laidOut_ || canvasesChanged_) return layout();
     // The canvases first: a change to one of them, the screen or the safe area lays out everything.
-    marks_.assign(laid_.nodes.size(), 0);
-    changed_.clear();
-    childrenCame_ = false;
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    bool changed = false, reshaped = false;
-    At at;
+    bool reshaped = false;
+    size_t rootAt = 0;
     for (const CanvasWatch& w : watchedCanvases_) {
-        const Node& root = laid_.nodes[at.node];
+        const Node& root = laid_.nodes[rootAt];
+        rootAt += root.nodes;
         const GameObject& o = w.canvas->gameObject();
         if (w.canvas->sortingOrder != w.sortingOrder || screen != w.screen) return layout();
         const CanvasArea a = areaOf(*w.canvas);
@@ -234,6 +289,15 @@ void UiSystem::refresh() {
             auto* ray = o.getComponent<GraphicRaycaster>();
             if ((ray && ray->enabled()) != w.raycast) return layout();
         }
+    }
+    if (!reshaped && stillHolds()) return layoutTexts();
+    marks_.assign(laid_.nodes.size(), 0);
+    changed_.clear();
+    childrenCame_ = false;
+    bool changed = false;
+    At at;
+    for (const CanvasWatch& w : watchedCanvases_) {
+        const Node& root = laid_.nodes[at.node];
         checking_ = static_cast<size_t>(&w - watchedCanvases_.data());
         if (check(at, 0, true)) {
             if (marks_[at.node] & kDirty) return layout();
@@ -247,14 +311,15 @@ void UiSystem::refresh() {
         if (!changed) {
             // Only what the layout does not read changed (a script enabled, say): note the new
             // revisions, so the same objects are not looked into again next frame.
-            for (Node& n : laid_.nodes)
-                n.revision = n.object->subtreeRevision();
+            noteRevisions();
             GameObject::startRevision();
         }
     }
+    // Every watched transform of the layout was found as it was: the ones that changed are not
+    // laid out, so the count they moved is no reason to look again next frame.
+    if (!changed) transformsSeen_ = Transform::watchedChanges();
     if (changed) refreshInPlace();
-    for (const TextWatch& t : laid_.texts)
-        t.text->layoutFor(t.rect->size(), t.canvas->scale_);
+    layoutTexts();
 }
 
 } // namespace engine::ui

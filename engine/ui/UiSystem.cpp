@@ -177,14 +177,63 @@ void UiSystem::layout() {
     ++fullLayouts_;
 }
 
+void UiSystem::watchNode(size_t i) {
+    Node& n = laid_.nodes[i];
+    n.revision = n.object->subtreeRevision();
+    Transform& t = n.object->transform();
+    n.transformVersion = t.version();
+    t.watch();
+    probes_[i] = {n.rect, n.rect->placement()};
+}
+
 void UiSystem::watchLaidOut() {
     // Read after the whole pass, so the layout's own writes count as seen.
-    for (Node& n : laid_.nodes) {
-        n.revision = n.object->subtreeRevision();
-        n.placement = n.rect->placement();
-        n.transformVersion = n.object->transform().version();
+    probes_.resize(laid_.nodes.size());
+    controls_.clear();
+    for (size_t i = 0; i < laid_.nodes.size(); ++i) {
+        watchNode(i);
+        if (laid_.nodes[i].button || laid_.nodes[i].slider) controls_.push_back(static_cast<uint32_t>(i));
     }
+    finishWatch();
+}
+
+void UiSystem::watchRelaid() {
+    // Only the relaid subtrees were written, besides the revisions on the way to them. A slider
+    // places its fill and handle, which may lie elsewhere: then everything is read again.
+    for (const Changed& c : changed_) {
+        const size_t end = c.at.node + laid_.nodes[c.at.node].nodes;
+        for (size_t i = c.at.node; i < end; ++i)
+            if (const Slider* s = laid_.nodes[i].slider; s && (s->fillRect || s->handleRect)) return watchLaidOut();
+    }
+    for (const Changed& c : changed_) {
+        const auto first = static_cast<uint32_t>(c.at.node), end = first + laid_.nodes[first].nodes;
+        auto from = std::lower_bound(controls_.begin(), controls_.end(), first);
+        from = controls_.erase(from, std::lower_bound(from, controls_.end(), end));
+        for (uint32_t i = first; i < end; ++i) {
+            watchNode(i);
+            if (laid_.nodes[i].button || laid_.nodes[i].slider) from = controls_.insert(from, i) + 1;
+        }
+    }
+    noteRevisions();
+    finishWatch();
+}
+
+void UiSystem::noteRevisions() {
+    for (size_t i = 0; i < laid_.nodes.size();) {
+        Node& n = laid_.nodes[i];
+        const uint64_t r = n.object->subtreeRevision();
+        if (r == n.revision) {
+            i += n.nodes;
+            continue;
+        }
+        n.revision = r;
+        ++i;
+    }
+}
+
+void UiSystem::finishWatch() {
     GameObject::startRevision();
+    transformsSeen_ = Transform::watchedChanges();
     canvasesChanged_ = false;
     laidOut_ = true;
 }
@@ -225,7 +274,7 @@ void UiSystem::visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip
     ++rectsLaidOut_;
     const size_t at = out.nodes.size(), firstItem = out.items.size(), firstText = out.texts.size(),
                  firstGroup = out.groups.size();
-    out.nodes.push_back({&o, o.weak(), &rt, {}});
+    out.nodes.push_back({&o, o.weak(), &rt});
     // One pass over the components finds everything layout needs of this object.
     const LayoutParts parts = readLayoutParts(
         o,
@@ -442,6 +491,8 @@ void UiSystem::sceneUnloading(Scene&) {
     pointers_.clear();
     laid_.clear();
     next_.clear();
+    probes_.clear();
+    controls_.clear();
     watchedCanvases_.clear();
     laidOut_ = false;
 }

@@ -91,7 +91,6 @@ class UiSystem : public System {
         GameObject* object;
         std::weak_ptr<GameObject> self; // expires with the object, so a new one at its address is not taken for it
         RectTransform* rect;
-        RectTransform::Placement placement;
         uint32_t transformVersion = 0;
         uint64_t revision = 0; // of the object's subtree
         // Counts in its subtree (itself included) and of its own, in the lists below.
@@ -152,8 +151,33 @@ class UiSystem : public System {
     static void coverTheScreen(const RectTransform& parent, RectTransform& rt);
     void visit(GameObject& o, RectTransform& rt, Canvas& canvas, Vec4 clip, bool raycast, float alpha, Laid& out);
     void releasePointer(int id);
-    // Notes what the layout just made read, so later changes show.
+    // Notes what the layout just made read, so later changes show: all of it, or after a layout
+    // over the changed subtrees' own records, only what that layout may have changed.
     void watchLaidOut();
+    void watchRelaid();
+    void watchNode(size_t index);
+    void finishWatch();
+    // Notes the subtree revisions that moved; a subtree whose root's revision holds is skipped whole.
+    void noteRevisions();
+
+    // Every rectangle's placement as the last layout left it, in the nodes' order; the nodes with a
+    // control; the watched transforms' change count then. An interface none of whose canvases'
+    // revisions moved is still when these hold, which a flat pass over them tells (stillHolds).
+    struct Probe {
+        const RectTransform* rect;
+        RectTransform::Placement placement;
+        // Whether the rectangle's placement differs from the one noted, bit for bit (cheaper than
+        // comparing numbers, and equal bits lay out the same).
+        bool moved() const;
+    };
+    std::vector<Probe> probes_;
+    std::vector<uint32_t> controls_;
+    uint64_t transformsSeen_ = 0;
+    bool stillHolds() const;
+    // A control's state as it was drawn (`focused`: the object showing the keyboard focus).
+    bool controlHolds(const Node& n, const GameObject* focused) const;
+    // Wraps again the texts whose words or size changed.
+    void layoutTexts();
 
     // The refresh: marks what changed since the last layout, then lays out only those subtrees.
     enum Mark : uint8_t { kDirty = 1, kChildrenChanged = 2, kBelow = 4 };

@@ -64,4 +64,39 @@ TEST(TransformCache, EveryKindOfMoveReachesTheDescendantsCachedPoses) {
     expectNear(hand->transform().lossyScale(), {2, 2, 2}, "inherited scale");
 }
 
+// The kept matrix is built without the three full matrix products of the reference; it must give
+// the very same numbers for any pose, turned, mirrored or squashed, under a parent that is too.
+TEST(TransformCache, KeptMatricesAreTheFullProductsOfTheLocalPoses) {
+    Runtime rt{RuntimeOptions{}};
+    GameObject* parent = GameObject::create("Parent");
+    GameObject* child = GameObject::create("Child", parent);
+    const struct {
+        const char* what;
+        Vec3 position, euler, scale;
+    } poses[] = {
+        {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"moved only", {1.5f, -2, 300}, {0, 0, 0}, {1, 1, 1}},
+        {"turned about every axis", {0.1f, 0.2f, 0.3f}, {33, -71, 145}, {1, 1, 1}},
+        {"squashed unevenly", {4, 0, -4}, {10, 20, 30}, {0.25f, 3, 7}},
+        {"mirrored", {-1, 2, -3}, {0, 180, 45}, {-1, 1, 2}},
+        {"flattened to nothing", {5, 5, 5}, {90, 0, 0}, {0, 1, 1}},
+    };
+    for (const auto& p : poses)
+        for (const auto& c : poses) {
+            parent->transform().setLocalPosition(p.position);
+            parent->transform().setLocalEulerAngles(p.euler);
+            parent->transform().setLocalScale(p.scale);
+            child->transform().setLocalPosition(c.position);
+            child->transform().setLocalEulerAngles(c.euler);
+            child->transform().setLocalScale(c.scale);
+            const Mat4 expected = chain(*child), kept = child->transform().localToWorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    EXPECT_EQ(kept[col][row], expected[col][row])
+                        << "parent " << p.what << ", child " << c.what << ": [" << col << "][" << row << "]";
+            EXPECT_EQ(child->transform().position(), Vec3(chain(*parent) * Vec4(c.position, 1)))
+                << "parent " << p.what << ", child " << c.what;
+        }
+}
+
 } // namespace

@@ -300,6 +300,70 @@ TEST(UiLayoutRefresh, EveryChangeLeavesTheLayoutAFullPassWould) {
              GameObject* bare = GameObject::create("Bare", h.panel);
              bare->addComponent<Image>();
          }},
+        // A second change after a refresh that laid out part of the interface: what that refresh
+        // noted must let the next change show, wherever it is.
+        {"a pivot turned twice",
+         [](Hud& h) {
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 30}));
+             UiSystem::get()->refresh();
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 60}));
+         }},
+        {"a pivot turned, then its pointer moved",
+         [](Hud& h) {
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 30}));
+             UiSystem::get()->refresh();
+             RectTransform::of(*h.pointer).anchoredPosition.y += 25;
+         }},
+        {"a pivot turned, then a button's colour",
+         [](Hud& h) {
+             h.pivot->transform().setLocalRotation(eulerDegrees({0, 0, 30}));
+             UiSystem::get()->refresh();
+             h.button->normalColor = {0, 1, 0, 1};
+         }},
+        {"a button made not interactable, then interactable again",
+         [](Hud& h) {
+             h.button->interactable = false;
+             UiSystem::get()->refresh();
+             h.button->interactable = true;
+         }},
+        {"a control added to an image, then its state changed",
+         [](Hud& h) {
+             Button* added = h.image->addComponent<Button>();
+             added->interactable = false;
+             UiSystem::get()->refresh();
+             added->interactable = true;
+         }},
+        {"a control removed from a button, then its rectangle moved",
+         [](Hud& h) {
+             GameObject& fire = h.button->gameObject();
+             destroy(h.button);
+             Runtime::current().tick(0);
+             RectTransform::of(fire).anchoredPosition.x -= 20;
+         }},
+        {"an element added, then turned",
+         [](Hud& h) {
+             GameObject* added = UiFixture::element("New", h.panel, {50, 50}, {30, 30});
+             UiSystem::get()->refresh();
+             added->transform().setLocalRotation(eulerDegrees({0, 0, 45}));
+         }},
+        {"a group's opacity changed twice",
+         [](Hud& h) {
+             h.faded->getComponent<CanvasGroup>()->alpha = 0.25f;
+             UiSystem::get()->refresh();
+             h.faded->getComponent<CanvasGroup>()->alpha = 0.6f;
+         }},
+        {"a slider's value, then its handle moved",
+         [](Hud& h) {
+             h.slider->value = 0.1f;
+             UiSystem::get()->refresh();
+             h.slider->handleRect->sizeDelta = {30, 30};
+         }},
+        {"a text changed, then its rectangle",
+         [](Hud& h) {
+             h.label->text = "Ammo 29";
+             UiSystem::get()->refresh();
+             RectTransform::of(h.label->gameObject()).sizeDelta = {90, 40};
+         }},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
