@@ -19,15 +19,19 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
+    // Setting the value a transform already has changes nothing (no readers are told).
     void setLocalPosition(const Vec3& p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
         changed();
     }
     void setLocalRotation(const Quat& r) {
+        if (r == localRotation_) return;
         localRotation_ = r;
         changed();
     }
     void setLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
         localScale_ = s;
         changed();
     }

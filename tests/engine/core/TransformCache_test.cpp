@@ -64,6 +64,31 @@ TEST(TransformCache, EveryKindOfMoveReachesTheDescendantsCachedPoses) {
     expectNear(hand->transform().lossyScale(), {2, 2, 2}, "inherited scale");
 }
 
+// A soldier that keeps his heading sets the same rotation every frame: that is no change, so
+// nothing below him is marked to be computed again, and the next real change still reaches them.
+TEST(TransformCache, SettingTheValuesItHasIsNoChange) {
+    Runtime rt{RuntimeOptions{}};
+    GameObject* body = GameObject::create("Body");
+    GameObject* head = GameObject::create("Head", body);
+    body->transform().setLocalPosition({1, 0, 2});
+    body->transform().setLocalEulerAngles({0, 45, 0});
+    head->transform().setLocalPosition({0, 1.8f, 0});
+    (void)head->transform().position();
+    const uint32_t bodyVersion = body->transform().version();
+    const uint32_t headVersion = head->transform().version();
+    body->transform().setLocalPosition(body->transform().localPosition());
+    body->transform().setLocalRotation(body->transform().localRotation());
+    body->transform().setLocalScale(body->transform().localScale());
+    body->transform().setRotation(body->transform().rotation());
+    EXPECT_EQ(body->transform().version(), bodyVersion);
+    EXPECT_EQ(head->transform().version(), headVersion);
+
+    body->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_NE(head->transform().version(), headVersion);
+    const Mat4 expected = chain(*head);
+    expectNear(head->transform().position(), Vec3(expected[3]), "after a real turn");
+}
+
 // The kept matrix is built without the three full matrix products of the reference; it must give
 // the very same numbers for any pose, turned, mirrored or squashed, under a parent that is too.
 TEST(TransformCache, KeptMatricesAreTheFullProductsOfTheLocalPoses) {
