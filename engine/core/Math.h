@@ -18,6 +18,26 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// Translation * rotation * scale as one matrix, built in place: the rotation's columns scaled, the
+// position as the last column (the numbers the three matrix products give, at a fraction of the work).
+inline Mat4 poseMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vec4(position, 1);
+    return m;
+}
+
+// a * pose for a pose matrix (bottom row 0, 0, 0, 1), leaving out the products with its zeros.
+inline Mat4 timesPose(const Mat4& a, const Mat4& pose) {
+    Mat4 out;
+    for (int c = 0; c < 3; ++c)
+        out[c] = a[0] * pose[c][0] + a[1] * pose[c][1] + a[2] * pose[c][2];
+    out[3] = a[0] * pose[3][0] + a[1] * pose[3][1] + a[2] * pose[3][2] + a[3];
+    return out;
+}
+
 // Rotation from Euler angles in degrees, applied as yaw (y), then pitch (x), then roll (z).
 inline Quat eulerDegrees(const Vec3& deg) {
     return glm::angleAxis(glm::radians(deg.y), Vec3(0, 1, 0)) *

@@ -5,22 +5,11 @@
 namespace engine {
 
 void Transform::recompute() const {
-    // Translation * rotation * scale, built in place: the rotation's columns scaled, the position
-    // as the last column (the same numbers the three matrix products give, at a fraction of the work).
-    Mat4 local = glm::mat4_cast(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = Vec4(localPosition_, 1);
+    const Mat4 local = poseMatrix(localPosition_, localRotation_, localScale_);
     if (GameObject* p = owner_.parent()) {
         const World& pw = p->transform().world();
-        // The parent's matrix times the local one, leaving out the products with the local
-        // matrix's zero bottom row.
-        const Mat4& m = pw.matrix;
-        for (int c = 0; c < 3; ++c)
-            world_.matrix[c] = m[0] * local[c][0] + m[1] * local[c][1] + m[2] * local[c][2];
-        world_.matrix[3] = m[0] * local[3][0] + m[1] * local[3][1] + m[2] * local[3][2] + m[3];
-        world_.position = Vec3(m * Vec4(localPosition_, 1));
+        world_.matrix = timesPose(pw.matrix, local);
+        world_.position = Vec3(pw.matrix * Vec4(localPosition_, 1));
         world_.rotation = pw.rotation * localRotation_;
         world_.scale = pw.scale * localScale_;
     } else {

@@ -24,8 +24,7 @@ constexpr float kDragThreshold = 10; // pixels a pointer moves before a press be
 constexpr float kNoClip = 1e9f;
 
 Mat4 localMatrix(const Transform& t) {
-    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(Mat4(1.0f), t.localScale());
+    return poseMatrix(t.localPosition(), t.localRotation(), t.localScale());
 }
 
 Vec4 screenBounds(const RectTransform& rt) {
@@ -265,7 +264,7 @@ RectTransform& UiSystem::place(GameObject& ch, RectTransform& parent) {
     RectTransform& crt = RectTransform::of(ch);
     crt.layoutIn(parent.childRect());
     if (crt.coverScreen) coverTheScreen(parent, crt);
-    crt.worldMatrix = parent.worldMatrix * localMatrix(ch.transform());
+    crt.worldMatrix = timesPose(parent.worldMatrix, localMatrix(ch.transform()));
     return crt;
 }
 
