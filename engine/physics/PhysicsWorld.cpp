@@ -39,8 +39,8 @@ Quat quat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
 
-// The size settings of a collider, whatever its shape (`character`: it is a character controller).
-// The collider's own size settings; `shape` is its shape (known to the body, saving a virtual call).
+// The size settings of a collider, whatever its shape (`character`: it is a character controller;
+// `shape`: its shape, known to the body, which saves a virtual call).
 Vec3 sizeOf(const Collider& c, bool character, Collider::Shape shape) {
     if (character) {
         const auto& cc = static_cast<const CharacterController&>(c);
