@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <set>
 #include <tuple>
 
 namespace engine {
@@ -85,6 +84,34 @@ struct RenderSystem::Gpu {
     GLuint instanceVbo = 0;
     std::vector<float> instances;
     ScreenQuadPass screen;
+};
+
+struct RenderSystem::ObjectDraw {
+    MeshRenderer* r;
+    Mat4 model;
+    int layer;
+};
+
+struct RenderSystem::WorldFrame {
+    std::vector<Camera*> cameras; // by depth
+    std::vector<ObjectDraw> opaque, blended;
+    const Light* sun = nullptr; // the first directional light
+    std::vector<PointLightPick> points;
+};
+
+struct RenderSystem::SunLight {
+    const Light* light;
+    Vec3 direction; // the way its light travels
+    Color color;    // before its intensity
+    float intensity;
+    Color shining() const { return {color.r * intensity, color.g * intensity, color.b * intensity, 1}; }
+};
+
+struct RenderSystem::Shadows {
+    bool sunOn = false;
+    Mat4 sunMatrix{1.0f};
+    Mat4 lampMatrices[kLampShadows];
+    std::vector<const Light*> lamps; // the lamps with a map, in the maps' order
 };
 
 RenderSystem::RenderSystem(Runtime& rt) : rt_(rt) {}
@@ -262,34 +289,6 @@ void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const 
     glUniform3fv(g.uPointColor, kMax, col);
 }
 
-struct RenderSystem::ObjectDraw {
-    MeshRenderer* r;
-    Mat4 model;
-    int layer;
-};
-
-struct RenderSystem::WorldFrame {
-    std::vector<Camera*> cameras; // by depth
-    std::vector<ObjectDraw> opaque, blended;
-    const Light* sun = nullptr; // the first directional light
-    std::vector<PointLightPick> points;
-};
-
-struct RenderSystem::SunLight {
-    const Light* light;
-    Vec3 direction; // the way its light travels
-    Color color;    // before its intensity
-    float intensity;
-    Color shining() const { return {color.r * intensity, color.g * intensity, color.b * intensity, 1}; }
-};
-
-struct RenderSystem::Shadows {
-    bool sunOn = false;
-    Mat4 sunMatrix{1.0f};
-    Mat4 lampMatrices[kLampShadows];
-    std::vector<const Light*> lamps; // the lamps with a map, in the maps' order
-};
-
 void RenderSystem::drawWorld(int width, int height) {
     WorldFrame world;
     gatherWorld(world);
@@ -346,8 +345,9 @@ RenderSystem::SunLight RenderSystem::setLighting(const Light* light) {
                        light ? light->color : Color{0, 0, 0, 1}, light ? light->intensity : 0};
     const Color& lc = sun.color;
     const float li = sun.intensity;
+    const Color shining = sun.shining();
     glUniform3f(g.uLightDir, sun.direction.x, sun.direction.y, sun.direction.z);
-    glUniform3f(g.uLightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(g.uLightColor, shining.r, shining.g, shining.b);
     glUniform3f(g.uAmbient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     glUniform4f(g.uFog, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity,
                 rs.fog ? float(rs.fogMode) : 0.0f);
