@@ -262,16 +262,17 @@ template <class T> class Reflect {
     }
     // Every number in `j` (a number, or an array of them at any depth) lies within the range.
     static void checkWithin(const Json& j, double low, double high, const std::string& allowed) {
+        std::vector<std::string> problems;
+        outside(j, low, high, allowed, "", problems);
+        if (!problems.empty()) throw FieldError(std::move(problems));
+    }
+    static void outside(const Json& j, double low, double high, const std::string& allowed,
+                        const std::string& place, std::vector<std::string>& problems) {
         if (j.is_number() && !(j.get<double>() >= low && j.get<double>() <= high))
-            throw FieldError(j.dump() + " is not " + allowed);
-        if (!j.is_array()) return;
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                checkWithin(j[i], low, high, allowed);
-            } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "] " + e.what());
-            }
-        }
+            problems.push_back(place + j.dump() + " is not " + allowed);
+        if (j.is_array())
+            for (size_t i = 0; i < j.size(); ++i)
+                outside(j[i], low, high, allowed, place + "[" + std::to_string(i) + "] ", problems);
     }
     template <class F> static constexpr FieldInfo::Holds holds();
     template <class F> static constexpr const TypeInfo* (*recordOf())();
@@ -319,15 +320,22 @@ requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldIO<T> {
     }
     static void read(const Json& j, T& v, LoadContext& ctx) {
         if (!j.is_object()) throw FieldError("expected an object");
+        std::vector<std::string> problems;
         for (auto& [key, value] : j.items()) {
             const FieldInfo* f = info().field(key);
-            if (!f) throw FieldError("unknown field \"" + key + "\"");
+            if (!f) {
+                problems.push_back("unknown field \"" + key + "\"");
+                continue;
+            }
             try {
                 f->read(&v, value, ctx);
             } catch (const FieldError& e) {
-                throw FieldError(key + ": " + e.what());
+                FieldError::gather(e, key + ": ", problems);
+            } catch (const Json::exception& e) {
+                problems.push_back(key + ": " + e.what());
             }
         }
+        if (!problems.empty()) throw FieldError(std::move(problems));
     }
     static Json write(const T& v) {
         Json out = Json::object();

@@ -430,7 +430,8 @@ void SceneBuilder::readField(Component& c, const FieldInfo& f, const Json& value
     try {
         f.read(c.typeInfo()->self(&c), value, *this);
     } catch (const FieldError& e) {
-        note(at, e.what(), &c);
+        for (const std::string& problem : e.problems)
+            note(at, problem, &c);
     } catch (const Json::exception& e) {
         note(at, e.what(), &c);
     }

@@ -17,6 +17,15 @@ using namespace engine;
 
 namespace {
 
+// One flash of a beacon's pattern.
+struct Flash {
+    float seconds = 1;
+    int count = 1;
+    static void reflect(Reflect<Flash>& r) {
+        r.field("seconds", &Flash::seconds).range(0, 60, "s").field("count", &Flash::count).range(0, 10, "count");
+    }
+};
+
 class Beacon : public Component {
   public:
     enum class Mode { Steady = 0, Blink = 2 };
@@ -28,6 +37,7 @@ class Beacon : public Component {
     float brightness = 0.5f; // share of full brightness
     float reach = 10;
     Vec3 offset{0, 0, 0};
+    std::vector<Flash> pattern;
     ObjectRef anchor;
     bool needsAnchor = false;
     static void reflect(Reflect<Beacon>& r) {
@@ -40,6 +50,7 @@ class Beacon : public Component {
             .range(0, 20, "m")
             .field("offset", &Beacon::offset)
             .range(-1, 1, "m")
+            .field("pattern", &Beacon::pattern)
             .field("anchor", &Beacon::anchor)
             .field("needsAnchor", &Beacon::needsAnchor);
     }
@@ -118,7 +129,8 @@ TEST_F(SetupChecks, TheDriversSetKeepsToTheChoicesAndRanges) {
 }
 
 // One load names every problem of its file and the templates it places, each on a line of its own
-// with the file, the object's path and the field; the old scene stays.
+// with the file, the object's path and the field, down to the entries of a list of records; the old
+// scene stays.
 TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
     templ("lamp", R"({"name":"Lamp","components":[{"type":"Beacon","reach":-3}]})");
     scene("Good", R"({"objects":[{"name":"Kept"}]})");
@@ -127,6 +139,7 @@ TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
       {"name":"Mast","children":[{"name":"Lamp","components":[{"type":"Beacon","colour":"blue","glow":1}]}]},
       {"name":"Post","components":[{"type":"Beacon","anchor":"Gone","needsAnchor":true},{"type":"NoSuchPart"}]},
       {"name":"Fine","components":[{"type":"Beacon","brightness":0.2}]},
+      {"name":"Signal","components":[{"type":"Beacon","pattern":[{"seconds":-1},{"count":11,"colour":1},{}]}]},
       {"name":"Left","template":"lamp"},
       {"name":"Right","template":"lamp"},
       {"name":"Pole","unknownKey":1,"components":[{"type":"Beacon","needsAnchor":true}]}]})");
@@ -143,10 +156,13 @@ TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
     // The anchor that is not there is one problem, not two: the component's own check, which would
     // say the same again, is skipped. Both copies of the lamp share one problem of its file.
     EXPECT_THAT(lines, ::testing::ElementsAre(
-                           "Scene \"Bad\" was not loaded: 7 problems:",
+                           "Scene \"Bad\" was not loaded: 10 problems:",
                            bad + ": Mast/Lamp: Beacon.colour: \"blue\" is not one of red, green",
                            bad + ": Mast/Lamp: Beacon: unknown field \"glow\"",
                            bad + ": Post: unknown component type \"NoSuchPart\"",
+                           bad + ": Signal: Beacon.pattern: [0] seconds: -1 is not from 0 to 60 s",
+                           bad + ": Signal: Beacon.pattern: [1] unknown field \"colour\"",
+                           bad + ": Signal: Beacon.pattern: [1] count: 11 is not from 0 to 10 count",
                            lamp + ": Lamp: Beacon.reach: -3 is not from 0 to 20 m",
                            bad + ": Pole: unknown key \"unknownKey\"",
                            bad + ": Post: Beacon.anchor: no object \"Gone\"",
