@@ -61,17 +61,16 @@ Json parseSceneJson(const std::string& file, const std::string& text) {
     }
 }
 
-SceneError::SceneError(std::vector<std::string> found)
+SceneError::SceneError(const std::vector<std::string>& problems)
     : std::runtime_error([&] {
-          if (found.size() == 1) return found.front();
-          std::string text = std::to_string(found.size()) + " problems:";
-          for (size_t i = 0; i < found.size() && i < kMaxListedProblems; ++i)
-              text += "\n" + found[i];
-          if (found.size() > kMaxListedProblems)
-              text += "\nand " + std::to_string(found.size() - kMaxListedProblems) + " more";
+          if (problems.size() == 1) return problems.front();
+          std::string text = std::to_string(problems.size()) + " problems:";
+          for (size_t i = 0; i < problems.size() && i < kMaxListedProblems; ++i)
+              text += "\n" + problems[i];
+          if (problems.size() > kMaxListedProblems)
+              text += "\nand " + std::to_string(problems.size() - kMaxListedProblems) + " more";
           return text;
-      }()),
-      problems(std::move(found)) {}
+      }()) {}
 
 void SceneBuilder::fail(const std::string& where, const std::string& what) const {
     throw SceneError(file_ + ": " + where + ": " + what);
@@ -116,7 +115,7 @@ struct ObjectKeys {
     const Json* children = nullptr;
     const Json* templ = nullptr;
     const Json* overrides = nullptr;
-    const std::string* unknown = nullptr; // the first key that is none of these
+    std::vector<const std::string*> unknown; // the keys that are none of these
 };
 
 const Json* ObjectKeys::*memberFor(const std::string& key) {
@@ -138,8 +137,8 @@ ObjectKeys readObjectKeys(const Json& j) {
             keys.*member = &*it;
         else if (it.key() == "_generated")
             continue; // names the command that writes a generated file; read past
-        else if (!keys.unknown)
-            keys.unknown = &it.key();
+        else
+            keys.unknown.push_back(&it.key());
     }
     return keys;
 }
@@ -294,7 +293,8 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         fail(here, "objects nest " + std::to_string(depth) + " deep, more than the limit of " +
                        std::to_string(kMaxSceneDepth));
 
-    if (keys.unknown) note(here, "unknown key \"" + *keys.unknown + "\"");
+    for (const std::string* key : keys.unknown)
+        note(here, "unknown key \"" + *key + "\"");
 
     if (keys.templ && !keys.templ->is_string()) note(here, "template must be a template name");
     if (keys.templ && keys.templ->is_string())

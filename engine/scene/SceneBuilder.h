@@ -26,8 +26,7 @@ namespace engine {
 // A file that did not load: every problem found in it, each "file: object path: what".
 struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
-    explicit SceneError(std::vector<std::string> found);
-    std::vector<std::string> problems; // empty for a file that could not be read at all
+    explicit SceneError(const std::vector<std::string>& problems);
 };
 
 // A load lists at most this many problems; the rest are counted.

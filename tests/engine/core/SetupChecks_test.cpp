@@ -142,7 +142,7 @@ TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
       {"name":"Signal","components":[{"type":"Beacon","pattern":[{"seconds":-1},{"count":11,"colour":1},{}]}]},
       {"name":"Left","template":"lamp"},
       {"name":"Right","template":"lamp"},
-      {"name":"Pole","unknownKey":1,"components":[{"type":"Beacon","needsAnchor":true}]}]})");
+      {"name":"Pole","unknownKey":1,"size":2,"components":[{"type":"Beacon","needsAnchor":true}]}]})");
     LogCapture log;
     EXPECT_FALSE(rt->sceneManager().load("Bad"));
     EXPECT_EQ(rt->activeScene().name(), "Good");
@@ -156,7 +156,7 @@ TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
     // The anchor that is not there is one problem, not two: the component's own check, which would
     // say the same again, is skipped. Both copies of the lamp share one problem of its file.
     EXPECT_THAT(lines, ::testing::ElementsAre(
-                           "Scene \"Bad\" was not loaded: 10 problems:",
+                           "Scene \"Bad\" was not loaded: 11 problems:",
                            bad + ": Mast/Lamp: Beacon.colour: \"blue\" is not one of red, green",
                            bad + ": Mast/Lamp: Beacon: unknown field \"glow\"",
                            bad + ": Post: unknown component type \"NoSuchPart\"",
@@ -164,6 +164,7 @@ TEST_F(SetupChecks, ALoadReportsEveryProblemAtOnce) {
                            bad + ": Signal: Beacon.pattern: [1] unknown field \"colour\"",
                            bad + ": Signal: Beacon.pattern: [1] count: 11 is not from 0 to 10 count",
                            lamp + ": Lamp: Beacon.reach: -3 is not from 0 to 20 m",
+                           bad + ": Pole: unknown key \"size\"",
                            bad + ": Pole: unknown key \"unknownKey\"",
                            bad + ": Post: Beacon.anchor: no object \"Gone\"",
                            bad + ": Pole: Beacon.anchor: nothing to hang from"));
