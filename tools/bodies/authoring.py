@@ -518,34 +518,22 @@ def _reduce(frames, tolerance):
     return keep
 
 
-def key_clip(rig, name, length, rotations, offsets=None, loop=False):
-    """Keys one clip as an action on its own NLA track (the exporter names the animation after it)."""
-    offsets = offsets or {}
+def _key_track(pb, path, values, tolerance):
+    """Keys a bone's sampled values (one a frame), dropping those the linear blend reproduces."""
+    arr = [np.array(x[:]) for x in values]
+    for f in _reduce(arr, tolerance):
+        setattr(pb, path, values[f])
+        pb.keyframe_insert(path, frame=f, group=pb.name)
+
+
+def _begin_clip(rig, name):
     action = bpy.data.actions.new(name)
     rig.animation_data_create()
     rig.animation_data.action = action
-    frames = int(round(length * FPS))
-    for bone, keys in sorted(rotations.items()):
-        pb = rig.pose.bones[bone]
-        rest = pb.bone.matrix_local.to_quaternion()
-        qs = []
-        for f in range(frames + 1):
-            e = sample(keys, f / FPS, length, loop)
-            q = rest.inverted() @ Euler([math.radians(a) for a in e], 'XYZ').to_quaternion() @ rest
-            if qs and qs[-1].dot(q) < 0:
-                q.negate()
-            qs.append(q)
-        arr = [np.array(q[:]) for q in qs]
-        for f in _reduce(arr, 0.0015):
-            pb.rotation_quaternion = qs[f]
-            pb.keyframe_insert("rotation_quaternion", frame=f, group=bone)
-    for bone, keys in sorted(offsets.items()):
-        pb = rig.pose.bones[bone]
-        rest = pb.bone.matrix_local.to_3x3().inverted()
-        locs = [rest @ Vector(sample(keys, f / FPS, length, loop)) for f in range(frames + 1)]
-        for f in _reduce([np.array(p[:]) for p in locs], 0.001):
-            pb.location = locs[f]
-            pb.keyframe_insert("location", frame=f, group=bone)
+    return action
+
+
+def _end_clip(rig, name, action):
     for fc in action.fcurves:
         for k in fc.keyframe_points:
             k.interpolation = 'LINEAR'
@@ -557,6 +545,63 @@ def key_clip(rig, name, length, rotations, offsets=None, loop=False):
     for pb in rig.pose.bones:
         pb.rotation_quaternion = Quaternion()
         pb.location = Vector()
+
+
+def _continuous(qs):
+    """Quaternions with each on the same side as the one before, so blends take the short way."""
+    for i in range(1, len(qs)):
+        if qs[i - 1].dot(qs[i]) < 0:
+            qs[i].negate()
+    return qs
+
+
+def key_clip(rig, name, length, rotations, offsets=None, loop=False):
+    """Keys one clip as an action on its own NLA track (the exporter names the animation after it)."""
+    offsets = offsets or {}
+    action = _begin_clip(rig, name)
+    frames = int(round(length * FPS))
+    for bone, keys in sorted(rotations.items()):
+        pb = rig.pose.bones[bone]
+        rest = pb.bone.matrix_local.to_quaternion()
+        qs = [rest.inverted() @ Euler([math.radians(a) for a in sample(keys, f / FPS, length, loop)],
+                                      'XYZ').to_quaternion() @ rest for f in range(frames + 1)]
+        _key_track(pb, "rotation_quaternion", _continuous(qs), 0.0015)
+    for bone, keys in sorted(offsets.items()):
+        pb = rig.pose.bones[bone]
+        rest = pb.bone.matrix_local.to_3x3().inverted()
+        locs = [rest @ Vector(sample(keys, f / FPS, length, loop)) for f in range(frames + 1)]
+        _key_track(pb, "location", locs, 0.001)
+    _end_clip(rig, name, action)
+    return action
+
+
+def key_matrices(rig, name, frames, moved=()):
+    """Keys one clip from armature-space bone matrices, a dict of them a frame (parents first, as
+    a bone's key is taken relative to its parent's matrix in the same frame). Bones in moved are
+    keyed with their offset too; the others turn only."""
+    action = _begin_clip(rig, name)
+    bones = [b.name for b in rig.data.bones if b.name in frames[0]]
+    tracks = {b: ([], []) for b in bones}
+    for frame in frames:
+        for b in bones:
+            bone = rig.data.bones[b]
+            parent = bone.parent
+            if parent is not None and parent.name in frame:
+                base = frame[parent.name] @ parent.matrix_local.inverted() @ bone.matrix_local
+            elif parent is not None:
+                base = parent.matrix_local @ parent.matrix_local.inverted() @ bone.matrix_local
+            else:
+                base = bone.matrix_local
+            basis = base.inverted() @ frame[b]
+            loc, rot, _ = basis.decompose()
+            tracks[b][0].append(rot)
+            tracks[b][1].append(loc)
+    for b in bones:
+        pb = rig.pose.bones[b]
+        _key_track(pb, "rotation_quaternion", _continuous(tracks[b][0]), 0.0015)
+        if b in moved:
+            _key_track(pb, "location", tracks[b][1], 0.0005)
+    _end_clip(rig, name, action)
     return action
 
 

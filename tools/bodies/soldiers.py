@@ -19,11 +19,11 @@ V = au.v
 # name: camouflage colours (base first), vest, pouches, headgear, build (width), rifle, skin, seed
 LOOKS = {
     "Soldier": dict(camo=["#5a6a40", "#3c4a2a", "#6e5a3a", "#22281c"], vest="#4a5434", pouch="#525c3a",
-                    head="helmet", build=1.0, scope=False, skin="#c8a27a", seed=151),
+                    head="helmet", helmet="#4e5a3a", build=1.0, scope=False, skin="#e0b892", seed=151),
     "SoldierHeavy": dict(camo=["#8a8c90", "#5a5c60", "#2e3034", "#b0b2b4"], vest="#2a2d32", pouch="#34373c",
-                         head="helmet", build=1.14, scope=False, skin="#b08a66", seed=171),
+                         head="helmet", helmet="#3a3d42", build=1.14, scope=False, skin="#c89c76", seed=171),
     "SoldierSniper": dict(camo=["#c2ae82", "#9a8458", "#7a6a4a"], vest="#7a6a48", pouch="#857450",
-                          head="boonie", build=1.0, scope=True, skin="#a8825e", seed=161),
+                          head="boonie", helmet=None, build=1.0, scope=True, skin="#d0a47e", seed=161),
 }
 
 # The skeleton's joints in the rest pose (metres; feet at the origin, facing -Y, left on +X).
@@ -113,10 +113,9 @@ def paint(look):
     atlas.fill("metal", "#2c2e30", grain=0.05, seed=8)
     atlas.fill("polymer", "#1e1f20", grain=0.04, seed=9)
     atlas.fill("lens", "#203040", grain=0.0, seed=10)
-    if look["head"] == "helmet":
-        atlas.camouflage("helmet", look["camo"][1:] + look["camo"][:1], blotch=3, seed=11)
-    else:
-        atlas.camouflage("helmet", look["camo"], blotch=3, seed=11)
+    if look["helmet"]:
+        # A painted shell, scuffed lighter where it rubs.
+        atlas.fill("helmet", look["helmet"], grain=0.22, seed=11)
     atlas.camouflage("hat", look["camo"], blotch=3, seed=12)
     paint_face(atlas, look["skin"])
     return atlas
@@ -135,17 +134,18 @@ def paint_face(atlas, skin):
         return ((fx - cx) / rx) ** 2 + ((fy - cy) / ry) ** 2 < 1
 
     # Shading: darker at the sides of the face and under the brow, the jaw a little blue-grey.
-    side = np.clip(np.abs(fx - 0.5) * 2, 0, 1) ** 2
-    r *= (1 - 0.25 * side)[:, :, None]
-    jaw = np.clip((fy - 0.62) / 0.2, 0, 1) * (1 - side)
-    r[:] = r * (1 - 0.18 * jaw)[:, :, None] + (0.18 * jaw)[:, :, None] * (base * 0.6 + np.array([0.0, 0.02, 0.05]))
+    side = np.clip(np.abs(fx - 0.5) * 2, 0, 1) ** 3
+    r *= (1 - 0.12 * side)[:, :, None]
+    jaw = np.clip((fy - 0.64) / 0.2, 0, 1) * (1 - side)
+    r[:] = r * (1 - 0.14 * jaw)[:, :, None] + (0.14 * jaw)[:, :, None] * (base * 0.7 + np.array([0.0, 0.02, 0.05]))
     for cx in (0.34, 0.66):
-        r[blob(cx, 0.40, 0.11, 0.025)] = base * 0.35  # brow
-        r[blob(cx, 0.46, 0.075, 0.03)] = np.array([0.85, 0.83, 0.78])  # white of the eye
-        r[blob(cx, 0.46, 0.032, 0.03)] = np.array([0.22, 0.16, 0.1])  # iris
-        r[blob(cx, 0.51, 0.08, 0.014)] *= 0.8  # the shadow under the eye
+        r[blob(cx, 0.405, 0.12, 0.03)] = base * 0.3  # brow
+        r[blob(cx, 0.465, 0.085, 0.035)] = np.array([0.9, 0.88, 0.84])  # white of the eye
+        r[blob(cx, 0.465, 0.04, 0.035)] = np.array([0.25, 0.17, 0.1])  # iris
+        r[blob(cx, 0.465, 0.018, 0.018)] = np.array([0.05, 0.04, 0.03])  # pupil
+        r[blob(cx, 0.52, 0.09, 0.016)] *= 0.82  # the shadow under the eye
     r[blob(0.5, 0.58, 0.05, 0.05)] *= 0.85  # the nose's shadow
-    r[blob(0.5, 0.70, 0.12, 0.016)] = base * 0.45  # mouth
+    r[blob(0.5, 0.70, 0.13, 0.02)] = base * np.array([0.62, 0.42, 0.4])  # lips
     r[blob(0.5, 0.73, 0.09, 0.012)] *= 0.9
 
 
@@ -212,10 +212,10 @@ def body_parts(look, rig_bones):
         if co.y < -0.07 and abs(co.x) < 0.02 and -0.04 < co.z < 0.01:
             co = V(co.x, co.y - 0.015, co.z)  # the nose
         return co
-    add(au.ellipsoid("Head", (0, -0.02, 1.652), (0.085, 0.102, 0.12), segments=16, rings=10, shape=head_shape),
+    add(au.ellipsoid("Head", (0, -0.02, 1.652), (0.09, 0.104, 0.12), segments=16, rings=10, shape=head_shape),
         "skin", ["Head"], by_side={"-Y": "face"})
     for s in (1, -1):
-        add(au.ellipsoid(f"Ear{s}", (s * 0.082, 0.0, 1.655), (0.012, 0.022, 0.032), segments=6, rings=4),
+        add(au.ellipsoid(f"Ear{s}", (s * 0.09, 0.0, 1.655), (0.012, 0.022, 0.032), segments=6, rings=4),
             "skin", ["Head"])
     if look["head"] == "helmet":
         dome = []
@@ -233,10 +233,10 @@ def body_parts(look, rig_bones):
             add(au.box("Goggles", (0.16, 0.03, 0.04), (0, -0.13, 1.745), bevel=0.01, rotation=(-25, 0, 0)),
                 "lens", ["Head"])
     else:
-        add(au.loft("HatCrown", [(V(0, -0.01, 1.67), 0.097, 0.113), (V(0, -0.01, 1.74), 0.095, 0.11),
+        add(au.loft("HatCrown", [(V(0, -0.01, 1.67), 0.1, 0.115), (V(0, -0.01, 1.74), 0.097, 0.112),
                                  (V(0, -0.01, 1.79), 0.085, 0.1), (V(0, -0.01, 1.8), 0.05, 0.06)],
                     segments=14, caps=(False, True)), "hat", ["Head"])
-        add(au.loft("HatBrim", [(V(0, -0.01, 1.675), 0.18, 0.19), (V(0, -0.01, 1.685), 0.165, 0.175),
+        add(au.loft("HatBrim", [(V(0, -0.01, 1.655), 0.155, 0.165), (V(0, -0.01, 1.672), 0.145, 0.155),
                                 (V(0, -0.01, 1.69), 0.1, 0.115)], segments=14, caps=(True, False)),
             "hat", ["Head"])
         add(au.loft("Scarf", [(V(0, -0.005, 1.45), 0.09, 0.085), (V(0, -0.01, 1.5), 0.075, 0.075)], segments=12),
