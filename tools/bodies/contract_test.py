@@ -226,14 +226,14 @@ class FirstPerson(unittest.TestCase):
                 self.assertEqual({c for c in clips(g)}, {f"{gun}.{c}" for c in GUN_CLIPS})
 
     def test_reload_empty_works_the_bolt(self):
-        for gun in GUNS:
+        for gun, feed in GUNS.items():
             with self.subTest(gun):
                 g = load(gun)
                 cs = clips(g)
                 names = set(cs[f"{gun}.ReloadEmpty"][1])
                 self.assertTrue({"Bolt", "Slide"} & names, names)
                 kinds = [e["name"] for e in events("Arms")[f"{gun}.Reload"]]
-                self.assertIn("mag_in", kinds)
+                self.assertIn("shell_in" if feed == "Shell" else "mag_in", kinds)
 
 
 if __name__ == "__main__":

@@ -47,14 +47,27 @@ def sheet(paths, out, columns=6):
 
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
-    view = "three"
-    if "--view" in argv:
-        i = argv.index("--view")
-        view = argv[i + 1]
-        del argv[i:i + 2]
+    view, held = "three", None
+    for flag in ("--view", "--with"):
+        if flag in argv:
+            i = argv.index(flag)
+            if flag == "--view":
+                view = argv[i + 1]
+            else:
+                held = argv[i + 1]
+            del argv[i:i + 2]
     model, out, poses = argv[0], argv[1], argv[2:] or ["rest@0"]
     bpy.ops.wm.read_factory_settings(use_empty=True)
-    bpy.ops.import_scene.gltf(filepath=os.path.join(MODELS, model + ".glb"))
+    bpy.ops.import_scene.gltf(filepath=os.path.join(MODELS, model + ".glb"), bone_heuristic="BLENDER")
+    rigs = [o for o in bpy.context.scene.objects if o.type == 'ARMATURE']
+    if held:
+        # A gun in the arms' hands: its "Gun" bone follows theirs, and it plays its clip of one name.
+        bpy.ops.import_scene.gltf(filepath=os.path.join(MODELS, held + ".glb"), bone_heuristic="BLENDER")
+        gun_rig = next(o for o in bpy.context.scene.objects if o.type == 'ARMATURE' and o not in rigs)
+        c = gun_rig.pose.bones["Gun"].constraints.new('COPY_TRANSFORMS')
+        c.target, c.subtarget = rigs[0], "Gun"
+        c.target_space = c.owner_space = 'POSE'
+        rigs.append(gun_rig)
     scene = bpy.context.scene
     scene.render.engine = 'BLENDER_WORKBENCH'
     scene.display.shading.light = 'STUDIO'
@@ -66,7 +79,6 @@ def main():
     scene.world = bpy.data.worlds.new("World")
     scene.world.color = (0.35, 0.38, 0.42)
     meshes = [o for o in scene.objects if o.type == 'MESH']
-    rig = next((o for o in scene.objects if o.type == 'ARMATURE'), None)
     lo = Vector([min((o.matrix_world @ Vector(c))[i] for o in meshes for c in o.bound_box) for i in range(3)])
     hi = Vector([max((o.matrix_world @ Vector(c))[i] for o in meshes for c in o.bound_box) for i in range(3)])
     centre, size = (lo + hi) / 2, (hi - lo).length
@@ -76,8 +88,10 @@ def main():
     if view == "eye":
         # First person: the eye at the origin looking along the model's front.
         cam.location = Vector((0, 0, 0))
-        cam.rotation_euler = (math.radians(90), 0, 0)
-        cam.data.lens = 22
+        cam.rotation_euler = (math.radians(90), 0, math.radians(180))
+        # The game's view: 60 degrees up and down on a 16:9 screen.
+        scene.render.resolution_x, scene.render.resolution_y = 640, 360
+        cam.data.lens = 17.6
         cam.data.clip_start = 0.01
     else:
         d = VIEWS[view].normalized()
@@ -89,18 +103,21 @@ def main():
     for pose in poses:
         clip, _, at = pose.partition("@")
         t = float(at or 0)
-        if rig and rig.animation_data:
-            # The importer leaves the first clip playing: clear it so "rest" is the rest pose.
-            rig.animation_data.action = None
-            for track in list(rig.animation_data.nla_tracks):
-                rig.animation_data.nla_tracks.remove(track)
+        for rig in rigs:
+            if rig.animation_data:
+                # The importer leaves the first clip playing: clear it so "rest" is the rest pose.
+                rig.animation_data.action = None
+                for track in list(rig.animation_data.nla_tracks):
+                    rig.animation_data.nla_tracks.remove(track)
             for pb in rig.pose.bones:
                 pb.location = (0, 0, 0)
                 pb.rotation_quaternion = (1, 0, 0, 0)
-        if rig and clip != "rest":
-            action = bpy.data.actions.get(clip) or next(a for a in bpy.data.actions if a.name.startswith(clip))
-            rig.animation_data_create()
-            rig.animation_data.action = action
+            if clip != "rest":
+                # The importer names a clip's action after the clip and the armature.
+                action = bpy.data.actions.get(f"{clip}_{rig.name}") or bpy.data.actions.get(clip)
+                if action:
+                    rig.animation_data_create()
+                    rig.animation_data.action = action
             for o in meshes:
                 if o.animation_data:
                     o.animation_data.action = None
@@ -109,7 +126,7 @@ def main():
         bpy.ops.render.render(write_still=True)
         shots.append(scene.render.filepath)
     if len(shots) > 1:
-        sheet(shots, os.path.join(out, f"{model}-{view}-sheet.png"))
+        sheet(shots, os.path.join(out, f"{model}-{view}-sheet.png"), columns=3 if view == "eye" else 6)
     sys.stdout.flush()
     os._exit(0)
 
