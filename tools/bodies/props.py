@@ -173,7 +173,8 @@ def sandbags():
 
     def bag(name, centre, length, turn, cell):
         # A filled sack: a soft pillow, a little narrower at its tied ends.
-        obj = au.subdivide(au.box(name, (length, 0.26, 0.14), (0, 0, 0), bevel=0.05, taper=(0.96, 0.92)))
+        # (a box smoothed twice shrinks to about three quarters of its size, rounded like a pillow)
+        obj = au.subdivide(au.box(name, (length * 1.18, 0.33, 0.2), (0, 0, 0), bevel=0, taper=(0.96, 0.92)), 2)
         for p in obj.data.vertices:
             k = 1.0 - 0.25 * (abs(p.co.x) / (length / 2)) ** 6
             p.co.y *= k
