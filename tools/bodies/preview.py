@@ -1,6 +1,7 @@
 """Pictures of a written model, as the exported file holds it, for looking at the work.
 
     blender -b --factory-startup -P tools/bodies/preview.py -- MODEL OUT_DIR [CLIP@SECONDS ...] [--view front|side|back|three|eye]
+        [--with GUN] [--far DISTANCE_IN_MODEL_SIZES]
 
 Imports assets/models/MODEL.glb and renders one PNG a pose (the rest pose when no clip is given)
 with Workbench under studio light, the model's own textures showing.
@@ -47,14 +48,16 @@ def sheet(paths, out, columns=6):
 
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
-    view, held = "three", None
-    for flag in ("--view", "--with"):
+    view, held, far = "three", None, 1.25
+    for flag in ("--view", "--with", "--far"):
         if flag in argv:
             i = argv.index(flag)
             if flag == "--view":
                 view = argv[i + 1]
-            else:
+            elif flag == "--with":
                 held = argv[i + 1]
+            else:
+                far = float(argv[i + 1])
             del argv[i:i + 2]
     model, out, poses = argv[0], argv[1], argv[2:] or ["rest@0"]
     bpy.ops.wm.read_factory_settings(use_empty=True)
@@ -95,7 +98,7 @@ def main():
         cam.data.clip_start = 0.01
     else:
         d = VIEWS[view].normalized()
-        cam.location = centre + d * size * 1.25
+        cam.location = centre + d * size * far
         cam.rotation_euler = (-d).to_track_quat('-Z', 'Y').to_euler()
         cam.data.lens = 50
     os.makedirs(out, exist_ok=True)

@@ -603,15 +603,16 @@ def clips():
     kneel = {"UpperLeg.L": (-10, 0, 0), "UpperLeg.R": (-4, 0, 0), "LowerLeg.L": (88, 0, 0), "LowerLeg.R": (84, 0, 0),
              "Foot.L": (40, 0, 0), "Foot.R": (40, 0, 0), "Spine": (20, 0, 0), "Head": (30, 0, 0),
              "Shoulder.L": (40, 0, 0), "Shoulder.R": (36, 0, 0)}
-    face_down = {"Hips": (88, 0, 0), "UpperLeg.L": (-8, -6, 0), "UpperLeg.R": (4, 8, 0), "LowerLeg.L": (14, 0, 0),
-                 "LowerLeg.R": (30, 0, 0), "Foot.L": (50, 0, 0), "Foot.R": (50, 0, 0), "Spine": (4, 0, 0),
-                 "Head": (-30, 0, -40), "Shoulder.L": (-40, 0, 0), "Shoulder.R": (-30, 0, 0),
-                 "UpperArm.L": (-20, -50, 0), "UpperArm.R": (-10, 40, 0)}
+    # Prone: the arms swung back along the body so they lie on the ground, not through it.
+    face_down = {"Hips": (88, 0, 0), "UpperLeg.L": (-8, -6, 0), "UpperLeg.R": (4, 8, 0), "LowerLeg.L": (8, 0, 0),
+                 "LowerLeg.R": (18, 0, 0), "Foot.L": (60, 0, 0), "Foot.R": (55, 0, 0), "Spine": (2, 0, 0),
+                 "Head": (-24, 0, -40), "Shoulder.L": (55, 0, 0), "Shoulder.R": (45, 0, 0),
+                 "UpperArm.L": (0, -35, 0), "UpperArm.R": (0, 30, 0)}
     c["Die2"] = (1.6, steps((0, {}), (0.1, {"Spine": (14, 0, 0), "Head": (20, 0, 0)}), (0.45, kneel),
                             (0.6, dict(kneel, Hips=(20, 0, 0))), (1.05, dict(face_down, Hips=(80, 0, 0))),
                             (1.2, dict(face_down, Hips=(92, 0, 0))), (1.6, face_down)),
                  {"Hips": [(0, (0, 0, 0)), (0.45, (0, 0.0, -0.42)), (0.6, (0, -0.04, -0.45)),
-                           (1.05, (0, -0.5, -0.8)), (1.2, (0, -0.56, -0.85)), (1.6, (0, -0.56, -0.83))]}, False)
+                           (1.05, (0, -0.5, -0.84)), (1.2, (0, -0.56, -0.89)), (1.6, (0, -0.56, -0.87))]}, False)
     spin = {"Hips": (0, 30, -30), "UpperLeg.L": (-20, -10, 0), "LowerLeg.L": (40, 0, 0), "LowerLeg.R": (20, 0, 0),
             "Spine": (10, 14, -10), "Head": (0, 20, 0), "Shoulder.R": (-30, 0, 0), "UpperArm.R": (0, 40, 0)}
     on_side = {"Hips": (0, 88, -20), "UpperLeg.L": (-30, 0, 0), "UpperLeg.R": (-12, 0, 0), "LowerLeg.L": (50, 0, 0),
