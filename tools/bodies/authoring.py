@@ -656,6 +656,22 @@ def write(name, objects, events=None, opts=None):
     return ok
 
 
+def run(names, make):
+    """Builds each model (only those named on the command line, when any are) with make(name),
+    which returns the objects to export, the events (or None) and what it made; then writes or
+    checks each, and ends Blender with the verdict."""
+    opts = options()
+    ok = True
+    for name in names:
+        if opts["only"] and name not in opts["only"]:
+            continue
+        reset()
+        objects, events, made = make(name)
+        print(f"bodies: {name}: {made}")
+        ok = write(name, objects, events, opts) and ok
+    finish(ok)
+
+
 def finish(ok):
     """Ends the Blender run with the script's verdict as its exit status."""
     sys.stdout.flush()

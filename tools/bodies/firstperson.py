@@ -538,30 +538,21 @@ def events_of(clips):
     return {name: [{"time": t, "name": n} for t, n in ev] for name, (_, _, ev) in sorted(clips.items())}
 
 
-def main():
-    opts = au.options()
-    ok = True
-    wanted = ["Arms"] + list(GUNS)
-    for name in wanted:
-        if opts["only"] and name not in opts["only"]:
-            continue
-        au.reset()
-        if name == "Arms":
-            bones = skeleton()
-            rig = au.armature("ArmsRig", bones)
-            set_rest(rig)
-            body = build_arms(rig, bones)
-            key_arms(rig)
-            ev = events_of(all_clips())
-        else:
-            rig = au.armature(name + "Rig", gun_bones(name))
-            body = build_gun(name, rig)
-            key_gun(rig, name)
-            ev = None
-        body.parent = rig
-        print(f"bodies: {name}: {au.triangles(body)} triangles, {len(rig.data.bones)} bones")
-        ok = au.write(name, [rig, body], ev, opts) and ok
-    au.finish(ok)
+def make(name):
+    if name == "Arms":
+        bones = skeleton()
+        rig = au.armature("ArmsRig", bones)
+        set_rest(rig)
+        body = build_arms(rig, bones)
+        key_arms(rig)
+        ev = events_of(all_clips())
+    else:
+        rig = au.armature(name + "Rig", gun_bones(name))
+        body = build_gun(name, rig)
+        key_gun(rig, name)
+        ev = None
+    body.parent = rig
+    return [rig, body], ev, f"{au.triangles(body)} triangles, {len(rig.data.bones)} bones"
 
 
-main()
+au.run(["Arms"] + list(GUNS), make)

@@ -202,22 +202,14 @@ PROPS = {"AmmoPickup": ammo, "HealthPickup": health, "GrenadePickup": grenades, 
          "Crate": crate, "Sandbags": sandbags}
 
 
-def main():
-    opts = au.options()
-    ok = True
-    for name, make in PROPS.items():
-        if opts["only"] and name not in opts["only"]:
-            continue
-        au.reset()
-        atlas, parts = make()
-        mat = au.material(name, atlas, roughness=0.75)
-        for obj, cell in parts:
-            au.map_uv(obj, atlas, cell, metres=0.6 if name != "Crate" else 1.0)
-            obj.data.materials.append(mat)
-        body = au.join([p for p, _ in parts], name)
-        print(f"bodies: {name}: {au.triangles(body)} triangles")
-        ok = au.write(name, [body], None, opts) and ok
-    au.finish(ok)
+def make(name):
+    atlas, parts = PROPS[name]()
+    mat = au.material(name, atlas, roughness=0.75)
+    for obj, cell in parts:
+        au.map_uv(obj, atlas, cell, metres=0.6 if name != "Crate" else 1.0)
+        obj.data.materials.append(mat)
+    body = au.join([p for p, _ in parts], name)
+    return [body], None, f"{au.triangles(body)} triangles"
 
 
-main()
+au.run(list(PROPS), make)

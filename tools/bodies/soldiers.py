@@ -660,18 +660,10 @@ def key_all(rig):
         au.key_clip(rig, name, length, rot, offs, loop)
 
 
-def main():
-    opts = au.options()
-    ok = True
-    for name, look in LOOKS.items():
-        if opts["only"] and name not in opts["only"]:
-            continue
-        au.reset()
-        rig, body = build(name, look)
-        key_all(rig)
-        print(f"bodies: {name}: {au.triangles(body)} triangles, {len(rig.data.bones)} bones")
-        ok = au.write(name, [rig, body], events(), opts) and ok
-    au.finish(ok)
+def make(name):
+    rig, body = build(name, LOOKS[name])
+    key_all(rig)
+    return [rig, body], events(), f"{au.triangles(body)} triangles, {len(rig.data.bones)} bones"
 
 
-main()
+au.run(list(LOOKS), make)
