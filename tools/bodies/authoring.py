@@ -263,9 +263,16 @@ class Atlas:
         r = self.region(cell)
         h, w = r.shape[:2]
         r[:] = hex_rgb(colours[0])
+        # Blotches from noise seen through a second noise (a domain warp), so their edges run in
+        # irregular lobes rather than round spots.
+        ys, xs = np.mgrid[0:h, 0:w]
         for i, c in enumerate(colours[1:]):
-            n = _value_noise(w, h, blotch, self.seed + seed + 17 * (i + 1), octaves=3)
-            r[n > 0.55] = hex_rgb(c)
+            k = self.seed + seed + 17 * (i + 1)
+            n = _value_noise(w, h, blotch, k, octaves=3)
+            wx = (_value_noise(w, h, blotch * 2, k + 5, octaves=2) - 0.5) * w * 0.35 / blotch
+            wy = (_value_noise(w, h, blotch * 2, k + 9, octaves=2) - 0.5) * h * 0.35 / blotch
+            warped = n[(ys + wy.astype(int)) % h, (xs + wx.astype(int)) % w]
+            r[warped > 0.55] = hex_rgb(c)
         grain = _value_noise(w, h, 32, self.seed + seed + 5, octaves=1) - 0.5
         r *= (1 + 0.08 * grain)[:, :, None]
         np.clip(r, 0, 1, out=r)
