@@ -1,7 +1,7 @@
 """Pictures of a written model, as the exported file holds it, for looking at the work.
 
     blender -b --factory-startup -P tools/bodies/preview.py -- MODEL OUT_DIR [CLIP@SECONDS ...] [--view front|side|back|three|eye]
-        [--with GUN] [--far DISTANCE_IN_MODEL_SIZES]
+        [--with GUN] [--far DISTANCE_IN_MODEL_SIZES] [--focus HEIGHT]
 
 Imports assets/models/MODEL.glb and renders one PNG a pose (the rest pose when no clip is given)
 with Workbench under studio light, the model's own textures showing.
@@ -49,13 +49,16 @@ def sheet(paths, out, columns=6):
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:]
     view, held, far = "three", None, 1.25
-    for flag in ("--view", "--with", "--far"):
+    focus = None
+    for flag in ("--view", "--with", "--far", "--focus"):
         if flag in argv:
             i = argv.index(flag)
             if flag == "--view":
                 view = argv[i + 1]
             elif flag == "--with":
                 held = argv[i + 1]
+            elif flag == "--focus":
+                focus = float(argv[i + 1])
             else:
                 far = float(argv[i + 1])
             del argv[i:i + 2]
@@ -85,6 +88,8 @@ def main():
     lo = Vector([min((o.matrix_world @ Vector(c))[i] for o in meshes for c in o.bound_box) for i in range(3)])
     hi = Vector([max((o.matrix_world @ Vector(c))[i] for o in meshes for c in o.bound_box) for i in range(3)])
     centre, size = (lo + hi) / 2, (hi - lo).length
+    if focus is not None:
+        centre.z = focus  # a closer look at one height (a face, a belt)
     cam = bpy.data.objects.new("Camera", bpy.data.cameras.new("Camera"))
     scene.collection.objects.link(cam)
     scene.camera = cam

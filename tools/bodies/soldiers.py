@@ -196,13 +196,13 @@ def body_parts(look, rig_bones):
             add(au.box(f"ShoulderPlate{s}", (0.07, 0.13, 0.11), c, bevel=0.012, rotation=(0, s * -25, 0)),
                 "vest", [arm])
     # Belt with a buckle.
-    add(au.loft("Belt", [(V(0, 0, 0.9), 0.16 * b, 0.113 * b), (V(0, 0, 0.955), 0.168 * b, 0.117 * b)],
+    add(au.loft("Belt", [(V(0, 0, 0.935), 0.172 * b, 0.122 * b), (V(0, 0, 0.985), 0.172 * b, 0.122 * b)],
                 segments=14), "strap", ["Hips"])
-    add(au.box("Buckle", (0.05, 0.015, 0.04), (0, -0.118 * b, 0.928), bevel=0.004), "metal", ["Hips"])
+    add(au.box("Buckle", (0.05, 0.015, 0.04), (0, -0.124 * b, 0.96), bevel=0.004), "metal", ["Hips"])
 
     # Neck and head: a face on the front, ears, and the jaw narrowing to the chin.
-    add(au.loft("Neck", [(V(0, 0, 1.44), 0.055, 0.055), (V(0, -0.01, 1.52), 0.05, 0.05),
-                         (V(0, -0.015, 1.6), 0.05, 0.05)], segments=10, caps=(False, False)),
+    add(au.loft("Neck", [(V(0, 0, 1.44), 0.062, 0.06), (V(0, -0.01, 1.52), 0.058, 0.056),
+                         (V(0, -0.015, 1.6), 0.056, 0.054)], segments=10, caps=(False, False)),
         "skin", ["Chest", "Neck", "Head"])
 
     def head_shape(co):
@@ -212,8 +212,10 @@ def body_parts(look, rig_bones):
         if co.y < -0.07 and abs(co.x) < 0.02 and -0.04 < co.z < 0.01:
             co = V(co.x, co.y - 0.015, co.z)  # the nose
         return co
-    add(au.ellipsoid("Head", (0, -0.02, 1.652), (0.09, 0.104, 0.12), segments=16, rings=10, shape=head_shape),
-        "skin", ["Head"], by_side={"-Y": "face"})
+    # Smoothed once, the closest thing a player looks at on a soldier (radii a little over size,
+    # as smoothing draws the surface in).
+    add(au.subdivide(au.ellipsoid("Head", (0, -0.02, 1.652), (0.093, 0.107, 0.123), segments=12, rings=8,
+                                  shape=head_shape)), "skin", ["Head"], by_side={"-Y": "face"})
     for s in (1, -1):
         add(au.ellipsoid(f"Ear{s}", (s * 0.09, 0.0, 1.655), (0.012, 0.022, 0.032), segments=6, rings=4),
             "skin", ["Head"])
@@ -221,16 +223,17 @@ def body_parts(look, rig_bones):
         dome = []
         for i in range(7):
             a = math.radians(i * 14)
-            dome.append((V(0, -0.01 + 0.005 * i, 1.665 + 0.125 * math.sin(a)),
-                         0.118 * math.cos(a) + 0.004, 0.132 * math.cos(a) + 0.004))
-        dome[0] = (V(0, -0.005, 1.655), 0.125, 0.14)
+            dome.append((V(0, -0.005 + 0.005 * i, 1.692 + 0.115 * math.sin(a)),
+                         0.12 * math.cos(a) + 0.004, 0.134 * math.cos(a) + 0.004))
+        # The rim sits at the brow in front and drops over the ears and the nape.
+        dome[0] = (V(0, 0.005, 1.672), 0.127, 0.142)
         add(au.loft("Helmet", dome, segments=16, caps=(False, True)), "helmet", ["Head"])
-        add(au.loft("HelmetRim", [(V(0, -0.005, 1.645), 0.124, 0.139), (V(0, -0.005, 1.66), 0.127, 0.142)],
+        add(au.loft("HelmetRim", [(V(0, 0.005, 1.664), 0.126, 0.141), (V(0, 0.005, 1.678), 0.129, 0.144)],
                     segments=16), "strap", ["Head"])
-        add(au.box("NightVisionMount", (0.04, 0.02, 0.035), (0, -0.14, 1.72), bevel=0.005, rotation=(-20, 0, 0)),
+        add(au.box("NightVisionMount", (0.04, 0.02, 0.035), (0, -0.145, 1.745), bevel=0.005, rotation=(-20, 0, 0)),
             "metal", ["Head"])
         if b > 1.05:
-            add(au.box("Goggles", (0.16, 0.03, 0.04), (0, -0.13, 1.745), bevel=0.01, rotation=(-25, 0, 0)),
+            add(au.box("Goggles", (0.16, 0.03, 0.04), (0, -0.135, 1.77), bevel=0.01, rotation=(-25, 0, 0)),
                 "lens", ["Head"])
     else:
         add(au.loft("HatCrown", [(V(0, -0.01, 1.67), 0.1, 0.115), (V(0, -0.01, 1.74), 0.097, 0.112),
