@@ -170,12 +170,12 @@ def body_parts(look, rig_bones):
     ]
     add(au.loft("Torso", torso_rings, segments=14), "camo", ["Hips", "Spine", "Chest", "Neck"])
     # Plate carrier over the chest, pouches on its front and sides, a radio on the back.
-    vest = [(V(0, 0.0, 1.05), 0.17 * b, 0.125 * b), (V(0, 0.0, 1.15), 0.168 * b, 0.125 * b),
-            (V(0, 0.0, 1.27), 0.18 * b, 0.133 * b), (V(0, 0.0, 1.38), 0.19 * b, 0.133 * b),
-            (V(0, 0.0, 1.42), 0.16 * b, 0.12 * b)]
-    add(au.loft("Vest", vest, segments=14, squash=lambda a: 1.0 - 0.06 * abs(math.sin(a))), "vest",
-        ["Spine", "Chest"])
-    front = -0.13 * b - 0.02
+    # Clear of the torso everywhere (1.5-3 cm), or the shirt shows through the carrier as it bends.
+    vest = [(V(0, 0.0, 1.05), 0.18 * b, 0.128 * b), (V(0, 0.0, 1.15), 0.178 * b, 0.128 * b),
+            (V(0, 0.0, 1.27), 0.192 * b, 0.138 * b), (V(0, 0.0, 1.38), 0.205 * b, 0.14 * b),
+            (V(0, 0.002, 1.44), 0.175 * b, 0.125 * b)]
+    add(au.loft("Vest", vest, segments=14), "vest", ["Spine", "Chest"])
+    front = -0.138 * b - 0.02
     for i, x in enumerate((-0.085, 0.0, 0.085)):
         add(au.box(f"MagPouch{i}", (0.075, 0.045, 0.11), (x * b, front, 1.14), bevel=0.01), "pouch", ["Spine"])
     add(au.box("AdminPouch", (0.16 * b, 0.035, 0.07), (0, front + 0.003, 1.3), bevel=0.008), "pouch", ["Chest"])
