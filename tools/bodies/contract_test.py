@@ -84,6 +84,58 @@ def joint_weights(glb):
     return out
 
 
+def _mat(t, r, sc):
+    """A node's local matrix (row-major 4x4) from translation, rotation (x, y, z, w), scale."""
+    x, y, z, w = r
+    rot = [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+           [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+           [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+    return [[rot[i][0] * sc[0], rot[i][1] * sc[1], rot[i][2] * sc[2], t[i]] for i in range(3)] + [[0, 0, 0, 1]]
+
+
+def _mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+def _value(times, values, t):
+    """A channel's value at time t, blended linearly between its keys (rotations renormalised)."""
+    if t <= times[0]:
+        return values[0]
+    for i in range(len(times) - 1):
+        if times[i] <= t <= times[i + 1]:
+            f = (t - times[i]) / max(times[i + 1] - times[i], 1e-9)
+            a, b = values[i], values[i + 1]
+            if len(a) == 4 and sum(x * y for x, y in zip(a, b)) < 0:
+                b = [-x for x in b]
+            v = [x + (y - x) * f for x, y in zip(a, b)]
+            if len(v) == 4:
+                n = sum(x * x for x in v) ** 0.5
+                v = [x / n for x in v]
+            return v
+    return values[-1]
+
+
+def bone_positions(glb, clip, t):
+    """Every node's position in the model at time t of a clip."""
+    tracks = clips(glb)[clip][1]
+    names = glb.node_names()
+    nodes = glb.doc["nodes"]
+    parent = {c: i for i, n in enumerate(nodes) for c in n.get("children", [])}
+    world = {}
+
+    def matrix(i):
+        if i not in world:
+            n = nodes[i]
+            trs = {"translation": n.get("translation", [0, 0, 0]), "rotation": n.get("rotation", [0, 0, 0, 1]),
+                   "scale": n.get("scale", [1, 1, 1])}
+            for path, (times, values) in tracks.get(names[i], {}).items():
+                trs[path] = _value(times, values, t)
+            m = _mat(trs["translation"], trs["rotation"], trs["scale"])
+            world[i] = _mul(matrix(parent[i]), m) if i in parent else m
+        return world[i]
+    return {names[i]: tuple(matrix(i)[k][3] for k in range(3)) for i in range(len(nodes))}
+
+
 def events(name):
     with open(os.path.join(MODELS, name + ".events.json"), encoding="utf-8") as fh:
         return json.load(fh)
@@ -224,6 +276,21 @@ class FirstPerson(unittest.TestCase):
                     # The gun's clip plays beside the arms' clip of the same name: one length.
                     self.assertAlmostEqual(length, arms[clip][0], places=3)
                 self.assertEqual({c for c in clips(g)}, {f"{gun}.{c}" for c in GUN_CLIPS})
+
+    def test_hands_stay_on_the_gun_while_it_moves(self):
+        # The hands follow the gun by IK: a hand that cannot reach, or a pose solved in the wrong
+        # frame, drifts from the gun as it sways and kicks.
+        arms = load("Arms")
+        cases = [(f"{gun}.{clip}", hand) for gun in GUNS for clip in ("Idle", "SwitchIn", "SwitchOut") for hand in ("Hand.L", "Hand.R")]
+        cases += [(f"{gun}.Fire", "Hand.R") for gun in GUNS if gun != "Sniper"]
+        for clip, hand in cases:
+            with self.subTest(clip=clip, hand=hand):
+                length = clips(arms)[clip][0]
+                gaps = []
+                for k in range(7):
+                    p = bone_positions(arms, clip, length * k / 6)
+                    gaps.append(sum((a - b) ** 2 for a, b in zip(p[hand], p["Gun"])) ** 0.5)
+                self.assertLess(max(gaps) - min(gaps), 0.01, gaps)
 
     def test_reload_empty_works_the_bolt(self):
         for gun, feed in GUNS.items():

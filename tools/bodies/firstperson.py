@@ -22,8 +22,10 @@ from mathutils import Euler, Matrix, Vector  # noqa: E402
 V = au.v
 
 G0 = V(-0.17, -0.42, -0.22)  # the right hand's grip in the rest pose, from the eye
-SHOULDER = {"R": V(-0.19, -0.04, -0.26), "L": V(0.19, -0.04, -0.26)}
-UPPER, LOWER, HAND = 0.32, 0.3, 0.085
+SHOULDER = {"R": V(-0.19, -0.08, -0.26), "L": V(0.19, -0.08, -0.26)}
+# Long enough that the left hand reaches every handguard with the elbow still bent: an arm at full
+# stretch cannot follow the gun's sway, and its hand would slide along the gun.
+UPPER, LOWER, HAND = 0.34, 0.34, 0.085
 FINGERS = ["Thumb", "Index", "Middle", "Ring", "Pinky"]
 
 # Gun-local points (metres from the grip; -Y forward, +Z up): where the left hand holds, the
@@ -35,7 +37,7 @@ GUNS = {
                  feed_bone="Magazine"),
     "MP5": dict(guard=V(0, -0.26, 0.02), feed=V(0, -0.09, -0.06), bolt=V(0.025, -0.3, 0.09), action="Bolt",
                 feed_bone="Magazine"),
-    "Shotgun": dict(guard=V(0, -0.34, 0.012), feed=V(0, -0.07, 0.0), bolt=V(0, -0.34, 0.012), action="Slide",
+    "Shotgun": dict(guard=V(0, -0.31, 0.012), feed=V(0, -0.07, 0.0), bolt=V(0, -0.31, 0.012), action="Slide",
                     feed_bone="Shell"),
     "Sniper": dict(guard=V(0, -0.3, 0.0), feed=V(0, -0.1, -0.02), bolt=V(-0.06, 0.03, 0.05), action="Bolt",
                    feed_bone="Magazine"),
@@ -237,9 +239,9 @@ def gun_parts(name):
                   bx("Wrist", (0.036, 0.07, 0.075), (0, 0.04, 0.0), "wood", bevel=0.012, rot=(-25, 0, 0)),
                   (au.ellipsoid("Bead", G0 + V(0, -0.69, 0.092), (0.004, 0.004, 0.004), segments=6, rings=4),
                    "brass", "Gun"),
-                  bx("Pump", (0.056, 0.17, 0.052), (0, -0.34, 0.044), "wood", bone="Slide", bevel=0.014)]
+                  bx("Pump", (0.056, 0.17, 0.052), (0, -0.31, 0.044), "wood", bone="Slide", bevel=0.014)]
         for i in range(5):
-            parts.append(bx(f"PumpRib{i}", (0.058, 0.008, 0.046), (0, -0.28 - i * 0.03, 0.044), "polymer",
+            parts.append(bx(f"PumpRib{i}", (0.058, 0.008, 0.046), (0, -0.25 - i * 0.03, 0.044), "polymer",
                             bone="Slide", bevel=0.002))
         parts += [cyl("Shell", 0.011, (0, -0.035, 0.03), (0, -0.095, 0.03), "shell", bone="Shell", seg=8),
                   cyl("ShellBase", 0.0115, (0, -0.03, 0.03), (0, -0.042, 0.03), "brass", bone="Shell", seg=8)]
@@ -473,7 +475,8 @@ def gun_clips(name):
     out["Reload"] = reload(False)
     out["ReloadEmpty"] = reload(True)
     # Switching: the gun comes up from below the view, muzzle first, and goes down the same way.
-    low_turn, low_shift = (-50, 20, 10), (0.05, 0.1, -0.35)
+    # Low and drawn in towards the body, where the left hand still reaches the handguard.
+    low_turn, low_shift = (-35, 12, 6), (0.02, 0.26, -0.15)
     out["SwitchIn"] = (0.6, dict(turn=track((0, low_turn), (0.4, (2, -2, 0)), (0.6, ZERO3)),
                                  shift=track((0, low_shift), (0.4, (0, 0, 0.005)), (0.6, ZERO3))), [])
     out["SwitchOut"] = (0.5, dict(turn=track((0, ZERO3), (0.12, (3, 0, 0)), (0.5, low_turn)),
