@@ -171,6 +171,18 @@ class Models(unittest.TestCase):
                         # A rifle bending with the wrist (heat weights leaking onto it) shows here.
                         self.assertEqual(len(w), 1, w)
 
+    def test_headgear_moves_with_the_head_alone(self):
+        # Everything above the brow (the helmet or hat, the top of the head) is on "Head" only: a
+        # helmet that stretched with the neck would show as a crumpled dome when he looks about.
+        for name in SOLDIERS:
+            with self.subTest(name):
+                g = load(name)
+                prim = g.doc["meshes"][0]["primitives"][0]
+                heights = [p[1] for p in g.accessor(prim["attributes"]["POSITION"])]
+                above = [w for y, w in zip(heights, joint_weights(g)) if y > 1.7]
+                self.assertGreater(len(above), 50)
+                self.assertTrue(all(set(w) == {"Head"} for w in above))
+
     def test_props_are_static(self):
         for name in PROPS:
             with self.subTest(name):
