@@ -21,7 +21,7 @@ from mathutils import Euler, Matrix, Vector  # noqa: E402
 
 V = au.v
 
-G0 = V(-0.17, -0.42, -0.22)  # the right hand's grip in the rest pose, from the eye
+G0 = V(-0.16, -0.42, -0.19)  # the right hand's grip in the rest pose, from the eye
 SHOULDER = {"R": V(-0.19, -0.08, -0.26), "L": V(0.19, -0.08, -0.26)}
 # Long enough that the left hand reaches every handguard with the elbow still bent: an arm at full
 # stretch cannot follow the gun's sway, and its hand would slide along the gun.
