@@ -278,6 +278,15 @@ class Atlas:
         np.clip(r, 0, 1, out=r)
         return r
 
+    def wear(self, cell, colour, amount=0.12, seed=0):
+        """Scuffs and fine scratches of a lighter colour, where a finish has worn through."""
+        r = self.region(cell)
+        h, w = r.shape[:2]
+        n = _value_noise(w, h, 24, self.seed + seed + 31, octaves=2)
+        streak = _value_noise(w, h, 64, self.seed + seed + 37, octaves=1)
+        mask = (n > 1 - amount) | ((streak > 0.8) & (n > 0.5))
+        r[mask] = r[mask] * 0.4 + hex_rgb(colour) * 0.6
+
     def stitch(self, cell, colour, every=0.25, horizontal=True):
         """Seams across a cell: lines of a darker thread."""
         r = self.region(cell)

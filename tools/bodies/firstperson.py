@@ -281,6 +281,7 @@ def gun_bones(name):
 def build_gun(name, rig):
     atlas = au.Atlas(256, GUN_CELLS, 300 + len(name))
     atlas.fill("metal", "#2e3033", grain=0.1)
+    atlas.wear("metal", "#5a5c60")
     atlas.fill("polymer", "#1f2022", grain=0.06, seed=1)
     atlas.fill("wood", "#6a3e22", grain=0.25, seed=2)
     atlas.stitch("wood", "#4a2a16", every=0.1, horizontal=False)  # the grain's darker streaks

@@ -216,6 +216,8 @@ def body_parts(look, rig_bones):
     # as smoothing draws the surface in).
     add(au.subdivide(au.ellipsoid("Head", (0, -0.02, 1.652), (0.093, 0.107, 0.123), segments=12, rings=8,
                                   shape=head_shape)), "skin", ["Head"], by_side={"-Y": "face"})
+    add(au.box("Nose", (0.026, 0.03, 0.045), (0, -0.122, 1.637), bevel=0.009, taper=(0.55, 0.45)),
+        "skin", ["Head"])
     for s in (1, -1):
         add(au.ellipsoid(f"Ear{s}", (s * 0.09, 0.0, 1.655), (0.012, 0.022, 0.032), segments=6, rings=4),
             "skin", ["Head"])
@@ -252,7 +254,9 @@ def body_parts(look, rig_bones):
         wr = j[f"Hand.{side}"][0]
         hd = j[f"Hand.{side}"][1]
         up, fore = (el - sh), (wr - el)
-        rings = [(sh + V(0, 0, 0.02) - up.normalized() * 0.03, 0.062 * b, 0.066 * b),
+        # The shoulder rounds off into the torso instead of ending in a cut tube.
+        rings = [(sh - up.normalized() * 0.045 + V(0, 0, -0.01), 0.03 * b, 0.032 * b),
+                 (sh - up.normalized() * 0.02, 0.055 * b, 0.058 * b),
                  (sh + up * 0.2, 0.064 * b, 0.062 * b), (sh + up * 0.55, 0.056 * b, 0.053 * b),
                  (el, 0.051 * b, 0.049 * b), (el + fore * 0.35, 0.052 * b, 0.047 * b),
                  (el + fore * 0.8, 0.043, 0.039), (wr - fore.normalized() * 0.01, 0.039, 0.034)]
