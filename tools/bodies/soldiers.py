@@ -279,6 +279,9 @@ def body_parts(look, rig_bones):
                  (knee, 0.068 * b, 0.07 * b), (knee + shin * 0.3, 0.068 * b, 0.072 * b),
                  (knee + shin * 0.65, 0.058 * b, 0.06 * b), (knee + shin * 0.82, 0.056 * b, 0.058 * b)]
         add(au.loft(f"Leg.{side}", rings, segments=10), "camo", ["Hips", f"UpperLeg.{side}", f"LowerLeg.{side}"])
+        out = 1 if side == "L" else -1
+        add(au.box(f"CargoPocket.{side}", (0.035, 0.11, 0.13), hip + thigh * 0.42 + V(out * 0.088 * b, 0.0, 0),
+                   bevel=0.012, rotation=(0, out * 3, 0)), "camo", [f"UpperLeg.{side}"])
         add(au.box(f"KneePad.{side}", (0.1, 0.05, 0.11), knee + V(0, -0.066 * b, -0.005), bevel=0.018),
             "pad", [f"LowerLeg.{side}"])
         add(au.loft(f"KneeStrap.{side}", [(knee + V(0, -0.004, -0.05), 0.07 * b, 0.072 * b),
