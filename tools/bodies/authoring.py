@@ -77,12 +77,11 @@ def _frame(direction, side_hint):
     return side, d.cross(side).normalized()
 
 
-def loft(name, rings, segments=10, side=None, caps=(True, True), squash=None):
+def loft(name, rings, segments=10, side=None, caps=(True, True)):
     """A tube through rings of (centre, half-width along side, half-depth across it), in order.
 
     Each ring is an ellipse across the path at its centre; side is the direction its width lies
-    along (default +X). squash(angle) may scale a ring's points outwards by angle, flattening a
-    face of the tube (a shin's front, a boot's sole)."""
+    along (default +X); caps closes the first and the last ring."""
     side = side or v(1, 0, 0)
     bm = bmesh.new()
     loops = []
@@ -94,8 +93,7 @@ def loft(name, rings, segments=10, side=None, caps=(True, True), squash=None):
         ring = []
         for s in range(segments):
             ang = 2 * math.pi * s / segments
-            k = squash(ang) if squash else 1.0
-            ring.append(bm.verts.new(c + a * (math.cos(ang) * rw * k) + b * (math.sin(ang) * rd * k)))
+            ring.append(bm.verts.new(c + a * (math.cos(ang) * rw) + b * (math.sin(ang) * rd)))
         loops.append(ring)
     for r0, r1 in zip(loops, loops[1:]):
         for s in range(segments):
@@ -181,18 +179,6 @@ def _flat_edges(obj, angle=40):
     mesh.auto_smooth_angle = math.radians(angle)
 
 
-def mirror_x(obj, name):
-    """A copy of obj mirrored across the body's middle (left from right)."""
-    bm = bmesh.new()
-    bm.from_mesh(obj.data)
-    bmesh.ops.scale(bm, vec=(-1, 1, 1), verts=bm.verts)
-    bmesh.ops.reverse_faces(bm, faces=bm.faces)
-    copy = _object_from_bmesh(name, bm)
-    copy.data.use_auto_smooth = obj.data.use_auto_smooth
-    copy.data.auto_smooth_angle = obj.data.auto_smooth_angle
-    return copy
-
-
 def triangles(obj):
     return sum(len(p.vertices) - 2 for p in obj.data.polygons)
 
@@ -201,7 +187,7 @@ def triangles(obj):
 # Texture atlas: one image a model, split into named cells, painted with numpy. A model with one
 # material is one draw call.
 
-def _value_noise(w, h, cells, seed, octaves=3):
+def value_noise(w, h, cells, seed, octaves=3):
     """Smooth tileable noise in 0..1 of shape (h, w), cells lattice squares across at the coarsest."""
     rng = np.random.default_rng(seed)
     out = np.zeros((h, w))
@@ -254,7 +240,7 @@ class Atlas:
         """A flat colour with a fabric or leather grain."""
         r = self.region(cell)
         h, w = r.shape[:2]
-        n = _value_noise(w, h, 8, self.seed + seed, octaves=3) - 0.5
+        n = value_noise(w, h, 8, self.seed + seed, octaves=3) - 0.5
         r[:] = np.clip(hex_rgb(colour)[None, None, :] * (1 + grain * 2 * n[:, :, None]), 0, 1)
         return r
 
@@ -268,12 +254,12 @@ class Atlas:
         ys, xs = np.mgrid[0:h, 0:w]
         for i, c in enumerate(colours[1:]):
             k = self.seed + seed + 17 * (i + 1)
-            n = _value_noise(w, h, blotch, k, octaves=3)
-            wx = (_value_noise(w, h, blotch * 2, k + 5, octaves=2) - 0.5) * w * 0.35 / blotch
-            wy = (_value_noise(w, h, blotch * 2, k + 9, octaves=2) - 0.5) * h * 0.35 / blotch
+            n = value_noise(w, h, blotch, k, octaves=3)
+            wx = (value_noise(w, h, blotch * 2, k + 5, octaves=2) - 0.5) * w * 0.35 / blotch
+            wy = (value_noise(w, h, blotch * 2, k + 9, octaves=2) - 0.5) * h * 0.35 / blotch
             warped = n[(ys + wy.astype(int)) % h, (xs + wx.astype(int)) % w]
             r[warped > 0.55] = hex_rgb(c)
-        grain = _value_noise(w, h, 32, self.seed + seed + 5, octaves=1) - 0.5
+        grain = value_noise(w, h, 32, self.seed + seed + 5, octaves=1) - 0.5
         r *= (1 + 0.08 * grain)[:, :, None]
         np.clip(r, 0, 1, out=r)
         return r
@@ -282,8 +268,8 @@ class Atlas:
         """Scuffs and fine scratches of a lighter colour, where a finish has worn through."""
         r = self.region(cell)
         h, w = r.shape[:2]
-        n = _value_noise(w, h, 24, self.seed + seed + 31, octaves=2)
-        streak = _value_noise(w, h, 64, self.seed + seed + 37, octaves=1)
+        n = value_noise(w, h, 24, self.seed + seed + 31, octaves=2)
+        streak = value_noise(w, h, 64, self.seed + seed + 37, octaves=1)
         mask = (n > 1 - amount) | ((streak > 0.8) & (n > 0.5))
         r[mask] = r[mask] * 0.4 + hex_rgb(colour) * 0.6
 
@@ -324,16 +310,6 @@ def material(name, atlas, roughness=0.8):
     bsdf.inputs["Roughness"].default_value = roughness
     bsdf.inputs["Metallic"].default_value = 0.0
     bsdf.inputs["Specular"].default_value = 0.3
-    return mat
-
-
-def flat_material(name, colour, roughness=0.7, metallic=0.0):
-    mat = bpy.data.materials.new(name)
-    mat.use_nodes = True
-    bsdf = mat.node_tree.nodes["Principled BSDF"]
-    bsdf.inputs["Base Color"].default_value = (*hex_rgb(colour), 1.0)
-    bsdf.inputs["Roughness"].default_value = roughness
-    bsdf.inputs["Metallic"].default_value = metallic
     return mat
 
 

@@ -44,7 +44,7 @@ def hazard(atlas, cell, ground):
         flame = ((fx - cx) / 0.05) ** 2 + ((fy - 0.53) / 0.1) ** 2 < 1
         r[flame & diamond] = au.hex_rgb("#202020")
     # Rust streaks and scuffs down the paint.
-    streaks = au._value_noise(w, h, 16, 42, octaves=2)
+    streaks = au.value_noise(w, h, 16, 42, octaves=2)
     r[streaks > 0.7] *= 0.7
 
 

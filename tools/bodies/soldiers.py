@@ -267,8 +267,8 @@ def body_parts(look, rig_bones):
         for p in hand(f"Glove.{side}", wr, hd, side):
             add(p, "glove", [f"Hand.{side}"])
         if look["build"] > 1.05:
-            add(au.box(f"ElbowPad.{side}", (0.06, 0.07, 0.05), el + V(0, 0.03, -0.01) * 0.0
-                       + (el - (sh + wr) / 2).normalized() * 0.035, bevel=0.012), "pad", [f"LowerArm.{side}"])
+            add(au.box(f"ElbowPad.{side}", (0.06, 0.07, 0.05), el + (el - (sh + wr) / 2).normalized() * 0.035,
+                       bevel=0.012), "pad", [f"LowerArm.{side}"])
 
     # Legs: trousers from the hip over the knee to the boot, knee pads, boots with soles.
     for side, f in (("L", lambda p: p), ("R", mirror)):
@@ -317,12 +317,9 @@ def hand(name, wrist, tip, side):
     def at(local):
         return wrist + frame.to_3x3() @ V(*local)
 
-    def turned(rotation):
-        # Parts laid out in the hand's own frame (x across, y along, z out of the back of the hand).
-        return frame.to_euler('XYZ')
-
+    # Parts are laid out in the hand's own frame: x across, y along, z out of the back of the hand.
     parts = [au.box(name + "Palm", (0.082, 0.1, 0.03), at((0, 0.05, 0)), bevel=0.012,
-                    rotation=[math.degrees(a) for a in turned(None)])]
+                    rotation=[math.degrees(a) for a in frame.to_euler('XYZ')])]
     fingers = au.loft(name + "Fingers", [(at((0, 0.095, -0.005)), 0.04, 0.014), (at((0, 0.115, -0.025)), 0.038, 0.013),
                                           (at((0, 0.105, -0.05)), 0.036, 0.012), (at((0, 0.08, -0.055)), 0.034, 0.011)],
                       segments=8, side=across)
@@ -406,12 +403,11 @@ def cycle(length, table, phase=0.0):
     return keys
 
 
-def legs(length, thigh, knee, foot, phase_r=0.5, side=None):
+def legs(length, thigh, knee, foot, phase_r=0.5):
     """Both legs' loop keys: the right leg plays the left leg's rows half a cycle later."""
     out = {}
     for leg, phase in (("L", 0.0), ("R", phase_r)):
-        out[f"UpperLeg.{leg}"] = cycle(length, [(f, (a, (side or {}).get(f, 0.0) * (1 if leg == "L" else 1), 0))
-                                                for f, a in thigh], phase)
+        out[f"UpperLeg.{leg}"] = cycle(length, [(f, (a, 0, 0)) for f, a in thigh], phase)
         out[f"LowerLeg.{leg}"] = cycle(length, [(f, (a, 0, 0)) for f, a in knee], phase)
         out[f"Foot.{leg}"] = cycle(length, [(f, (a, 0, 0)) for f, a in foot], phase)
     return out
