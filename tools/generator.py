@@ -49,5 +49,9 @@ def run(argv, outputs, command, input_errors=()):
         os.makedirs(os.path.dirname(os.fspath(path)), exist_ok=True)
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(text)
-    print(f"wrote {len(texts)} file{'s' if len(texts) != 1 else ''}: " + ", ".join(_relative(p) for p in texts))
+    names = [_relative(p) for p in texts]
+    if len(names) <= 4:
+        print(f"wrote {len(names)} file{'s' if len(names) != 1 else ''}: " + ", ".join(names))
+    else:
+        print(f"wrote {len(names)} files in {os.path.commonpath(names)}")
     return 0
