@@ -15,6 +15,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generator  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "scenes", "templates")
 MISSIONS = 20
@@ -532,21 +535,5 @@ def outputs():
     return out
 
 
-def main(argv):
-    texts = outputs()
-    if "--check" in argv:
-        stale = [os.path.relpath(p, ROOT) for p, t in texts.items()
-                 if not os.path.isfile(p) or open(p, encoding="utf-8").read() != t]
-        if stale:
-            print("out of date (run python3 tools/gamescenes/make_game_scenes.py): " + ", ".join(stale))
-            return 1
-        return 0
-    for path, text in texts.items():
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", os.path.relpath(path, ROOT))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(generator.run(sys.argv[1:], outputs, "python3 tools/gamescenes/make_game_scenes.py"))
