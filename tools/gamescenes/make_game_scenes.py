@@ -168,7 +168,7 @@ def touch_controls():
         return c(name, {"type": "TouchButton", "action": action, "label": caption, "radius": r * UNIT,
                         **from_bottom_right(left, up)}, active)
     return {"name": "TouchControls", "children": [
-        c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.15}),
+        c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.25}),
         c("Joystick", {"type": "TouchJoystick", "center": [0, 1], "offset": [STICK[0] * UNIT, -STICK[1] * UNIT],
                        "radius": STICK[2] * UNIT, "deadZone": 0.12, "floating": True, "area": [0.0, 0.3, 0.5, 1.0]}),
         c("FireButton", {"type": "TouchFireButton", "radius": FIRE[2] * UNIT, **from_bottom_right(FIRE[0], FIRE[1])}),
