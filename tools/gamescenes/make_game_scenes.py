@@ -141,14 +141,18 @@ def link_fill(slider_node, path):
 # side (720), so nothing overlaps in either orientation: the touch controls' offsets are fractions of
 # the shorter side, and the HUD's canvas maps its 720 reference units onto the same side.
 UNIT = 1 / 720.0
-FIRE = (124, 235, 79)  # from the bottom-right corner: left, up, radius
+FIRE = (124, 265, 79)  # from the bottom-right corner: left, up, radius
 RINGS = {  # the round buttons around the fire button, same measures
-    "AimButton": (256, 187, 42),
-    "SwitchWeaponButton": (256, 283, 42),
-    "GrenadeButton": (194, 356, 42),
-    "JumpButton": (100, 373, 42),
-    "CrouchButton": (60, 475, 42),
+    "AimButton": (256, 217, 42),
+    "SwitchWeaponButton": (256, 313, 42),
+    "GrenadeButton": (194, 386, 42),
+    "JumpButton": (100, 403, 42),
+    "CrouchButton": (60, 505, 42),
 }
+# Made for thumbs on the smallest phones (360 CSS pixels across the shorter side): no type below
+# 22 units (11 CSS pixels there) and no button under 88 units (44 CSS pixels).
+SMALLEST_TYPE = 22
+SMALLEST_TARGET = 88
 STICK = (180, 223, 101)  # from the bottom-left corner: right, up, radius
 
 
@@ -185,18 +189,33 @@ def corner_box(name, left, up, size, components=None, children=None, active=True
     return node(name, [rect((1, 0), None, (1, 0), (-left, up), size)] + (components or []), children, active)
 
 
+def readable(tree):
+    """Raises every label under `tree` to the smallest readable type, best fit included."""
+    for comp in tree.get("components", []):
+        if comp.get("type") == "Text":
+            comp["fontSize"] = max(comp["fontSize"], SMALLEST_TYPE)
+            if comp.get("resizeTextForBestFit"):
+                comp["resizeTextMinSize"] = max(comp["resizeTextMinSize"], SMALLEST_TYPE)
+                comp["resizeTextMaxSize"] = max(comp["resizeTextMaxSize"], SMALLEST_TYPE)
+    for child in tree.get("children", []):
+        readable(child)
+    return tree
+
+
 def hud():
-    health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (230, 26)), "#c8372d", 100, 100),
+    health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (212, 36)), "#c8372d", 100, 100),
                        "GamePlayUI/PlayerHealth")
-    health["children"].append(label("Label", "HEALTH", stretch(), 18, INK, "MiddleCenter", True))
-    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 74)), image(CARD)], [
-        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER, bold=True),
-        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (180, 46)), 38, INK, bold=True),
+    health["children"].append(label("Label", "HEALTH 100", stretch(), 22, INK, "MiddleCenter", True))
+    health["components"].append({"type": "HealthReadout", "bar": "GamePlayUI/PlayerHealth",
+                                 "label": "GamePlayUI/PlayerHealth/Label"})
+    # Both top panels stay clear of the health bar on a portrait screen (720 units across).
+    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 80)), image(CARD)], [
+        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -3), (184, 28)), 22, AMBER, bold=True),
+        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (184, 46)), 38, INK, bold=True),
     ])
-    goal = node("GoalPanel", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 84)), image(CARD)], [
-        label("Caption", "REACH EXTRACTION", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER,
-              bold=True),
-        label("Distance", "0 m", rect((0.5, 0), None, (0.5, 0), (0, 4), (180, 50)), 38, INK, bold=True),
+    goal = node("GoalPanel", [rect((0.5, 1), None, (0.5, 1), (0, -16), (210, 86)), image(CARD)], [
+        label("Caption", "EXTRACTION", rect((0.5, 1), None, (0.5, 1), (0, -3), (204, 28)), 22, AMBER, bold=True),
+        label("Distance", "0 m", rect((0.5, 0), None, (0.5, 0), (0, 4), (204, 50)), 38, INK, bold=True),
     ], active=False)
     marker = node("MarkerLayer", [stretch()], [
         node("GoalMarker", [rect((0, 0), None, (0.5, 0.5), (0, 0), (96, 96))], [
@@ -210,12 +229,15 @@ def hud():
         label("Clip", "0", rect((0, 0), (0.55, 1), (0.5, 0.5), (0, 0), (0, 0)), 38, INK, "MiddleRight", True),
         label("Reserve", "0", rect((0.55, 0), (1, 1), (0.5, 0.5), (0, 0), (-10, 0)), 24, "#c9ccc0", "MiddleLeft"),
     ])
-    grenades = corner_box("Grenades", 216, 24, (100, 56), [image(CARD)], [
-        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -3), (96, 18)), 13, AMBER, bold=True),
-        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (96, 36)), 28, INK, bold=True),
+    grenades = corner_box("Grenades", 216, 24, (140, 66), [image(CARD)], [
+        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -2), (136, 26)), 22, AMBER, bold=True),
+        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (136, 38)), 28, INK, bold=True),
     ])
-    reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (120, 56)), "WeaponReload",
-                       STEEL, 24)
+    reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (130, SMALLEST_TARGET)),
+                       "WeaponReload", STEEL, 26)
+    # The gun in hand, named for a moment after a switch, low in the middle where the eyes are.
+    weapon_name = node("WeaponName", [rect((0.5, 0), None, (0.5, 0), (0, 112), (260, 52)), image(CARD)], [
+        label("Label", "M4", stretch(4), 30, AMBER, bold=True)], active=False)
     reload["components"][2]["disabledColor"] = [0.55, 0.55, 0.55, 0.45]
     # Kill feedback: high in the middle, clear of the crosshair and the line of fire.
     hit_panel = node("HitPanel", [rect((0.5, 1), None, (0.5, 1), (0, -198), (260, 70)), image("#00000099"),
@@ -229,14 +251,17 @@ def hud():
         health,
         enemies,
         goal,
-        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (76, 76)), "PauseGame", STEEL, 34),
-        gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-112, -18), (76, 76)), "ShowObjective",
-                  STEEL, 38),
+        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
+                  "PauseGame", STEEL, 34),
+        gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-124, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
+                  "ShowObjective", STEEL, 38),
         ammo,
         grenades,
         reload,
-        gm_button("HealthPackButton", "+ HEALTH (video)", rect((0, 1), None, (0, 1), (28, -64), (230, 56)),
-                  "HealthPackAds", RED, 22, active=False),
+        weapon_name,
+        gm_button("HealthPackButton", "+ HEALTH (video)",
+                  rect((0, 1), None, (0, 1), (28, -74), (212, SMALLEST_TARGET)), "HealthPackAds", RED, 24,
+                  active=False),
         hit_panel,
         touch_controls(),
     ])
@@ -252,8 +277,10 @@ def hud():
          "goalPanel": "GamePlayUI/GoalPanel", "goalDistance": "GamePlayUI/GoalPanel/Distance",
          "markerLayer": "GamePlayUI/MarkerLayer", "marker": "GamePlayUI/MarkerLayer/GoalMarker",
          "markerDistance": "GamePlayUI/MarkerLayer/GoalMarker/Plate/Distance"},
+        {"type": "WeaponNameFlash", "weapons": "Player/FPS Weapons", "label": "GamePlayUI/WeaponName/Label",
+         "panel": "GamePlayUI/WeaponName"},
     ]
-    return ui
+    return readable(ui)
 
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
@@ -314,7 +341,7 @@ def panels():
         loading_bar,
         label("Percent", "0 %", rect((0.5, 0.5), None, (0.5, 0.5), (0, -64), (300, 50)), 34, AMBER, bold=True),
     ], active=False)
-    return canvas("MissionPanels", 20, [objective, pause, complete, failed, loading])
+    return readable(canvas("MissionPanels", 20, [objective, pause, complete, failed, loading]))
 
 
 # ---------------------------------------------------------------- levels
