@@ -41,6 +41,7 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
         .field("eyeHeight", &FpsPlayer::eyeHeight)
         .field("walkSpeed", &FpsPlayer::walkSpeed)
         .field("lookSensitivity", &FpsPlayer::lookSensitivity)
+        .field("aimAssist", &FpsPlayer::aimAssist)
         .field("jumpSpeed", &FpsPlayer::jumpSpeed)
         .field("gravity", &FpsPlayer::gravity)
         .field("climbSpeed", &FpsPlayer::climbSpeed)
@@ -291,6 +292,13 @@ void FpsPlayer::zoom() {
     if (camera && w) camera->fieldOfView = w->currentFieldOfView(aiming_);
 }
 
+void FpsPlayer::assistAim(PlayerCommand& command, float dt) const {
+    const Weapon* w = weapons ? weapons->currentWeapon() : nullptr;
+    const auto parts = AimAssist::partsInSight(*this, w ? w->range : 120.0f);
+    const bool moving = command.look != Vec2(0, 0) || glm::length(command.move) > 0.1f;
+    command.look = assist_.assisted(command.look, parts, moving, dt);
+}
+
 void FpsPlayer::update() {
     holdCursor();
     const float dt = Time::deltaTime();
@@ -301,6 +309,7 @@ void FpsPlayer::update() {
     if (inputEnabled) {
         PlayerPilot* pilot = shooterSystem().pilot;
         command = pilot ? pilot->command(*this, dt) : PlayerCommand::fromInput(input(), lookSensitivity);
+        if (!pilot && aimAssist && input().touchHeld) assistAim(command, dt);
     }
     if (inputEnabled) look(command);
     crouch(command, dt);

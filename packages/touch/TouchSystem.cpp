@@ -113,6 +113,9 @@ void TouchSystem::frameBegin() {
         }
     }
     if (input.controllerActive) overlayShown_ = false;
+    // Written only when it changes, so a test or the driver may hold it too.
+    const bool held = std::any_of(fingers_.begin(), fingers_.end(), [](const auto& f) { return f.second.owner; });
+    if (held != touchHeld_) input.touchHeld = touchHeld_ = held;
     applying_.assign(controls_.begin(), controls_.end()); // a control may join or leave meanwhile
     for (TouchControl* c : applying_)
         if (c->isActiveAndEnabled()) c->apply(input);

@@ -64,6 +64,7 @@ class TouchSystem : public engine::System {
     mutable std::vector<TouchShape> shapes_;
     std::map<int, Finger> fingers_; // every finger down
     bool overlayShown_ = true;
+    bool touchHeld_ = false;
     float opacity_ = 1;
     TouchOverlay overlay_;
 };
