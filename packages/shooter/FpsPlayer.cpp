@@ -241,6 +241,8 @@ void FpsPlayer::shoot(const PlayerCommand& c) {
     const bool fire = c.fire || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
+    // A tick in the hand for each shot, a firmer one for a hit.
+    if (r.fired) engine::rumble(r.hitEnemy ? 0.35f : 0.12f, r.hitEnemy ? 0.55f : 0.18f, r.hitEnemy ? 45 : 18);
     if (!r.hitEnemy) return;
     // A head hit holds its mark a little longer, so the two read apart in a burst too.
     showFor(hitMarker, markerUntil_, r.hitHead ? 0.2 : 0.12);
