@@ -297,7 +297,8 @@ def card(name, title, title_color, size, children, active=False, backdrop=SHADE,
 
 
 def row_button(name, caption, y, method, color=OLIVE, width=520):
-    return gm_button(name, caption, rect((0.5, 0), None, (0.5, 0), (0, y), (width, 72)), method, color, 32)
+    return gm_button(name, caption, rect((0.5, 0), None, (0.5, 0), (0, y), (width, SMALLEST_TARGET)), method, color,
+                     32)
 
 
 def score_row(name, caption, y, color=INK):
@@ -309,30 +310,30 @@ def score_row(name, caption, y, color=INK):
 
 def panels():
     objective = card("ObjectivePanel", "OBJECTIVE", AMBER, (640, 400), [
-        label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 200)), 32, INK, "UpperLeft"),
-        row_button("ContinueButton", "CONTINUE", 28, "ObjectiveContinue"),
+        label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 186)), 32, INK, "UpperLeft"),
+        row_button("ContinueButton", "CONTINUE", 24, "ObjectiveContinue"),
     ], active=True, backdrop=DIM, top=110)
     pause = card("PausePanel", "PAUSED", INK, (600, 440), [
         row_button("ResumeButton", "RESUME", 216, "ResumeGame"),
-        row_button("RestartButton", "RESTART", 124, "LevelRestart", STEEL),
-        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+        row_button("RestartButton", "RESTART", 120, "LevelRestart", STEEL),
+        row_button("MenuButton", "MAIN MENU", 24, "GoToMainMenu", STEEL),
     ])
     complete = card("CompletePanel", "MISSION COMPLETE", AMBER, (600, 640), [
         # The figures below the frame's title band, filling the card down to its buttons.
         score_row("Bonus", "Mission bonus", -184),
         score_row("Kills", "Kill points", -236),
         score_row("Total", "Total", -294, AMBER),
-        row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 212, "DoubleYourReward", RED),
-        row_button("NextButton", "NEXT MISSION", 124, "NextLevel"),
-        gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 32), (250, 72)), "LevelRestart",
-                  STEEL, 30),
-        gm_button("MenuButton", "MENU", rect((0.5, 0), None, (1, 0), (256, 32), (250, 72)), "GoToMainMenu", STEEL,
-                  30),
+        row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 216, "DoubleYourReward", RED),
+        row_button("NextButton", "NEXT MISSION", 120, "NextLevel"),
+        gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 24), (250, SMALLEST_TARGET)),
+                  "LevelRestart", STEEL, 30),
+        gm_button("MenuButton", "MENU", rect((0.5, 0), None, (1, 0), (256, 24), (250, SMALLEST_TARGET)),
+                  "GoToMainMenu", STEEL, 30),
     ])
     failed = card("FailedPanel", "MISSION FAILED", "#e0584e", (600, 360), [
         label("Hint", "You were taken down.", rect((0.5, 1), None, (0.5, 1), (0, -92), (520, 40)), 28, "#c9ccc0"),
-        row_button("RestartButton", "RESTART", 124, "LevelRestart"),
-        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+        row_button("RestartButton", "RESTART", 120, "LevelRestart"),
+        row_button("MenuButton", "MAIN MENU", 24, "GoToMainMenu", STEEL),
     ])
     loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
                             "MissionPanels/LoadingPanel/Progress")

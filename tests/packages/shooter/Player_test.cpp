@@ -265,13 +265,12 @@ TEST_F(ShooterTest, ShotsAndHitsAreFeltInTheHand) {
     floor();
     PlayerRig rig = player();
     frame();
-    const long long quiet = engine::lastRumble().frame;
     frame();
-    EXPECT_EQ(engine::lastRumble().frame, quiet);
+    EXPECT_NE(engine::lastRumble().frame, engine::Time::frameCount());
     engine::input().firePressed = true;
     frame();
     const engine::RumbleRequest miss = engine::lastRumble();
-    EXPECT_GT(miss.frame, quiet);
+    EXPECT_EQ(miss.frame, engine::Time::frameCount());
     EXPECT_GT(miss.milliseconds, 0);
     enemy(Vec3(0, 0, 6), 180, false, 1000);
     run(0.3);
