@@ -1,0 +1,14 @@
+import { drive, openGame, serveSite, launchBrowser } from './support.mjs';
+const site = await serveSite();
+const browser = await launchBrowser();
+const page = await openGame(browser, site, 'drive=1', { viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+await drive(page, { cmd: 'prefs.set', key: 'MediationUserConsent', type: 'int', value: 1 });
+await drive(page, { cmd: 'load', scene: 'Menu' });
+await drive(page, { cmd: 'step', frames: 10 });
+await page.screenshot({ path: `/tmp/tpshots/port-menu.png` });
+await drive(page, { cmd: 'call', path: 'Menu', component: 'Menu', op: 'WeaponScreen' });
+await drive(page, { cmd: 'step', frames: 10 });
+await page.screenshot({ path: `/tmp/tpshots/port-armory.png` });
+await page.close();
+await browser.close();
+await site.close();
