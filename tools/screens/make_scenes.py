@@ -207,7 +207,9 @@ def main_menu():
                    [menu_call("ShowCrossPermotionAd")], "Secondary", 24)
     links = [("Twitter", "TWITTER", "shareOnTwitter"), ("Facebook", "FACEBOOK", "shareOnFacebook"),
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
-    bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
+    # Upright the row narrows to the width of a phone held so, clear above the banner at the foot.
+    bottom = [upright(button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22),
+                      (-234 + 156 * i, 172), (148, 66), (0.5, 0))
               for i, (n, c, m) in enumerate(links)]
     # Held upright the menu is a column: title, the two main buttons larger, the four offers in a
     # two-by-two grid under them, the links at the foot.
