@@ -12,7 +12,7 @@ cmake_path(ABSOLUTE_PATH GSA_DATA_FROM_EXECUTABLE BASE_DIRECTORY ${CMAKE_RUNTIME
 string(REGEX REPLACE "/$" "" GSA_BUILD_DATA_DIR "${GSA_BUILD_DATA_DIR}")
 
 # Asset folders the build generates rather than takes from the sources.
-set(GSA_GENERATED_ASSET_DIRS audio textures pictures)
+set(GSA_GENERATED_ASSET_DIRS audio textures pictures models)
 
 file(MAKE_DIRECTORY ${GSA_BUILD_DATA_DIR}/assets)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/scenes ${GSA_BUILD_DATA_DIR}/scenes SYMBOLIC)
