@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedDraw.h"
 #include "engine/ui/ButtonSkin.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,13 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
+// Skinned bodies: bone indices, weights and the material's colour a vertex, the bones in a block.
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+layout(location = 13) in vec4 aColor;
+layout(std140) uniform Bones { mat4 uBones[64]; };
+uniform float uSkinned;
+out float vTextured;
 uniform mat4 uViewProj;
 uniform highp vec3 uCamPos; // both stages read it: one precision for both
 uniform vec2 uTiling;
@@ -59,12 +67,23 @@ out vec4 vColor;
 out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
+    vec4 local = vec4(aPos, 1.0);
+    vec3 normal = aNormal;
+    vColor = iColor;
+    vTextured = 1.0;
+    if (uSkinned > 0.5) {
+        mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                    uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+        local = skin * local;
+        normal = mat3(skin) * normal;
+        vColor = iColor * vec4(aColor.rgb, 1.0);
+        vTextured = aColor.a; // the model's picture covers only the parts painted with it
+    }
+    vec4 w = model * local;
     vWorld = w.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * normal;
     vUv = aUv * uTiling;
     vDist = length(w.xyz - uCamPos);
-    vColor = iColor;
     vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
 }
@@ -77,6 +96,7 @@ in float vDist;
 in vec4 vColor;
 in vec3 vWorld;
 in vec4 vShadow;
+in float vTextured;
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
@@ -149,7 +169,7 @@ float occlusion(vec3 n) {
     return mix(texture(uAoLight, uv).r, 1.0, clamp(above / 1.4, 0.0, 1.0));
 }
 void main() {
-    vec4 base = vColor * texture(uTex, vUv);
+    vec4 base = vColor * mix(vec4(1.0), texture(uTex, vUv), vTextured);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     if (diffuse > 0.0) diffuse *= sunlight();
@@ -250,9 +270,17 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[64]; };
+uniform float uSkinned;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 local = vec4(aPos, 1.0);
+    if (uSkinned > 0.5)
+        local = (uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                 uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w) * local;
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * local;
 }
 )";
 
@@ -462,6 +490,7 @@ void RenderSystem::forgetDevice() {
         releaseTexture(*t);
     for (Mesh* m : std::vector<Mesh*>(g_meshes.begin(), g_meshes.end()))
         releaseMesh(*m);
+    skinned::forgetDevice();
     Texture::releaseDevice = nullptr;
     Mesh::releaseDevice = nullptr;
     glDeleteProgram(gpu_->lit);
@@ -719,6 +748,7 @@ void RenderSystem::drawWorld(int width, int height) {
                                       glm::length(Vec3(d.model[2]))});
         casters.push_back({mesh, &d.model, it->second * scale});
     }
+    skinned::beginFrame(g.lit, g.depth, first->transform().position(), *first);
     if (light && li > 0) shadowOn = drawShadowMap(casters, *first, lightDir, shadowMatrix);
     std::vector<PointLightPick> lamps;
     const auto nearest = pickPointLights(points, first->transform().position(), kPointLights);
@@ -826,6 +856,7 @@ void RenderSystem::drawWorld(int width, int height) {
         };
         glDisable(GL_BLEND);
         drawList(opaque);
+        skinned::drawLit(*cam, viewProj, stats_);
         if (!blended.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -954,6 +985,7 @@ void RenderSystem::drawDepth(const std::vector<ShadowCaster>& casters, const Mat
         stats_.shadowTriangles += triangles;
         first += models.size();
     }
+    skinned::drawDepth(viewProj, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
