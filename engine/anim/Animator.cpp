@@ -76,8 +76,9 @@ BoneAttachment::~BoneAttachment() {
 }
 
 void BoneAttachment::onEnable() {
+    // The placement against the bone is taken once, from where the scene put the object: shown
+    // again later (a muzzle flash), it keeps it.
     animator_ = gameObject().getComponentInParent<Animator>();
-    boneIndex_ = -2;
     if (animator_) animator_->attach(this);
 }
 

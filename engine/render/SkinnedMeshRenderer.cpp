@@ -5,7 +5,7 @@
 namespace engine {
 
 const ModelRef& SkinnedMeshRenderer::modelData() {
-    if (loaded_ != model || (!model_ && loaded_.empty())) {
+    if (loaded_ != model) {
         loaded_ = model;
         model_ = model.empty() ? nullptr : loadModel(model);
         skin.clear();

@@ -26,13 +26,19 @@ class SkinnedMeshRenderer : public RenderListed<SkinnedMeshRenderer> {
 
     // The loaded model (null when the file is missing or bad, which the log says once).
     const ModelRef& modelData();
+    // A model made in code instead of the file.
+    void setModel(ModelRef m) {
+        model_ = std::move(m);
+        loaded_ = model;
+        skin.clear();
+    }
     // The bones' skinning matrices; empty for the bind pose.
     std::vector<Mat4> skin;
     // The level of detail last drawn (for tests and the budget).
     int lastLod = 0;
 
   protected:
-    void onValidate() override { loaded_.clear(); }
+    void onValidate() override { loaded_ = "\n"; } // a field changed: read the model again
 
   private:
     ModelRef model_;

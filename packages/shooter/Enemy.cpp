@@ -49,7 +49,10 @@ void Enemy::awake() {
     if (damage_) {
         // Bound to this enemy: they are dropped if it goes before its damage component.
         damage_->onDeath.push_back({this, [this] { handleDeath(); }});
-        damage_->onDamaged.push_back({this, [this](const Damage&) { handleDamage(); }});
+        damage_->onDamaged.push_back({this, [this](const Damage& d) {
+                                          if (animator_) animator_->reactToHit(d, damage_->lastBodyPart);
+                                          handleDamage();
+                                      }});
     }
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
@@ -152,6 +155,7 @@ void Enemy::sense(FpsPlayer* player) {
         if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
             state_ = EnemyState::Chase;
             playSound("EnemyAlert", eyePosition());
+            if (animator_) animator_->playAction("Spot");
             alertOthers(lastKnown_);
         }
         if (state_ == EnemyState::Flank && dist <= attackRange) state_ = EnemyState::Attack;
@@ -423,6 +427,7 @@ void Enemy::fireAt(FpsPlayer& player) {
         muzzleFlash->setActive(true);
         flashUntil_ = Time::time() + 0.06;
     }
+    if (animator_) animator_->playAction("Fire");
     playSound("EnemyFire", origin);
 }
 

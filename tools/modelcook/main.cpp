@@ -1,5 +1,6 @@
 // granite-modelcook: cooks glTF models into the game's model files.
 //   granite-modelcook OUT_DIR MODEL.glb...
+//   granite-modelcook --info MODEL.gsm...   (bones, triangles per level, clips and size of cooked files)
 // Each MODEL.glb (with MODEL.events.json beside it, when there is one) becomes OUT_DIR/MODEL.gsm:
 // levels of detail, vertex order for the device's caches, clips sampled at 30 frames a second.
 #include "engine/anim/ModelFile.h"
@@ -10,10 +11,36 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+int info(int argc, char** argv) {
+    int failed = 0;
+    for (int i = 2; i < argc; ++i) {
+        const engine::FileRead file = engine::Files::readAll(argv[i]);
+        engine::ModelData m;
+        const std::string why = file ? engine::readModelFile(file.data, m) : file.error;
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s: %s\n", argv[i], why.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s: %zu bytes, %zu vertices, %zu bones, %zu clips, triangles", m.name.c_str(), file.data.size(),
+                    m.vertices.size(), m.skeleton.bones.size(), m.clips.size());
+        for (const engine::ModelLod& l : m.lods)
+            std::printf(" %zu (from %g m)", l.indices.size() / 3, static_cast<double>(l.distance));
+        std::printf("\n");
+    }
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--info") return info(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: granite-modelcook OUT_DIR MODEL.glb...\n");
         return 2;
