@@ -44,6 +44,11 @@ void Enemy::awake() {
     GameObject& o = gameObject();
     damage_ = o.getComponent<EnemyDamage>();
     animator_ = o.getComponentInChildren<AnimationParameters>(true);
+    for (BodyPartZone* z : o.getComponentsInChildren<BodyPartZone>(true))
+        if (z->gameObject().name() == "Head") {
+            head_ = &z->gameObject();
+            break;
+        }
     corpse_ = o.getComponent<CorpseRemoval>();
     controller_ = o.getComponent<CharacterController>();
     if (damage_) {
@@ -86,6 +91,11 @@ void Enemy::start() {
 
 Vec3 Enemy::eyePosition() const {
     return transform().position() + Vec3(0, eyeHeight, 0);
+}
+
+Vec3 Enemy::headPosition() const {
+    if (const GameObject* h = head_.get()) return h->transform().position();
+    return transform().position() + Vec3(0, 1.72f, 0);
 }
 
 void Enemy::setAnim(int value) {
