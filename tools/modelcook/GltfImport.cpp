@@ -79,7 +79,7 @@ template <class T> bool allNear(const std::vector<T>& v, const T& to, float eps)
 template <class T> void shrink(std::vector<T>& keys, const T& bind, float eps) {
     if (keys.empty()) return;
     if (allNear(keys, bind, eps)) keys.clear();
-    else if (allNear(keys, keys.front(), eps)) keys.resize(1);
+    else if (allNear(keys, keys.front(), eps)) keys.erase(keys.begin() + 1, keys.end());
 }
 
 } // namespace

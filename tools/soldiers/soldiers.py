@@ -144,8 +144,9 @@ def body(look):
 
 
 # Where the models put the head and the rifle in their bind pose (tools/bodies/README.md): the
-# head's centre above its bone, and the muzzle along the "Weapon" bone from the grip.
-HEAD_CENTRE = (0, 1.68, 0.02)
+# head with its helmet or hat about a sphere of the box head's size round its centre, and the
+# muzzle along the "Weapon" bone from the grip.
+HEAD_CENTRE, HEAD_RADIUS = (0, 1.72, 0.01), 0.16
 MUZZLE = (0.1, 1.02, 0.78)
 
 
@@ -177,7 +178,7 @@ def skinned_body(name):
     return {"name": "Body", "components": [
         {"type": "SkinnedMeshRenderer", "model": f"models/{name}.gsm", "rim": 0.8},
         {"type": "Animator"}],
-        "children": [head_zone(HEAD_CENTRE, 0.15, "Head"), flash]}
+        "children": [head_zone(HEAD_CENTRE, HEAD_RADIUS, "Head"), flash]}
 
 
 def has_model(name):
