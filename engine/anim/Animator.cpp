@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/window/Window.h"
 
 #include <algorithm>
 
@@ -18,8 +20,21 @@ BodyAnimation* Animator::body() {
     SkinnedMeshRenderer* r = renderer();
     const ModelData* m = r ? r->modelData().get() : nullptr;
     if (m != bodyOf_) {
-        body_ = m ? std::make_unique<BodyAnimation>(r->modelData()) : nullptr;
         bodyOf_ = m;
+        body_ = nullptr;
+        if (!m) return nullptr;
+        if (Window::current()) {
+            body_ = std::make_unique<BodyAnimation>(r->modelData());
+        } else {
+            // Unseen, only what the physics meets needs posing: the bones that carry hit zones.
+            std::vector<std::string> bones;
+            for (BoneAttachment* a : gameObject().getComponentsInChildren<BoneAttachment>(true))
+                if (a->gameObject().getComponentInParent<Animator>() == this && a->gameObject().getComponent<Collider>())
+                    bones.push_back(a->bone);
+            std::sort(bones.begin(), bones.end());
+            body_ = std::make_unique<BodyAnimation>(posingModel(r->modelData(), bones));
+            body_->setSkinning(false);
+        }
     }
     return body_.get();
 }
@@ -44,10 +59,17 @@ void Animator::lateUpdate() {
 void Animator::step(float dt) {
     BodyAnimation* b = body();
     if (!b) return;
+    // Unseen, the hit zones follow at half the frame rate (a frame's lag no shot can tell), each
+    // body on its own beat so the work spreads over the frames.
+    const bool seen = Window::current() != nullptr;
+    pending_ += dt;
+    if (!seen && (++beat_ & 1)) return;
+    dt = pending_;
+    pending_ = 0;
     b->setInputs({speed, direction, crouch, alert, aim});
     if (onEvent) b->update(dt, [this](const ClipEvent& e) { onEvent(e.name); });
     else b->update(dt);
-    renderer()->skin = b->skin();
+    if (seen) renderer()->skin = b->skin();
     for (BoneAttachment* a : attachments_)
         a->follow(*this);
 }
@@ -94,7 +116,8 @@ void BoneAttachment::follow(Animator& a) {
     if (boneIndex_ == -2) {
         boneIndex_ = b->model().skeleton.find(bone);
         if (boneIndex_ < 0) {
-            Log::warning("BoneAttachment on \"{}\": the model has no bone \"{}\"", gameObject().name(), bone);
+            // An unseen body poses only the bones of its hit zones; anything else stays put.
+            if (Window::current()) Log::warning("BoneAttachment on \"{}\": the model has no bone \"{}\"", gameObject().name(), bone);
             return;
         }
         // Where the object was put, against the bone in its bind pose.
@@ -107,9 +130,15 @@ void BoneAttachment::follow(Animator& a) {
     }
     if (boneIndex_ < 0) return;
     const Mat4 m = toBody * b->modelBones()[static_cast<size_t>(boneIndex_)] * offset_;
-    transform().setPosition(Vec3(m[3]));
-    transform().setRotation(glm::normalize(glm::quat_cast(
-        glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])), glm::normalize(Vec3(m[2]))))));
+    // Moves under a few millimetres are let be: each move costs the physics a collider update, and
+    // no shot can tell them.
+    const Vec3 at(m[3]);
+    const Quat turned = glm::normalize(glm::quat_cast(
+        glm::mat3(glm::normalize(Vec3(m[0])), glm::normalize(Vec3(m[1])), glm::normalize(Vec3(m[2])))));
+    if (glm::distance(at, transform().position()) < 0.004f && std::abs(glm::dot(turned, transform().rotation())) > 0.99998f)
+        return;
+    transform().setPosition(at);
+    transform().setRotation(turned);
 }
 
 } // namespace engine

@@ -43,7 +43,9 @@ class Animator : public Component {
     // Advances the body by `dt` seconds now (the frame's own step runs in the late update).
     void step(float dt);
 
-    // The body being played; null until the renderer's model has loaded.
+    // The body being played; null until the renderer's model has loaded. Without a window nobody
+    // sees it: only the bones its hit zones hang on (attachments with a collider), and those above
+    // them, are posed.
     BodyAnimation* body();
     // Clip events as they are passed: "footstep", "mag_out", ...
     std::function<void(const std::string& name)> onEvent;
@@ -63,6 +65,8 @@ class Animator : public Component {
     std::unique_ptr<BodyAnimation> body_;
     const ModelData* bodyOf_ = nullptr;
     std::vector<BoneAttachment*> attachments_;
+    float pending_ = 0; // seconds not yet played
+    unsigned beat_ = 0;
 };
 
 // Keeps its object on a bone of the `Animator` above it, where it was placed against the bind

@@ -198,7 +198,7 @@ void BodyAnimation::update(float dt, const EventSink& events) {
         blendPose(pose_, scratch_, 1 - fadeLeft_ / fadeTime_);
     }
     modelSpace(sk, pose_, bones_);
-    skinningMatrices(sk, bones_, skin_);
+    if (skinning_) skinningMatrices(sk, bones_, skin_);
 }
 
 float BodyAnimation::weightOf(std::string_view name) const {

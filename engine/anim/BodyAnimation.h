@@ -32,6 +32,8 @@ class BodyAnimation {
   public:
     using EventSink = std::function<void(const ClipEvent&)>;
     explicit BodyAnimation(ModelRef model, BodyClipNames names = {});
+    // Skinning matrices are made only for a body that is drawn (on by default).
+    void setSkinning(bool on) { skinning_ = on; }
 
     void setInputs(const BodyInputs& inputs) { in_ = inputs; }
     const BodyInputs& inputs() const { return in_; }
@@ -86,6 +88,7 @@ class BodyAnimation {
     Pose pose_, scratch_, reference_, fadeFrom_;
     std::vector<Mat4> bones_, skin_;
     std::vector<Weighted> weights_;
+    bool skinning_ = true;
 };
 
 } // namespace engine

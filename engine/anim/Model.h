@@ -84,4 +84,9 @@ struct ModelData {
 
 using ModelRef = std::shared_ptr<const ModelData>;
 
+// The model cut down to the named bones and the bones above them, its clips moving only those, no
+// vertices: for posing a body nobody draws where only some bones matter (the ones its hit zones
+// hang on). Shared while held.
+ModelRef posingModel(const ModelRef& model, const std::vector<std::string>& bones);
+
 } // namespace engine

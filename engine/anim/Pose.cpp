@@ -22,8 +22,12 @@ template <class T, class Mix> T keyAt(const std::vector<T>& keys, const T& bind,
 }
 
 Quat shortSlerp(const Quat& a, const Quat& b, float k) {
-    // The short way round: q and -q are the same rotation.
-    return glm::normalize(glm::slerp(a, glm::dot(a, b) < 0 ? -b : b, k));
+    // Normalised linear blending the short way round (q and -q are the same rotation): keys a
+    // frame apart and blend weights need no more than that, and it costs no trigonometry.
+    const float s = glm::dot(a, b) < 0 ? -k : k;
+    const Quat q(a.w * (1 - k) + b.w * s, a.x * (1 - k) + b.x * s, a.y * (1 - k) + b.y * s, a.z * (1 - k) + b.z * s);
+    const float len2 = glm::dot(q, q);
+    return len2 > 1e-12f ? q * (1 / std::sqrt(len2)) : a;
 }
 
 } // namespace

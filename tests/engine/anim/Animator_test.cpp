@@ -19,7 +19,8 @@ class AnimatorTest : public testing_support::RuntimeFixture {
         scene("Yard", R"({"objects": [{"name": "Soldier", "position": [5, 0, 0], "children": [
             {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "model": ")" + modelFile + R"("},
                                             {"type": "Animator"}],
-             "children": [{"name": "Head", "position": [0, 2.1, 0], "components": [{"type": "BoneAttachment", "bone": "Head"}]}]}]}]})");
+             "children": [{"name": "Head", "position": [0, 2.1, 0], "components": [{"type": "SphereCollider", "radius": 0.15},
+                                                                        {"type": "BoneAttachment", "bone": "Head"}]}]}]}]})");
         EXPECT_TRUE(rt->sceneManager().load("Yard"));
         return rt->activeScene().findRoot("Soldier");
     }
@@ -34,7 +35,10 @@ TEST_F(AnimatorTest, HitZonesFollowTheirBonesIntoAFall) {
     auto* animator = soldier->findPath("Body")->getComponent<Animator>();
     auto* renderer = soldier->findPath("Body")->getComponent<SkinnedMeshRenderer>();
     frames(2);
-    EXPECT_EQ(renderer->skin.size(), 3u);
+    // Unseen (no window), only the hit zone's bone and those above it are posed (here the whole
+    // chain), and no skinning matrices are made.
+    EXPECT_TRUE(renderer->skin.empty());
+    EXPECT_EQ(animator->body()->model().skeleton.bones.size(), 3u);
     // Where it was put, give or take the idle sway of two frames.
     EXPECT_NEAR(glm::distance(head->transform().position(), Vec3(5, 2.1f, 0)), 0, 0.01f);
     // Falling backwards the hips turn 90 degrees about X: the head, 1 m above them, comes down to
@@ -42,10 +46,11 @@ TEST_F(AnimatorTest, HitZonesFollowTheirBonesIntoAFall) {
     animator->Fall("Die1");
     frames(90);
     EXPECT_TRUE(animator->body()->fallen());
+    // (A zone is moved only once it is a few millimetres off.)
     const Vec3 p = head->transform().position();
-    EXPECT_NEAR(p.y, 1, 1e-3f);
-    EXPECT_NEAR(std::abs(p.z), 1.1f, 1e-3f);
-    EXPECT_NEAR(p.x, 5, 1e-3f);
+    EXPECT_NEAR(p.y, 1, 5e-3f);
+    EXPECT_NEAR(std::abs(p.z), 1.1f, 5e-3f);
+    EXPECT_NEAR(p.x, 5, 5e-3f);
 }
 
 TEST_F(AnimatorTest, ABrokenModelIsLoggedAndNothingIsPosed) {

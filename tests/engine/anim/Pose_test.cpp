@@ -87,3 +87,24 @@ TEST(Pose, ClipEventsAreGivenOnceAsTheyArePassed) {
         EXPECT_EQ(n, c.count) << c.from << " to " << c.to;
     }
 }
+
+TEST(Pose, APosingModelKeepsTheNamedBonesTheirParentsAndTheirTracks) {
+    const auto whole = std::shared_ptr<const ModelData>(testing_fixture::stickModel());
+    struct Case {
+        std::vector<std::string> bones;
+        std::vector<std::string> kept;
+    } cases[] = {{{"Spine"}, {"Hips", "Spine"}}, {{"Head"}, {"Hips", "Spine", "Head"}}, {{"Tail"}, {}}, {{}, {}}};
+    for (const Case& c : cases) {
+        const ModelRef m = posingModel(whole, c.bones);
+        std::vector<std::string> names;
+        for (const Bone& b : m->skeleton.bones)
+            names.push_back(b.name);
+        EXPECT_EQ(names, c.kept);
+        for (size_t i = 0; i < m->skeleton.bones.size(); ++i)
+            EXPECT_EQ(m->skeleton.bones[i].parent, static_cast<int>(i) - 1);
+        ASSERT_EQ(m->clips.size(), whole->clips.size());
+        // "Fire" turns the head alone: kept with the head, dropped without it.
+        EXPECT_EQ(m->clips[6].tracks.size(), c.kept.size() == 3 ? 1u : 0u);
+    }
+    EXPECT_EQ(posingModel(whole, {"Spine"}), posingModel(whole, {"Spine"})); // shared while held
+}
