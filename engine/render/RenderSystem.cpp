@@ -35,6 +35,19 @@ namespace engine {
 
 namespace {
 
+// Skinned bodies (`uSkinned` set): four bone indices and weights a vertex, the bones in a block;
+// the lit and the shadow programs both begin with it.
+const char* kSkinning = R"(
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[64]; };
+uniform float uSkinned;
+mat4 skinning() {
+    return uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+           uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+}
+)";
+
 // Objects are drawn instanced: each instance brings its model matrix, normal matrix and colour.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -48,12 +61,7 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
-// Skinned bodies: bone indices, weights and the material's colour a vertex, the bones in a block.
-layout(location = 11) in vec4 aJoints;
-layout(location = 12) in vec4 aWeights;
-layout(location = 13) in vec4 aColor;
-layout(std140) uniform Bones { mat4 uBones[64]; };
-uniform float uSkinned;
+layout(location = 13) in vec4 aColor; // a skinned body's material colour a vertex
 out float vTextured;
 uniform mat4 uViewProj;
 uniform highp vec3 uCamPos; // both stages read it: one precision for both
@@ -72,8 +80,7 @@ void main() {
     vColor = iColor;
     vTextured = 1.0;
     if (uSkinned > 0.5) {
-        mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
-                    uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+        mat4 skin = skinning();
         local = skin * local;
         normal = mat3(skin) * normal;
         vColor = iColor * vec4(aColor.rgb, 1.0);
@@ -270,16 +277,10 @@ layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-layout(location = 11) in vec4 aJoints;
-layout(location = 12) in vec4 aWeights;
-layout(std140) uniform Bones { mat4 uBones[64]; };
-uniform float uSkinned;
 uniform mat4 uLightViewProj;
 void main() {
     vec4 local = vec4(aPos, 1.0);
-    if (uSkinned > 0.5)
-        local = (uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
-                 uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w) * local;
+    if (uSkinned > 0.5) local = skinning() * local;
     gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * local;
 }
 )";
@@ -516,10 +517,10 @@ bool RenderSystem::initDevice() {
     if (deviceFailed_) return false;
     DriverAllocations driver; // the driver's shader compiler keeps some of what it allocates
     auto g = std::make_unique<Gpu>();
-    g->lit = gl::buildProgram("lit", kLitVertex, kLitFragment);
+    g->lit = gl::buildProgram("lit", std::string(kSkinning) + kLitVertex, kLitFragment);
     g->ui = gl::buildProgram("interface", kUiVertex, kUiFragment);
     g->sky = gl::buildProgram("sky", kSkyVertex, kSkyFragment);
-    g->depth = gl::buildProgram("shadow", kDepthVertex, kDepthFragment);
+    g->depth = gl::buildProgram("shadow", std::string(kSkinning) + kDepthVertex, kDepthFragment);
     if (!g->lit || !g->ui || !g->sky) {
         deviceFailed_ = true;
         return false;
