@@ -1,9 +1,9 @@
 #pragma once
 // Plays a body's clips: sits beside a `SkinnedBody` (the renderer's `SkinnedMeshRenderer`) and
 // poses it each frame from its inputs (speed, direction, crouch, alert, aim: the locomotion blend
-// and the aim layer) and from the
-// actions asked of it ("Play" an upper-body clip, "React" with a hit, "Fall" into a death). Clip
-// events go to `onEvent`; objects carrying a `BoneAttachment` below it follow their bones.
+// and the aim layer) and from the actions asked of it ("Play" an upper-body clip, "React" with a
+// hit, "Fall" into a death). Clip events go to `onEvent`; objects carrying a `BoneAttachment`
+// below it follow their bones.
 //   {"type": "Animator", "speed": 0, "aim": 1}
 #include "engine/anim/BodyAnimation.h"
 #include "engine/core/ComponentRef.h"
