@@ -231,6 +231,18 @@ void Runtime::setApplicationPaused(bool paused) {
     if (paused == appPaused_) return;
     appPaused_ = paused;
     Log::info("Application {}", paused ? "paused (in the background)" : "resumed");
+    // Under an advert the application already counts as paused; only the going away is news.
+    if (!covered_ || paused) notifyPause(paused || covered_);
+}
+
+void Runtime::setApplicationCovered(bool covered) {
+    if (covered == covered_) return;
+    const bool wasPaused = applicationPaused();
+    covered_ = covered;
+    if (applicationPaused() != wasPaused) notifyPause(!wasPaused);
+}
+
+void Runtime::notifyPause(bool paused) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = components_[i]; c && c->awoken_ && c->isActiveAndEnabled())

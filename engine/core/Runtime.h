@@ -91,7 +91,13 @@ class Runtime {
     void setApplicationFocus(bool hasFocus);
     void setApplicationPaused(bool paused);
     bool applicationHasFocus() const { return hasFocus_; }
-    bool applicationPaused() const { return appPaused_; }
+    bool applicationPaused() const { return appPaused_ || covered_; }
+    // A full-screen advert the game showed covers it: the components hear a pause, as on a phone,
+    // until both the advert has gone and the window is back. Going to the background under such an
+    // advert is heard as a pause of its own, so the game can tell the two apart.
+    void setApplicationCovered(bool covered);
+    bool applicationCovered() const { return covered_; }
+    bool applicationInBackground() const { return appPaused_; }
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -124,6 +130,7 @@ class Runtime {
     void runStartupHooksOnce();
 
   private:
+    void notifyPause(bool paused);
     void fixedSteps();
     void runStartsAndUpdates();
     void runLateUpdates();
@@ -159,7 +166,8 @@ class Runtime {
     bool inFrame_ = false;
     bool quit_ = false;
     bool hasFocus_ = true;
-    bool appPaused_ = false;
+    bool appPaused_ = false; // the window (or page) is in the background
+    bool covered_ = false;   // a full-screen advert of the game's own is on screen
     bool startupHooksRan_ = false;
     Runtime* previous_ = nullptr;
 };
