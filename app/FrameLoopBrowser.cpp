@@ -5,13 +5,13 @@
 
 #include "engine/automation/Driver.h"
 #include "engine/core/FrameRate.h"
+#include "engine/core/FrameSteps.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderSystem.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,11 +50,13 @@ EM_JS(void, pageGameEnded, (), {
 void runFrame(void*) {
     BrowserLoop& s = g_loop;
     const double now = emscripten_get_now() / 1000.0;
-    // A tab in the background gets no frames; coming back must not fling the game forward.
-    const double dt = s.frame == 0 ? s.firstDelta : std::clamp(now - s.last, 0.0, 0.1);
+    // Game time keeps to the clock on a slow phone (several ticks a frame); a tab coming back from
+    // the background, which got no frames, does not fling the game forward.
+    const engine::FrameSteps steps =
+        s.frame == 0 ? engine::FrameSteps{1, s.firstDelta} : engine::frameSteps(now - s.last);
     s.last = now;
     const double started = emscripten_get_now();
-    s.rt->tick(dt);
+    for (int i = 0; i < steps.count && !s.rt->quitRequested(); ++i) s.rt->tick(steps.each, i + 1 == steps.count);
     pageFrameTime(emscripten_get_now() - started);
     ++s.frame;
     if (const std::string& scene = s.rt->activeScene().name(); scene != s.scene) {

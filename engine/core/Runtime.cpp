@@ -148,7 +148,7 @@ void Runtime::compactComponents() {
     removedComponents_ = 0;
 }
 
-void Runtime::tick(double dt) {
+void Runtime::tick(double dt, bool draw) {
     inFrame_ = true;
     ++time_.frame;
     // No frame length that is not a finite, non-negative number reaches game time.
@@ -167,8 +167,9 @@ void Runtime::tick(double dt) {
     runLateUpdates();
     for (auto& s : systems_)
         s->afterUpdate();
-    for (auto& s : systems_)
-        s->render();
+    if (draw)
+        for (auto& s : systems_)
+            s->render();
     flushDestroyed();
     compactComponents();
     for (auto& s : systems_)

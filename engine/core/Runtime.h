@@ -53,8 +53,9 @@ class Runtime {
     static bool exists();
 
     // Runs one frame of `dt` real seconds: input, physics steps, per-frame handlers, routines,
-    // rendering, deferred destruction, scene switch.
-    void tick(double dt);
+    // rendering, deferred destruction, scene switch. A frame run in several ticks draws only in its
+    // last (`draw` false for the others).
+    void tick(double dt, bool draw = true);
     // Runs frames of `dt` until `seconds` of game time have passed (at least one frame).
     void runFor(double seconds, double dt = 1.0 / 60.0);
 
