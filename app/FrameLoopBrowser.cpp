@@ -47,6 +47,16 @@ EM_JS(void, pageGameEnded, (), {
     if (Module.gsaGameEnded) Module.gsaGameEnded();
 });
 
+// Tells the page when another scene is on screen (it holds a mission in landscape, and offers the
+// home screen in the menu), in play and under the driver alike.
+void noticeScene() {
+    if (!g_rt) return;
+    if (const std::string& scene = g_rt->activeScene().name(); scene != g_loop.scene) {
+        g_loop.scene = scene;
+        pageSceneShown(scene.c_str());
+    }
+}
+
 void runFrame(void*) {
     BrowserLoop& s = g_loop;
     const double now = emscripten_get_now() / 1000.0;
@@ -59,10 +69,7 @@ void runFrame(void*) {
     for (int i = 0; i < steps.count && !s.rt->quitRequested(); ++i) s.rt->tick(steps.each, i + 1 == steps.count);
     pageFrameTime(emscripten_get_now() - started);
     ++s.frame;
-    if (const std::string& scene = s.rt->activeScene().name(); scene != s.scene) {
-        s.scene = scene;
-        pageSceneShown(scene.c_str());
-    }
+    noticeScene();
     if (s.rt->quitRequested()) {
         emscripten_cancel_main_loop();
         pageGameEnded();
@@ -101,6 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gsa_drive(const char* line) {
     static std::string answer;
     if (!app::g_driver) return R"json({"ok":false,"error":"the driver is not running (open the page with ?drive=1)"})json";
     answer = app::g_driver->handleLine(line ? line : "");
+    app::noticeScene();
     return answer.c_str();
 }
 

@@ -203,14 +203,14 @@
   // (Android Chrome, in full screen), and asks to turn the phone where it does not.
   var rotate = document.getElementById('rotate');
   var inMission = false;
-  function portrait() { return innerHeight > innerWidth; }
+  var portraitQuery = matchMedia('(orientation: portrait)');
+  function portrait() { return portraitQuery.matches; }
   function lockForMission() {
     if (!inMission || !prompts || !screen.orientation || !screen.orientation.lock) return;
     screen.orientation.lock('landscape').catch(function () {});
   }
   function showRotate() { rotate.classList.toggle('shown', inMission && prompts && portrait()); }
-  window.addEventListener('resize', showRotate);
-  window.addEventListener('orientationchange', function () { setTimeout(showRotate, 0); });
+  portraitQuery.addEventListener('change', showRotate);
   function sceneForOrientation(name) {
     inMission = /^GamePlay/.test(name);
     if (inMission) lockForMission();
@@ -232,13 +232,23 @@
     hide();
   }, false);
 
-  // Playable offline after the first visit.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // Playable offline after the first visit. On the first visit the game is loaded once the service
+  // worker runs the page, so its downloads are kept as they pass instead of fetched a second time
+  // (a worker that does not come within a few seconds is not waited for).
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'granite-squad.js';
+    script.onerror = function () { show('The game could not be downloaded. Check the connection and reload.'); };
+    document.body.appendChild(script);
   }
-
-  var script = document.createElement('script');
-  script.src = 'granite-squad.js';
-  script.onerror = function () { show('The game could not be downloaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    var loaded = false;
+    var once = function () { if (!loaded) { loaded = true; loadGame(); } };
+    navigator.serviceWorker.register('sw.js').catch(once);
+    if (navigator.serviceWorker.controller) once();
+    navigator.serviceWorker.addEventListener('controllerchange', once);
+    setTimeout(once, 4000);
+  } else {
+    loadGame();
+  }
 })();

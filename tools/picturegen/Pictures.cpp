@@ -249,6 +249,20 @@ void icon(Canvas& c) {
     c.circle(m, m, std::max(1.0f, s * 0.045f), {0.95f, 0.3f, 0.2f, 1});
 }
 
+// The icon for launchers that cut their own shape (Android's maskable icons, the iPhone's home
+// screen): the field fills the whole square and the sight keeps inside its middle 80 % circle.
+void iconFullBleed(Canvas& c) {
+    const float s = static_cast<float>(c.width()), m = s / 2;
+    c.rect(0, 0, s, s, {0.16f, 0.22f, 0.17f, 1});
+    c.ring(m, m, s * 0.19f, s * 0.24f, kGold);
+    const float t = std::max(1.0f, s * 0.04f);
+    c.line({m, s * 0.2f}, {m, s * 0.38f}, t, kGold);
+    c.line({m, s * 0.62f}, {m, s * 0.8f}, t, kGold);
+    c.line({s * 0.2f, m}, {s * 0.38f, m}, t, kGold);
+    c.line({s * 0.62f, m}, {s * 0.8f, m}, t, kGold);
+    c.circle(m, m, std::max(1.0f, s * 0.036f), {0.95f, 0.3f, 0.2f, 1});
+}
+
 void backdrop(Canvas& c) {
     // A dark field map: contour lines and a grid, so stretching to either orientation looks alike.
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
@@ -461,6 +475,10 @@ const std::vector<PictureRecipe>& pictureRecipes() {
         // The icon at the sizes desktops look for (installed under share/icons/hicolor).
         for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
             r.push_back({"icon_" + std::to_string(size), size, size, icon});
+        // The browser game's installed icons.
+        r.push_back({"web_icon_192", 192, 192, icon});
+        r.push_back({"web_icon_maskable_512", 512, 512, iconFullBleed});
+        r.push_back({"web_apple_touch_icon", 180, 180, iconFullBleed});
         for (int night = 0; night < 2; ++night)
             for (int m = 1; m <= 20; ++m)
                 r.push_back({missionName(night != 0, m), 256, 256, [night, m](Canvas& c) {
