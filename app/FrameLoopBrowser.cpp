@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ std::unique_ptr<engine::Driver> g_driver;
 
 // Tells the page the game runs (so a start that failed can be shown instead), and how long the
 // game's own work took in a frame, for the page's figures.
-EM_JS(void, pageGameRunning, (int driven), {
+EM_JS(void, pageGameRunning, (int driven, double memoryLimit), {
+    Module.gsaMemoryLimit = memoryLimit;
     if (Module.gsaGameRunning) Module.gsaGameRunning(driven);
 });
 EM_JS(void, pageFrameTime, (double ms), {
@@ -89,14 +91,14 @@ void runFrame(void*) {
 void playInWindow(engine::Runtime& rt, const CommandLine& cmd) {
     g_rt = g_loop.rt = &rt;
     g_loop.firstDelta = cmd.options.frameDelta;
-    pageGameRunning(0);
+    pageGameRunning(0, static_cast<double>(emscripten_get_heap_max()));
     emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
 }
 
 int drive(engine::Runtime& rt) {
     g_rt = &rt;
     g_driver = std::make_unique<engine::Driver>(rt);
-    pageGameRunning(1);
+    pageGameRunning(1, static_cast<double>(emscripten_get_heap_max()));
     emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -133,7 +133,17 @@
       // main() returned without handing the game to the page: the start failed; say why.
       if (!running) show('The game could not start.', lastError || 'See the browser console.');
     }],
-    onAbort: function (what) { show('The game stopped with an error.', String(what)); }
+    onAbort: function (what) {
+      // The module may grow only so far (phone browsers close a tab that takes much more): running
+      // out of it is said as such, not as a crash. Saved progress is kept; a reload plays on.
+      if (/enlarge memory|out of memory|bad_alloc|OOM/i.test(String(what))) {
+        var mb = Math.round((Module.gsaMemoryLimit || 0) / 1048576);
+        show('The game ran out of the memory this page may use' + (mb ? ' (' + mb + ' MB)' : '') +
+             '. Your progress is saved: reload the page to play on.', String(what));
+        return;
+      }
+      show('The game stopped with an error.', String(what));
+    }
   };
 
   // What tests and tools read: the game's own time per frame (ms, the latest 600), and a promise

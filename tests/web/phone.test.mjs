@@ -172,3 +172,29 @@ test('the health video returns straight to the fight, its health coming back', a
     assert.equal(fps.healthRegeneration, true);
   });
 });
+
+test('the page can be installed, with PNG icons of the sizes it names', async () => {
+  await onPhone('drive=1', {}, async (page) => {
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    assert.ok(manifest.theme_color && manifest.background_color);
+    const touchIcon = await page.$eval('link[rel="apple-touch-icon"]', (l) => l.getAttribute('href'));
+    const pngs = manifest.icons.filter((i) => i.type === 'image/png')
+      .map((i) => ({ src: i.src, sizes: i.sizes, purpose: i.purpose }))
+      .concat([{ src: touchIcon, sizes: '180x180', purpose: 'apple-touch-icon' }]);
+    for (const purpose of ['any', 'maskable', 'apple-touch-icon'])
+      assert.ok(pngs.some((i) => i.purpose === purpose), `a PNG icon for ${purpose}`);
+    for (const size of ['192x192', '512x512']) assert.ok(pngs.some((i) => i.sizes === size), `a ${size} icon`);
+    for (const icon of pngs) {
+      const drawn = await page.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return `${img.naturalWidth}x${img.naturalHeight}`;
+      }, icon.src);
+      assert.equal(drawn, icon.sizes, `${icon.src} is a picture of the size it says`);
+    }
+  });
+});
