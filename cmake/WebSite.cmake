@@ -8,10 +8,12 @@ set(GSA_WEB_FONT_DIR /usr/share/fonts/truetype/liberation)
 # SDL's audio needs these two of emscripten's library functions; their names start with "$", which
 # no command line carries through CMake, ninja and the shell unharmed, so they go in a file.
 file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# Memory: a long session (menu, store, ten missions) never grows past the first 128 MB; growth stops
+# at 256 MB, twice that and within what iOS Safari lets a tab keep (the page says so if it is reached).
 set(GSA_WEB_LINK_OPTIONS
   -O2
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=268435456
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_malloc','_free','_gsa_drive','_gsa_application_paused','_gsa_safe_area','_gsa_graphics_restored']"
