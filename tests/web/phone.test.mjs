@@ -3,7 +3,7 @@
 // a touch, not its start).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { drive, launchBrowser, openGame, phoneDpr3, serveSite, startFirstMission, stepUntil } from './support.mjs';
+import { drive, launchBrowser, openGame, phoneDpr3, serveSite, startFirstMission, stepUntil, waitForGame } from './support.mjs';
 
 const portraitDpr3 = { ...phoneDpr3, width: 390, height: 844 };
 
@@ -174,7 +174,12 @@ test('the health video returns straight to the fight, its health coming back', a
 });
 
 test('the page can be installed, with PNG icons of the sizes it names', async () => {
-  await onPhone('drive=1', {}, async (page) => {
+  // The browser's own profile: a page of a separate context counts as incognito, never installable.
+  const page = await shared.browser.newPage();
+  try {
+    await page.setViewport(phoneDpr3);
+    await page.goto(`${shared.site.url}?drive=1`, { waitUntil: 'load' });
+    await waitForGame(page);
     const cdp = await page.createCDPSession();
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
@@ -196,5 +201,7 @@ test('the page can be installed, with PNG icons of the sizes it names', async ()
       }, icon.src);
       assert.equal(drawn, icon.sizes, `${icon.src} is a picture of the size it says`);
     }
-  });
+  } finally {
+    await page.close();
+  }
 });
