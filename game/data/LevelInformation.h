@@ -18,7 +18,7 @@ struct LevelInformation {
     bool premiumWeapon = false;
     bool grenadeMode = false;
     bool escapeMode = false;
-    int32_t levelCompleteBounes = 0; // cash
+    int32_t levelCompleteBounes = 0; // cash; "Bounes" as the level catalogue file spells it
 
     const std::string& getLevelNo() const { return levelNo; }
     const std::string& getLevelDescription() const { return levelDescription; }
@@ -31,14 +31,17 @@ struct LevelInformation {
         r.field("levelNo", &LevelInformation::levelNo)
             .field("levelDescription", &LevelInformation::levelDescription)
             .field("levelM4Ammo", &LevelInformation::levelM4Ammo)
+            .range(0, 1000, "count")
             .field("levelGrenadeAmmo", &LevelInformation::levelGrenadeAmmo)
+            .range(0, 100, "count")
             .field("noWeapons", &LevelInformation::noWeapons)
             .field("sniperMode", &LevelInformation::sniperMode)
             .field("lowHealth", &LevelInformation::lowHealth)
             .field("premiumWeapon", &LevelInformation::premiumWeapon)
             .field("grenadeMode", &LevelInformation::grenadeMode)
             .field("escapeMode", &LevelInformation::escapeMode)
-            .field("levelCompleteBounes", &LevelInformation::levelCompleteBounes);
+            .field("levelCompleteBounes", &LevelInformation::levelCompleteBounes)
+            .range(0, 100000, "cash");
     }
 };
 

@@ -19,6 +19,7 @@ class AudioController : public engine::Component {
     engine::AudioClip backgroundMusicAudioClip;
     int32_t uiButtonSoundFileId = 0;
     std::shared_ptr<sound::Audio> uiButtonSoundFileAudio;
+    // "bankground": the spelling the scene files give these two fields.
     int32_t bankgroundMusicFileId = 0;
     std::shared_ptr<sound::Audio> bankgroundMusicFileAudio;
 
@@ -39,8 +40,10 @@ class AudioController : public engine::Component {
         r.field("uiButtonClickAudioClip", &AudioController::uiButtonClickAudioClip)
             .field("backgroundMusicAudioClip", &AudioController::backgroundMusicAudioClip)
             .field("uiButtonSoundFileId", &AudioController::uiButtonSoundFileId)
+            .range(0, 1000, "index")
             .field("uiButtonSoundFileAudio", &AudioController::uiButtonSoundFileAudio)
             .field("bankgroundMusicFileId", &AudioController::bankgroundMusicFileId)
+            .range(0, 1000, "index")
             .field("bankgroundMusicFileAudio", &AudioController::bankgroundMusicFileAudio)
             .action("PlayUIButtonSound", &AudioController::PlayUIButtonSound)
             .action("PlayBackgroundMusic", &AudioController::PlayBackgroundMusic)

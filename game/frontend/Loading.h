@@ -24,18 +24,20 @@ class Loading : public engine::Component {
     // The prompt's three answers.
     void Personal();
     void Random();
-    void GDPR_Cancle();
+    void GDPR_Cancle(); // spelt as the splash scene's button calls it
 
     static void reflect(engine::Reflect<Loading>& r) {
         r.field("waitForSecond", &Loading::waitForSecond)
+            .range(0, 60, "s")
             .field("rectComponent", &Loading::rectComponent)
             .field("imageComp", &Loading::imageComp)
             .field("up", &Loading::up)
             .field("rotateSpeed", &Loading::rotateSpeed)
+            .range(-3600, 3600, "deg/s")
             .field("openSpeed", &Loading::openSpeed)
-            .range(0, 1)
+            .range(0, 1, "fraction/frame")
             .field("closeSpeed", &Loading::closeSpeed)
-            .range(0, 1)
+            .range(0, 1, "fraction/frame")
             .field("splash", &Loading::splash)
             .field("background", &Loading::background)
             .field("GDPR", &Loading::GDPR)

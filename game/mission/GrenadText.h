@@ -1,5 +1,6 @@
 #pragma once
-// A label that shows `grenadGui` in plain decimal whenever the number changes.
+// A label that shows `grenadGui` in plain decimal whenever the number changes. The class and field
+// keep the spelling ("Grenad") that the scene files name them by.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Text.h"
@@ -15,8 +16,10 @@ class GrenadText : public engine::Component {
 
     static void reflect(engine::Reflect<GrenadText>& r) {
         r.field("grenadGui", &GrenadText::grenadGui)
+            .range(0, 1000, "count")
             .field("showMags", &GrenadText::showMags)
             .field("oldAmmo", &GrenadText::oldAmmo)
+            .range(-1000, 1000, "count")
             .field("uiTextComponent", &GrenadText::uiTextComponent);
     }
 

@@ -27,25 +27,39 @@ using namespace engine;
 
 void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
     r.field("hitPoints", &FpsPlayer::hitPoints)
+        .range(0, 1000000, "hit points")
         .field("maxHitPoints", &FpsPlayer::maxHitPoints)
+        .range(0, 1000000, "hit points")
         .field("autoFire", &FpsPlayer::autoFire)
         .field("healthRegeneration", &FpsPlayer::healthRegeneration)
         .field("regenerationRate", &FpsPlayer::regenerationRate)
+        .range(0, 10000, "hit points/s")
         .field("regenerationDelay", &FpsPlayer::regenerationDelay)
+        .range(0, 600, "s")
         .field("regenerationCap", &FpsPlayer::regenerationCap)
+        .range(0, 1000000, "hit points")
         .field("painOverlay", &FpsPlayer::painOverlay)
         .field("crosshair", &FpsPlayer::crosshair)
         .field("hitMarker", &FpsPlayer::hitMarker)
         .field("headMarker", &FpsPlayer::headMarker)
         .field("view", &FpsPlayer::view)
         .field("eyeHeight", &FpsPlayer::eyeHeight)
+        .range(0, 5, "m")
         .field("walkSpeed", &FpsPlayer::walkSpeed)
+        .range(0, 50, "m/s")
         .field("lookSensitivity", &FpsPlayer::lookSensitivity)
+        .range(0, 100, "factor")
+        .field("aimAssist", &FpsPlayer::aimAssist)
         .field("jumpSpeed", &FpsPlayer::jumpSpeed)
+        .range(0, 50, "m/s")
         .field("gravity", &FpsPlayer::gravity)
+        .range(0, 200, "m/s2")
         .field("climbSpeed", &FpsPlayer::climbSpeed)
+        .range(0, 50, "m/s")
         .field("crouchDrop", &FpsPlayer::crouchDrop)
+        .range(0, 5, "m")
         .field("crouchSpeed", &FpsPlayer::crouchSpeed)
+        .range(0, 1, "fraction")
         .field("weapons", &FpsPlayer::weapons)
         .field("inputEnabled", &FpsPlayer::inputEnabled);
 }
@@ -240,6 +254,8 @@ void FpsPlayer::shoot(const PlayerCommand& c) {
     const bool fire = c.fire || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
+    // A tick in the hand for each shot, a firmer one for a hit.
+    if (r.fired) engine::rumble(r.hitEnemy ? 0.35f : 0.12f, r.hitEnemy ? 0.55f : 0.18f, r.hitEnemy ? 45 : 18);
     if (!r.hitEnemy) return;
     // A head hit holds its mark a little longer, so the two read apart in a burst too.
     showFor(hitMarker, markerUntil_, r.hitHead ? 0.2 : 0.12);
@@ -291,6 +307,13 @@ void FpsPlayer::zoom() {
     if (camera && w) camera->fieldOfView = w->currentFieldOfView(aiming_);
 }
 
+void FpsPlayer::assistAim(PlayerCommand& command, float dt) const {
+    const Weapon* w = weapons ? weapons->currentWeapon() : nullptr;
+    const auto parts = AimAssist::partsInSight(*this, w ? w->range : 120.0f);
+    const bool moving = command.look != Vec2(0, 0) || glm::length(command.move) > 0.1f;
+    command.look = assist_.assisted(command.look, parts, moving, dt);
+}
+
 void FpsPlayer::update() {
     holdCursor();
     const float dt = Time::deltaTime();
@@ -301,6 +324,7 @@ void FpsPlayer::update() {
     if (inputEnabled) {
         PlayerPilot* pilot = shooterSystem().pilot;
         command = pilot ? pilot->command(*this, dt) : PlayerCommand::fromInput(input(), lookSensitivity);
+        if (!pilot && aimAssist && input().touchHeld) assistAim(command, dt);
     }
     if (inputEnabled) look(command);
     crouch(command, dt);
