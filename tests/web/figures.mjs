@@ -82,22 +82,21 @@ async function timeFrames(browser, site, query, { viewport = phone, level = '01'
 }
 
 // Drawn frames on a phone-sized screen at one and three device pixels a CSS pixel, for the first day
-// mission and the heaviest night one, and the game's own work under a mid-range phone's CPU.
+// mission and the heaviest night one, and the game's own work under a mid-range phone's CPU; each
+// line is printed as soon as it is measured.
 async function phoneFigures(site, browser, count) {
-  const rows = [];
   for (const [name, level, scene] of [['day 01', '01', 'GamePlay'], ['night 20', '20', 'GamePlayNight']]) {
     for (const dpr of [1, 3]) {
       const t = await timeFrames(browser, site, 'drive=1', { viewport: { ...phoneDpr3, deviceScaleFactor: dpr },
                                                               level, scene, count });
-      rows.push(`${name}, 844x390 at DPR ${dpr}: ${t.ms.toFixed(1)} ms a drawn frame ` +
-                `(${t.drawCalls} draw calls, ${t.triangles} triangles)`);
+      console.log(`${name}, 844x390 at DPR ${dpr}: ${t.ms.toFixed(1)} ms a drawn frame ` +
+                  `(${t.drawCalls} draw calls, ${t.triangles} triangles)`);
     }
     const cpu = await timeFrames(browser, site, 'args=--drive%20--headless', { level, scene, count, throttle: 4 });
     const drawn = await timeFrames(browser, site, 'drive=1', { viewport: phoneDpr3, level, scene, count, throttle: 4 });
-    rows.push(`${name}, CPU throttled 4x: ${cpu.ms.toFixed(2)} ms of game work a frame, ` +
-              `${drawn.ms.toFixed(1)} ms a drawn frame at DPR 3`);
+    console.log(`${name}, CPU throttled 4x: ${cpu.ms.toFixed(2)} ms of game work a frame, ` +
+                `${drawn.ms.toFixed(1)} ms a drawn frame at DPR 3`);
   }
-  return rows;
 }
 
 // The same mission frames on the desktop, headless, timed around the same step command.
@@ -136,7 +135,7 @@ try {
   console.log(`mission 01, ${frames} frames: ${b.ms.ms.toFixed(3)} ms of game work a frame in the browser, ` +
               `${d.toFixed(3)} ms on the desktop headless; ratio ${(b.ms.ms / d).toFixed(2)} (goal: at most 2); ` +
               `${b.drawnMs.ms.toFixed(2)} ms a frame in the browser with its drawing (software WebGL)`);
-  for (const row of await phoneFigures(site, browser, drawnFrames)) console.log(row);
+  await phoneFigures(site, browser, drawnFrames);
 } finally {
   await browser.close();
   await site.close();
