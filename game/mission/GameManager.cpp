@@ -2,6 +2,7 @@
 
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
+#include "game/ads/RewardTargets.h"
 #include "game/data/CashSum.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -180,6 +181,12 @@ void GameManager::SetOwned(GameObject* weapon, bool owned) {
 // frame, after everything they read has been written here.
 void GameManager::awake() {
     mission::bindMissionHooks();
+    // A double reward pays into this mission's total while this manager lives.
+    RewardTargets::RegisterMission({this, [this](RewardTargets::MissionPayout& p) {
+                                        p.mission = &gameObject();
+                                        p.totalScore = totleScoreText;
+                                        p.doubleRewardButton = doubleRewardButton;
+                                    }});
     SetUpMission();
 }
 
