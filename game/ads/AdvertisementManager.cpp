@@ -9,6 +9,7 @@
 
 #include "packages/mediation/Mediation.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/GameBoundary.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -179,7 +180,7 @@ void AdvertisementManager::payFreeCash() {
 void AdvertisementManager::payHealthPack() {
     shooter::FpsPlayer* player = RewardTargets::ScenePlayer();
     if (player)
-        player->healthRegeneration = true;
+        shooter::setHealthRegeneration(*player, true);
     else
         Log::warning("Health reward not paid: no player in the scene");
     Log::info("Rewarded Ad Completed Handler For Health Up");

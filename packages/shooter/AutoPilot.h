@@ -21,7 +21,7 @@ class Enemy;
 class FpsPlayer;
 class Pickup;
 
-class AutoPilot : public engine::Component, public PlayerPilot {
+class AutoPilot : public PlayerPilot {
   public:
     float engageRange = 14; // metres: stops walking closer than this when the target is in sight
     float turnRate = 270;   // degrees per second
