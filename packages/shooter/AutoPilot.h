@@ -20,6 +20,7 @@ namespace shooter {
 class Enemy;
 class FpsPlayer;
 class Pickup;
+class Weapon;
 
 class AutoPilot : public PlayerPilot {
   public:
@@ -59,6 +60,15 @@ class AutoPilot : public PlayerPilot {
         float distance = 0;
     };
     void finish(bool playerAlive, int down, int total);
+    // This frame's command, step by step: the nearest enemy in sight (null: none), where to walk
+    // (nothing: stay), walking there or strafing, out of a grenade's blast, away from a wall.
+    const Sighting* lookForTarget(FpsPlayer& player);
+    std::optional<engine::Vec3> chooseWalk(FpsPlayer& player, const Sighting* target, const Weapon* weapon,
+                                           bool scoped, bool underFire);
+    void move(FpsPlayer& player, const std::optional<engine::Vec3>& walkTo, const Sighting* target, bool scoped,
+              float dt);
+    void stepAwayFromGrenades(const engine::Vec3& pos);
+    void unstick(const engine::Vec3& pos, float dt);
     // Ends the fight when the player died, or won with the goal (if any) reached; true once ended.
     bool settle(FpsPlayer* player);
     void senseEnemies(FpsPlayer& player);
