@@ -235,7 +235,7 @@ Vec3 AutoPilot::vantagePoint(FpsPlayer& player, Enemy& e) {
     const Vec3 at = e.transform().position();
     NavMesh* nav = navigation();
     if (!nav) return at;
-    if (&e == vantageFor_ && Time::time() < vantageUntil_) return vantageNeeded_ ? vantage_ : at;
+    if (&e == vantageFor_.get() && Time::time() < vantageUntil_) return vantageNeeded_ ? vantage_ : at;
     vantageFor_ = &e;
     vantageUntil_ = Time::time() + 3;
     vantage_ = at;
@@ -298,7 +298,7 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
 void AutoPilot::watchProgress(const Enemy& target) {
     const float hp = target.damage() ? target.damage()->hitPoints : 0;
     const double now = Time::time();
-    if (&target != watched_ || hp < watchedHitPoints_) {
+    if (&target != watched_.get() || hp < watchedHitPoints_) {
         watched_ = &target;
         watchedHitPoints_ = hp;
         lastProgress_ = now;

@@ -7,6 +7,7 @@
 // gives it one. When the fight is over it writes the outcome to the log and, unless a game took
 // over (quitWhenDone false), ends the game a moment later. It plays through the player's command,
 // as a person's input does (PlayerPilot), and touches nothing else of the player.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Reflection.h"
 #include "packages/shooter/PlayerCommand.h"
 
@@ -117,13 +118,13 @@ class AutoPilot : public PlayerPilot {
     double strafeFlip_ = 0;
     // Progress on the current target: when its hit points have not dropped for a while, the shots
     // are not reaching it (a rail, a crate edge) and the pilot closes in instead of standing.
-    const Enemy* watched_ = nullptr;
+    engine::ComponentRef<const Enemy> watched_;
     float watchedHitPoints_ = 0;
     double lastProgress_ = 0;
     double closeInUntil_ = -1;
     float lastHitPoints_ = 0;
     double lastHurt_ = -1e9;
-    const Enemy* vantageFor_ = nullptr;
+    engine::ComponentRef<const Enemy> vantageFor_;
     engine::Vec3 vantage_{0};
     bool vantageNeeded_ = false; // the enemy's own place cannot be walked to
     double vantageUntil_ = 0;
