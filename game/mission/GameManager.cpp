@@ -249,10 +249,12 @@ GameObject* GameManager::ShowMissionLevel() {
     }
     setText(levelEnemyCountText, FormatTwoDigits(levelEnemyCount));
 
+    // Only this mission's level is shown.
     for (int i = 0; i < levels; ++i)
         allLevels->child(i)->setActive(false);
     show(L, true);
 
+    // The player on the level's start.
     if (L && player)
         if (GameObject* start = LevelPart(L, "Player")) copyPose(*start, *player);
     return L;
