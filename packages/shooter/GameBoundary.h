@@ -1,8 +1,8 @@
 #pragma once
 // Everything that passes between the shooter framework and the game built on it, as one table:
 //
-//   the game calls           the settings below (the only framework state it writes), the values
-//                            it reads, and the reload operation;
+//   the game calls           the settings below (how the mission, the rewards and the settings
+//                            write framework state), the values it reads, the reload operation;
 //   the framework calls      the hooks, which the game binds once per run;
 //   found by name            the one exception: at start-up the player finds the game's mission
 //                            manager and its health bar, and each enemy the mission manager and
