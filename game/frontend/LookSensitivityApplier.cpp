@@ -20,6 +20,8 @@ void LookSensitivityApplier::afterUpdate() {
     hadPlayer_ = player != nullptr;
     if (player && engine::Prefs::HasKey(GameOptions::LookSensitivityKey))
         shooter::setLookSensitivity(*player, GameOptions::lookSensitivity());
+    if (player && engine::Prefs::HasKey(GameOptions::AimAssistKey))
+        shooter::setAimAssist(*player, GameOptions::aimAssist());
 }
 
 } // namespace frontend

@@ -51,6 +51,10 @@ void setLookSensitivity(FpsPlayer& player, float factor) {
     player.lookSensitivity = factor;
 }
 
+void setAimAssist(FpsPlayer& player, bool on) {
+    player.aimAssist = on;
+}
+
 SoldierSkill soldierSkill(const Enemy& enemy) {
     return {enemy.accuracy, enemy.fireInterval, enemy.reactionTime, enemy.flankAfter, enemy.alertRadius};
 }

@@ -79,6 +79,8 @@ void hidePlayerInterface(FpsPlayer& player);
 void setNextDestinationPickDistance(Enemy& enemy, float metres);
 // Times the look input; the player's look speed setting.
 void setLookSensitivity(FpsPlayer& player, float factor);
+// Whether aim assist helps a thumb on the touch controls; the player's setting.
+void setAimAssist(FpsPlayer& player, bool on);
 
 // How hard a soldier fights; the game tunes each one by its mission when it starts up.
 struct SoldierSkill {
