@@ -66,7 +66,13 @@ class Runtime {
     // creates its systems (before any system that reads them), so the core knows neither.
     Prefs& prefs() { return *prefs_; }
     SceneManagerImpl& sceneManager() { return *scenes_; }
-    void registerPrefs(Prefs* prefs) { prefs_ = prefs; }
+    void registerPrefs(Prefs* prefs, std::string dataFolder) {
+        prefs_ = prefs;
+        dataFolder_ = std::move(dataFolder);
+    }
+    // The folder saved state goes into, as the preference store chose it (--data-dir, or the
+    // temporary folder of a run without one), so files find it without asking the store.
+    const std::string& dataFolder() const { return dataFolder_; }
     void registerSceneManager(SceneManagerImpl* scenes) { scenes_ = scenes; }
     RoutineScheduler& routines() { return *routines_; }
     bool inFrame() const { return inFrame_; }
@@ -136,6 +142,7 @@ class Runtime {
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     Prefs* prefs_ = nullptr;
+    std::string dataFolder_;
     SceneManagerImpl* scenes_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsDatabase.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -19,15 +18,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-
-std::string playerDataFolder() {
-    std::string dir;
-    if (char* p = SDL_GetPrefPath("GraniteSquad", "GraniteSquadAssault")) {
-        dir = p;
-        SDL_free(p);
-    }
-    return dir;
-}
 
 namespace {
 

@@ -140,8 +140,4 @@ class PrefsTransaction {
     bool ended_ = false;
 };
 
-// The player's own folder for saved state (the platform's preference path), created if missing;
-// empty when the platform has none.
-std::string playerDataFolder();
-
 } // namespace engine
