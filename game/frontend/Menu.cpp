@@ -2,6 +2,7 @@
 
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
+#include "game/ads/RewardTargets.h"
 #include "game/data/GameData.h"
 #include "game/data/LinkSettings.h"
 #include "game/data/StaticKey.h"
@@ -50,6 +51,11 @@ void showRewardedVideo(engine::GameObject* screen, RewardType reward, std::strin
     if (auto* ads = frontend::ads(step)) ads->ShowRewardedVideo(screen, reward);
 }
 } // namespace
+
+void Menu::awake() {
+    // Free cash refreshes this menu's cash labels while it lives.
+    RewardTargets::RegisterMenuCash({this, [this] { UpdateCash(); }});
+}
 
 void Menu::start() {
     engine::Time::setTimeScale(1);

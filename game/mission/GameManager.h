@@ -140,6 +140,10 @@ class GameManager : public engine::Component {
   private:
     // Set-up, in the order the mission is built.
     void SetUpMission();
+    void ChooseMission();
+    engine::GameObject* ShowMissionLevel();
+    void ArmPlayer(const LevelDataType::LevelInformation& info);
+    void SpawnLevelContents(engine::GameObject* level, const LevelDataType::LevelInformation& info);
     void CheckPlayerWeapon(const LevelDataType::LevelInformation& info);
     void SpawnEnemies(engine::GameObject* level);
     void SpawnGroup(engine::GameObject* level, const char* group, const char* kind,

@@ -8,6 +8,7 @@
 // "GameManager" and "HitAnalyser" objects it found at start-up.
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/nav/CrowdAgent.h"
 
 #include <memory>
 #include <optional>
@@ -206,8 +207,7 @@ class Enemy : public engine::Component {
     float blocked_ = 0; // seconds spent pushing against a wall on patrol
     int shotsFired_ = 0;
     // The crowd agent on the level's navigation mesh.
-    int agent_ = -1;
-    const void* agentMesh_ = nullptr;
+    engine::CrowdAgent agent_;
     engine::Vec3 agentTarget_{1e9f, 0, 0};
     bool navigated_ = false; // walked the mesh this frame
     double sightedAt_ = -1e9; // when the player came into view
