@@ -12,6 +12,8 @@ cmake_path(ABSOLUTE_PATH GSA_DATA_FROM_EXECUTABLE BASE_DIRECTORY ${CMAKE_RUNTIME
 string(REGEX REPLACE "/$" "" GSA_BUILD_DATA_DIR "${GSA_BUILD_DATA_DIR}")
 
 # Asset folders the build generates rather than takes from the sources.
+# (models: the cooked .gsm files; the .glb sources under assets/models only feed the cooker, so
+# neither the game nor the browser's data package carries them.)
 set(GSA_GENERATED_ASSET_DIRS audio textures pictures models)
 
 file(MAKE_DIRECTORY ${GSA_BUILD_DATA_DIR}/assets)
@@ -19,7 +21,7 @@ file(CREATE_LINK ${CMAKE_SOURCE_DIR}/scenes ${GSA_BUILD_DATA_DIR}/scenes SYMBOLI
 file(GLOB GSA_SOURCE_ASSET_ENTRIES CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/assets
      ${CMAKE_SOURCE_DIR}/assets/*)
 foreach(entry IN LISTS GSA_SOURCE_ASSET_ENTRIES)
-  if(NOT entry IN_LIST GSA_GENERATED_ASSET_DIRS)
+  if(NOT entry IN_LIST GSA_GENERATED_ASSET_DIRS )
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets/${entry} ${GSA_BUILD_DATA_DIR}/assets/${entry} SYMBOLIC)
   endif()
 endforeach()
