@@ -26,12 +26,15 @@ class Animator : public Component {
     float timeScale = 1;
     static void reflect(Reflect<Animator>& r) {
         r.field("speed", &Animator::speed)
+            .range(0, 20, "m/s")
             .field("direction", &Animator::direction)
+            .range(-360, 360, "deg")
             .field("crouch", &Animator::crouch)
             .field("alert", &Animator::alert)
             .field("aim", &Animator::aim)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("timeScale", &Animator::timeScale)
+            .range(0, 10, "factor")
             .action("Play", &Animator::Play)
             .action("React", &Animator::React)
             .action("Fall", &Animator::Fall);

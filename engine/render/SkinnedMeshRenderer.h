@@ -20,7 +20,7 @@ class SkinnedMeshRenderer : public RenderListed<SkinnedMeshRenderer> {
         r.field("model", &SkinnedMeshRenderer::model)
             .field("color", &SkinnedMeshRenderer::color)
             .field("rim", &SkinnedMeshRenderer::rim)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("castShadows", &SkinnedMeshRenderer::castShadows);
     }
 
