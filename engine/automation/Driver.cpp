@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -167,6 +168,15 @@ json describe(GameObject& o) {
     if (auto* t = o.getComponent<ui::Text>()) out["text"] = t->text;
     if (auto* s = o.getComponent<ui::Slider>()) out["value"] = s->value;
     if (auto* b = o.getComponent<ui::Button>()) out["interactable"] = b->interactable;
+    if (auto* rt = o.getComponent<ui::RectTransform>()) {
+        // As drawn at the last layout: the rectangle in screen pixels, and a label's letters.
+        Vec3 c[4];
+        rt->worldCorners(c);
+        const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+        out["screenRect"] = {c[0].x, c[0].y, w, h};
+        if (auto* t = o.getComponent<ui::Text>(); t && rt->size().x > 0)
+            out["fontPixels"] = static_cast<float>(t->shownSize()) * w / rt->size().x;
+    }
     json comps = json::object();
     for (auto& c : o.components()) {
         json fields = writeFields(*c);
