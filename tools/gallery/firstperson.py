@@ -9,14 +9,14 @@ Plays the sample yard with its soldiers switched off. Needs a display (scripts/s
 starts Xvfb when there is none).
 """
 import argparse
-import json
 import os
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+from gallery import Game  # noqa: E402  (the same driven game in a window)
 
 GUNS = ["Shotgun", "MP5", "AK47", "M4", "Sniper"]
 SWITCH = [0.1, 0.25, 0.45]  # seconds after the switch
@@ -31,18 +31,9 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as data:
-        proc = subprocess.Popen([args.binary, "--drive", "--window", "--audio", "off", "--data-dir", data,
-                                 "--scene", "ShooterSample"],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-        def send(**cmd):
-            proc.stdin.write(json.dumps(cmd) + "\n")
-            proc.stdin.flush()
-            answer = json.loads(proc.stdout.readline())
-            if not answer.get("ok"):
-                print(f"firstperson: {cmd}: {answer.get('error')}", file=sys.stderr)
-            return answer
-
+        game = Game(args.binary, data, portrait=False)
+        send = game.send
+        send(cmd="load", scene="ShooterSample")
         send(cmd="step", frames=2)
         for found in send(cmd="find", component="Enemy").get("paths", []):
             send(cmd="set", path=found, component="Enemy", field="enabled", value=False)
@@ -80,7 +71,9 @@ def main():
                     shoot(gun, what, f"{p:.2f}")
                 send(cmd="step", seconds=reload_time)
         send(cmd="quit")
-        proc.wait(timeout=20)
+        game.proc.wait(timeout=20)
+    for problem in game.problems:
+        print(f"firstperson: {problem}", file=sys.stderr)
     with open(os.path.join(args.out, "firstperson.html"), "w") as fh:
         fh.write("<!doctype html><title>First person</title>\n")
         for title, pictures in rows:
