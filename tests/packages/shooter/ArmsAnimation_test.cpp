@@ -4,9 +4,8 @@
 // the cases find the model's muzzle and port.
 #include "packages/shooter/ArmsAnimation.h"
 
-#include "../../engine/anim/ModelFixture.h"
+#include "ArmsFixture.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,55 +13,7 @@ namespace {
 using namespace engine;
 using shooter::ArmsAction;
 using shooter::ArmsAnimation;
-
-const Vec3 kGrip(0.2f, -0.2f, 0.4f); // where both models rest their "Gun" bone
-
-Bone bone(const char* name, int parent, Vec3 local, Vec3 modelSpace) {
-    Bone b;
-    b.name = name;
-    b.parent = parent;
-    b.position = local;
-    b.inverseBind = glm::translate(Mat4(1), -modelSpace);
-    return b;
-}
-
-// Arms: "Root" at the eye, "Gun" at the grip; every clip turns the gun bone up by 40 degrees.
-std::shared_ptr<ModelData> arms() {
-    auto m = std::make_shared<ModelData>();
-    m->skeleton.bones = {bone("Root", -1, Vec3(0), Vec3(0)), bone("Gun", 0, kGrip, kGrip)};
-    for (auto [name, frames] : {std::pair{"M4.Idle", 21u}, {"M4.Fire", 4u}, {"M4.Reload", 22u},
-                                {"M4.ReloadEmpty", 27u}, {"M4.SwitchIn", 7u}, {"Grenade.Throw", 14u}})
-        m->clips.push_back(testing_fixture::turningClip(name, 1, frames, 40));
-    m->clips[2].events = {{0.5f, "mag_out"}, {1.55f, "mag_in"}};
-    m->clips[3].events = {{0.5f, "mag_out"}, {1.55f, "mag_in"}, {2.15f, "bolt"}};
-    return m;
-}
-
-// A gun: its root at the grip, a magazine below it that its reload drops, a bolt above; a barrel
-// whose front is at z 0.9, and a receiver side at x 0.23 beside the bolt.
-std::shared_ptr<ModelData> gun() {
-    auto m = std::make_shared<ModelData>();
-    const Vec3 bolt = kGrip + Vec3(0, 0.05f, 0.1f);
-    m->skeleton.bones = {bone("Gun", -1, kGrip, kGrip), bone("Magazine", 0, Vec3(0, -0.1f, 0.05f), kGrip + Vec3(0, -0.1f, 0.05f)),
-                         bone("Bolt", 0, bolt - kGrip, bolt)};
-    for (Vec3 p : {Vec3(0.19f, -0.16f, 0.9f), Vec3(0.21f, -0.14f, 0.9f), Vec3(0.2f, -0.2f, 0.3f),
-                   Vec3(0.23f, bolt.y, bolt.z), Vec3(0.17f, bolt.y, bolt.z)}) {
-        SkinVertex v;
-        v.position = p;
-        m->vertices.push_back(v);
-    }
-    Clip reload;
-    reload.name = "M4.Reload";
-    reload.sampleRate = 10;
-    reload.frames = 22;
-    Track t;
-    t.bone = 1;
-    for (uint32_t f = 0; f < reload.frames; ++f)
-        t.positions.push_back(Vec3(0, -0.1f - 0.2f * float(f) / 21, 0.05f));
-    reload.tracks.push_back(t);
-    m->clips.push_back(reload);
-    return m;
-}
+using namespace arms_fixture;
 
 Vec3 apply(const Mat4& m, Vec3 p) {
     return Vec3(m * Vec4(p, 1));
