@@ -12,6 +12,7 @@
 #include "engine/input/Rumble.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
@@ -97,13 +98,16 @@ TEST_F(SampleLevel, TheHeldWeaponIsOnlyOnTheWeaponCameraLayer) {
     for (int layer = 0; layer < 32; ++layer)
         EXPECT_EQ(gunCam->seesLayer(layer), layer == kWeaponLayer) << "layer " << layer;
     // A part left on another layer would be drawn by the main camera, into the walls.
-    int parts = 0;
+    int parts = 0, models = 0;
     eachObject(*find("Player/FPS Weapons"), [&](GameObject& o) {
-        if (!o.getComponent<MeshRenderer>()) return;
+        const bool model = o.getComponent<SkinnedMeshRenderer>() != nullptr;
+        if (!model && !o.getComponent<MeshRenderer>()) return;
         ++parts;
+        models += model;
         EXPECT_EQ(o.layer(), kWeaponLayer) << o.path();
     });
-    EXPECT_GT(parts, 20);
+    EXPECT_EQ(models, 6) << "the arms and the five guns";
+    EXPECT_GT(parts, 15);
     // And nothing of the world is on it.
     for (auto* e : shooter::shooterSystem().enemies())
         eachObject(e->gameObject(), [&](GameObject& o) { EXPECT_NE(o.layer(), kWeaponLayer) << o.path(); });

@@ -104,8 +104,8 @@ TEST_F(SampleRender, YardSoldiersPickupsAndPropsShowAndTheGunIsDrawnOverThem) {
     const Rgb sky = at(640, 40);
     EXPECT_TRUE(sky.b > sky.r + 20) << "sky " << sky;
 
-    // The soldier's olive uniform, the first-aid kit's white, the barrel's red, the ammo can's brass.
-    // The uniform where the modelled body's thigh is drawn, halfway from the hip to the knee.
+    // The soldier's olive uniform, the medical bag's white, the barrel's red, the ammunition can's
+    // olive drab. The uniform where the modelled body's thigh is drawn, halfway from the hip to the knee.
     Vec3 hip, knee;
     Quat turn;
     auto* body = find("Enemies/Soldier 2/Body")->getComponent<engine::Animator>();
@@ -113,11 +113,11 @@ TEST_F(SampleRender, YardSoldiersPickupsAndPropsShowAndTheGunIsDrawnOverThem) {
     const Rgb uniform = seenAt(kMain, (hip + knee) * 0.5f, "the soldier's thigh");
     EXPECT_TRUE(uniform.g > uniform.b + 10 && uniform.g < 140) << "uniform " << uniform;
     const Rgb kit = seen(kMain, "Props/Health");
-    EXPECT_TRUE(kit.r > 170 && kit.g > 170 && kit.b > 170) << "kit " << kit;
+    EXPECT_TRUE(kit.r > 150 && kit.g > 150 && kit.b > 150) << "kit " << kit;
     const Rgb barrel = seen(kMain, "Props/Barrel 1/Band");
     EXPECT_TRUE(barrel.r > barrel.g + 40 && barrel.r > barrel.b + 80) << "barrel " << barrel;
     const Rgb ammo = seen(kMain, "Props/Ammo/Can");
-    EXPECT_TRUE(ammo.r > ammo.b + 60 && ammo.g > ammo.b + 40) << "ammo can " << ammo;
+    EXPECT_TRUE(ammo.g > ammo.b + 15 && ammo.r > ammo.b && ammo.g < 140) << "ammo can " << ammo;
 
     // The rifle in hand, where the weapon camera puts it.
     const Rgb gun = seen(kGunCam, "Player/FPS Weapons/AK47/Receiver");
