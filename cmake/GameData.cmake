@@ -13,13 +13,17 @@ string(REGEX REPLACE "/$" "" GSA_BUILD_DATA_DIR "${GSA_BUILD_DATA_DIR}")
 
 # Asset folders the build generates rather than takes from the sources.
 set(GSA_GENERATED_ASSET_DIRS audio textures pictures)
+# Asset folders that only feed a build step (the models' .glb sources, which the game loads only
+# once cooked): neither linked into the data folder nor installed, so neither the game nor the
+# browser's data package carries them.
+set(GSA_SOURCE_ONLY_ASSET_DIRS models)
 
 file(MAKE_DIRECTORY ${GSA_BUILD_DATA_DIR}/assets)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/scenes ${GSA_BUILD_DATA_DIR}/scenes SYMBOLIC)
 file(GLOB GSA_SOURCE_ASSET_ENTRIES CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/assets
      ${CMAKE_SOURCE_DIR}/assets/*)
 foreach(entry IN LISTS GSA_SOURCE_ASSET_ENTRIES)
-  if(NOT entry IN_LIST GSA_GENERATED_ASSET_DIRS)
+  if(NOT entry IN_LIST GSA_GENERATED_ASSET_DIRS AND NOT entry IN_LIST GSA_SOURCE_ONLY_ASSET_DIRS)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets/${entry} ${GSA_BUILD_DATA_DIR}/assets/${entry} SYMBOLIC)
   endif()
 endforeach()
@@ -28,7 +32,7 @@ function(gsa_install_game_data)
   install(TARGETS granite-squad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/scenes/ DESTINATION ${GSA_DATA_SUBDIR}/scenes)
   set(excluded)
-  foreach(dir IN LISTS GSA_GENERATED_ASSET_DIRS)
+  foreach(dir IN LISTS GSA_GENERATED_ASSET_DIRS GSA_SOURCE_ONLY_ASSET_DIRS)
     list(APPEND excluded PATTERN ${dir} EXCLUDE)
   endforeach()
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${GSA_DATA_SUBDIR}/assets ${excluded})

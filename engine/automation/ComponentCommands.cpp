@@ -4,6 +4,7 @@
 //   {"cmd":"call","path":"AdvertisementManager","component":"AdvertisementManager","op":"CheckInternet"}
 //                                                                       -> {"result":true}
 //   {"cmd":"set","path":"Crate","component":"BoxCollider","field":"size","value":[2,2,2]}
+//   {"cmd":"fields","component":"Enemy"}  -> {"fields":{"walkSpeed":{"unit":"m/s","from":0,"to":20,...},...}}
 #include "engine/automation/Driver.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Reflection.h"
@@ -155,8 +156,28 @@ json cmdSet(Runtime& rt, const json& r) {
     return {{"value", f->write(self)}};
 }
 
+// What each declared field of a registered type takes: its choices or range as a load or a set
+// names them, and a number's unit and limits.
+json cmdFields(Runtime&, const json& r) {
+    const std::string type = stringMember(r, "component");
+    const TypeInfo* t = TypeRegistry::find(type);
+    if (!t) throw DriverError("unknown component type \"" + type + "\"");
+    json fields = json::object();
+    for (const FieldInfo& f : t->fields) {
+        json& about = fields[f.name] = json::object();
+        if (!f.allowed.empty()) about["allowed"] = f.allowed;
+        if (f.limited()) {
+            about["unit"] = f.unit;
+            about["from"] = f.low;
+            about["to"] = f.high;
+        }
+    }
+    return {{"fields", fields}};
+}
+
 } // namespace
 
+GSA_DRIVER_COMMAND("fields", cmdFields);
 GSA_DRIVER_COMMAND("find", cmdFind);
 GSA_DRIVER_COMMAND("call", cmdCall);
 GSA_DRIVER_COMMAND("set", cmdSet);

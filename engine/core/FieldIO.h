@@ -23,8 +23,26 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// A value that does not fit its field. A list or a record gathers the problems of all its parts,
+// each naming its place ("[2] price: -5 is not from 0 to 1000000 cash").
 struct FieldError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit FieldError(const std::string& what) : std::runtime_error(what), problems{what} {}
+    explicit FieldError(std::vector<std::string> all) : std::runtime_error(joined(all)), problems(std::move(all)) {}
+    std::vector<std::string> problems;
+
+    // Each problem of `e`, after `place`, added to `into`.
+    static void gather(const FieldError& e, const std::string& place, std::vector<std::string>& into) {
+        for (const std::string& p : e.problems)
+            into.push_back(place + p);
+    }
+
+  private:
+    static std::string joined(const std::vector<std::string>& all) {
+        std::string text;
+        for (const std::string& p : all)
+            text += (text.empty() ? "" : "; ") + p;
+        return text;
+    }
 };
 
 // What a field reader may ask of the file being loaded.
@@ -178,13 +196,15 @@ template <class T> struct FieldIO<std::vector<T>> {
         if (!j.is_array()) throw FieldError("expected an array");
         v.clear();
         v.resize(j.size());
+        std::vector<std::string> problems;
         for (size_t i = 0; i < j.size(); ++i) {
             try {
                 FieldIO<T>::read(j[i], v[i], ctx);
             } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "] " + e.what());
+                FieldError::gather(e, "[" + std::to_string(i) + "] ", problems);
             }
         }
+        if (!problems.empty()) throw FieldError(std::move(problems));
     }
     static Json write(const std::vector<T>& v) {
         Json out = Json::array();

@@ -5,11 +5,13 @@
 //
 //   class Door : public engine::Component {
 //   public:
-//       float speed = 2;                  // metres per second
+//       float speed = 2;
 //       engine::ObjectRef frame;
 //       void Open();
 //       static void reflect(engine::Reflect<Door>& r) {
-//           r.field("speed", &Door::speed).field("frame", &Door::frame).action("Open", &Door::Open);
+//           r.field("speed", &Door::speed).range(0, 5, "m/s")
+//               .field("frame", &Door::frame)
+//               .action("Open", &Door::Open);
 //       }
 //   };
 //   GSA_COMPONENT(Door); // in the .cpp
@@ -22,11 +24,49 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
 
 namespace engine {
+
+struct TypeInfo;
+
+// What one of a number field stands for. Only these are known, so a misspelt unit does not compile.
+struct Unit {
+    static constexpr std::string_view known[] = {
+        "m",              // metres: distances, sizes, positions
+        "m/s",            // speeds
+        "m/s2",           // accelerations
+        "s",              // seconds
+        "deg",            // angles
+        "deg/s",          // turn rates
+        "deg/px",         // turn per pixel dragged
+        "1/s",            // rates: shots a second, how much of a kick settles a second
+        "1/m",            // densities along a line of sight (fog)
+        "fraction",       // shares, chances, volumes and screen positions, 0 to 1
+        "fraction/frame", // a share that grows each frame
+        "factor",         // multipliers of another value
+        "hit points",     //
+        "hit points/s",   // healing and damage over time
+        "cash",           //
+        "count",          // things counted: rounds, grenades, enemies, missions
+        "index",          // a place in a list or an order, or a numbered choice
+        "px",             // interface pixels on the reference canvas
+        "kg",             // masses
+        "N",              // impulses given by hits and blasts
+        "bits",           // masks of layers
+        "units",          // a widget's own scale (a slider between its ends)
+    };
+    consteval Unit(const char* n) : name(n) {
+        bool found = false;
+        for (std::string_view k : known)
+            found = found || k == n;
+        if (!found) throw "not a unit a field can be measured in";
+    }
+    const char* name;
+};
 
 struct FieldInfo {
     std::string name;
@@ -34,9 +74,17 @@ struct FieldInfo {
     std::function<Json(const void* self)> write;
     // Copies the field's value now; the returned operation puts it back (a refused write undone).
     std::function<std::function<void(void* self)>(const void* self)> save;
-    // What the field's declared choices or range allow ("one of health, ammo", "from 0 to 1"); empty
+    // What the field's declared choices or range allow ("one of health, ammo", "from 0 to 1 s"); empty
     // when any value of its type will do.
     std::string allowed;
+    // Numbers: a number field, or one of several numbers (a vector, a list of numbers).
+    enum class Holds { Other, Number, Numbers } holds = Holds::Other;
+    // The declared range and unit of a number field (unit empty: none declared).
+    double low = 0, high = 0;
+    std::string unit;
+    // The record type the field holds (or holds a list of), whose own fields are declared there.
+    const TypeInfo* (*record)() = nullptr;
+    bool limited() const { return !unit.empty(); }
 };
 
 // An operation's argument: none, a whole number, a text, or a fraction (a slider's value).
@@ -56,6 +104,7 @@ struct MessageInfo {
 
 struct TypeInfo {
     std::string name;
+    std::string declaredIn; // the source file that registers the type
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create; // null for plain records
     std::function<void*(Component*)> self;              // the component as its own type
@@ -96,6 +145,8 @@ template <class T> class Reflect {
                     static_cast<T*>(s)->*member = saved;
                 };
             }});
+        info_.fields.back().holds = holds<F>();
+        info_.fields.back().record = recordOf<F>();
         return *this;
     }
 
@@ -114,23 +165,10 @@ template <class T> class Reflect {
         };
         return *this;
     }
-    // The last declared field (a number) takes only values from `low` to `high`.
-    Reflect& range(double low, double high) {
-        FieldInfo& f = info_.fields.back();
-        const auto text = [](double v) {
-            Json j = v;
-            if (v == static_cast<double>(static_cast<long long>(v))) j = static_cast<long long>(v);
-            return j.dump();
-        };
-        const std::string allowed = "from " + text(low) + " to " + text(high);
-        f.allowed = allowed;
-        f.read = [read = f.read, low, high, allowed](void* self, const Json& j, LoadContext& c) {
-            if (j.is_number() && !(j.get<double>() >= low && j.get<double>() <= high))
-                throw FieldError(j.dump() + " is not " + allowed);
-            read(self, j, c);
-        };
-        return *this;
-    }
+    // The last declared field (a number, or several) takes only values from `low` to `high`,
+    // measured in `unit`: a scene file or the driver's set with a value outside fails, naming the range.
+    Reflect& range(double low, double high, Unit unit) { return limit(low, high, unit.name); }
+    Reflect& range(double low, double high) { return limit(low, high, ""); }
 
     // Takes over the fields, operations and messages a base class declares.
     template <class B> Reflect& inherit() {
@@ -145,7 +183,7 @@ template <class T> class Reflect {
                 [sv = f.save](const void* self) -> std::function<void(void*)> {
                     return [undo = sv(up<B>(const_cast<void*>(self)))](void* s) { undo(up<B>(s)); };
                 },
-                f.allowed});
+                f.allowed, f.holds, f.low, f.high, f.unit, f.record});
         }
         for (auto& [n, a] : base.actions)
             info_.actions[n] =
@@ -203,6 +241,41 @@ template <class T> class Reflect {
     }
 
   private:
+    Reflect& limit(double low, double high, std::string unit) {
+        FieldInfo& f = info_.fields.back();
+        const auto text = [](double v) {
+            Json j = v;
+            if (v == static_cast<double>(static_cast<long long>(v))) j = static_cast<long long>(v);
+            return j.dump();
+        };
+        const std::string allowed =
+            "from " + text(low) + " to " + text(high) + (unit.empty() ? "" : " " + unit);
+        f.allowed = allowed;
+        f.low = low;
+        f.high = high;
+        f.unit = std::move(unit);
+        f.read = [read = f.read, low, high, allowed](void* self, const Json& j, LoadContext& c) {
+            checkWithin(j, low, high, allowed);
+            read(self, j, c);
+        };
+        return *this;
+    }
+    // Every number in `j` (a number, or an array of them at any depth) lies within the range.
+    static void checkWithin(const Json& j, double low, double high, const std::string& allowed) {
+        std::vector<std::string> problems;
+        outside(j, low, high, allowed, "", problems);
+        if (!problems.empty()) throw FieldError(std::move(problems));
+    }
+    static void outside(const Json& j, double low, double high, const std::string& allowed,
+                        const std::string& place, std::vector<std::string>& problems) {
+        if (j.is_number() && !(j.get<double>() >= low && j.get<double>() <= high))
+            problems.push_back(place + j.dump() + " is not " + allowed);
+        if (j.is_array())
+            for (size_t i = 0; i < j.size(); ++i)
+                outside(j[i], low, high, allowed, place + "[" + std::to_string(i) + "] ", problems);
+    }
+    template <class F> static constexpr FieldInfo::Holds holds();
+    template <class F> static constexpr const TypeInfo* (*recordOf())();
     template <class B> static void* up(void* self) { return static_cast<B*>(static_cast<T*>(self)); }
     TypeInfo& info_;
 };
@@ -231,7 +304,11 @@ template <class T> TypeInfo makeTypeInfo(const char* name) {
 } // namespace detail
 
 template <class T> struct TypeRegistrar {
-    explicit TypeRegistrar(const char* name) { TypeRegistry::add(detail::makeTypeInfo<T>(name)); }
+    TypeRegistrar(const char* name, const char* file) {
+        TypeInfo info = detail::makeTypeInfo<T>(name);
+        info.declaredIn = file;
+        TypeRegistry::add(std::move(info));
+    }
 };
 
 // Fields of a record type (a plain struct with a static reflect) read and written as a JSON object.
@@ -243,15 +320,22 @@ requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldIO<T> {
     }
     static void read(const Json& j, T& v, LoadContext& ctx) {
         if (!j.is_object()) throw FieldError("expected an object");
+        std::vector<std::string> problems;
         for (auto& [key, value] : j.items()) {
             const FieldInfo* f = info().field(key);
-            if (!f) throw FieldError("unknown field \"" + key + "\"");
+            if (!f) {
+                problems.push_back("unknown field \"" + key + "\"");
+                continue;
+            }
             try {
                 f->read(&v, value, ctx);
             } catch (const FieldError& e) {
-                throw FieldError(key + ": " + e.what());
+                FieldError::gather(e, key + ": ", problems);
+            } catch (const Json::exception& e) {
+                problems.push_back(key + ": " + e.what());
             }
         }
+        if (!problems.empty()) throw FieldError(std::move(problems));
     }
     static Json write(const T& v) {
         Json out = Json::object();
@@ -260,6 +344,34 @@ requires(Reflectable<T> && !std::is_base_of_v<Component, T>) struct FieldIO<T> {
         return out;
     }
 };
+
+namespace detail {
+template <class F> struct ListOf { using type = void; };
+template <class U> struct ListOf<std::vector<U>> { using type = U; };
+} // namespace detail
+
+template <class T> template <class F> constexpr FieldInfo::Holds Reflect<T>::holds() {
+    using Element = typename detail::ListOf<F>::type;
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+        return FieldInfo::Holds::Number;
+    else if constexpr (std::is_same_v<F, Vec2> || std::is_same_v<F, Vec3> || std::is_same_v<F, Vec4>)
+        return FieldInfo::Holds::Numbers;
+    else if constexpr (!std::is_void_v<Element>)
+        return holds<Element>() == FieldInfo::Holds::Other ? FieldInfo::Holds::Other
+                                                           : FieldInfo::Holds::Numbers;
+    else
+        return FieldInfo::Holds::Other;
+}
+
+template <class T> template <class F> constexpr const TypeInfo* (*Reflect<T>::recordOf())() {
+    using Element = typename detail::ListOf<F>::type;
+    if constexpr (Reflectable<F> && !std::is_base_of_v<Component, F>)
+        return [] { return &FieldIO<F>::info(); };
+    else if constexpr (!std::is_void_v<Element>)
+        return recordOf<Element>();
+    else
+        return nullptr;
+}
 
 // Reads and writes every declared field of a component.
 Json writeFields(const Component& c);
@@ -274,7 +386,7 @@ ActionInfo::Arg actionTakes(const Component& c, std::string_view name);
 #define GSA_COMPONENT_CAT(a, b) GSA_COMPONENT_CAT2(a, b)
 // Registers a component or record type under its own name.
 #define GSA_COMPONENT(Type)                                                                                  \
-    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(#Type)
+    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(#Type, __FILE__)
 // Registers a type under an explicit name (for types inside namespaces).
 #define GSA_COMPONENT_NAMED(Type, Name)                                                                      \
-    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(Name)
+    static ::engine::TypeRegistrar<Type> GSA_COMPONENT_CAT(gsaTypeRegistrar_, __LINE__)(Name, __FILE__)

@@ -29,10 +29,13 @@ class CharacterController : public Collider {
     static void reflect(Reflect<CharacterController>& r) {
         r.inherit<Collider>()
             .field("radius", &CharacterController::radius)
+            .range(0, 100, "m")
             .field("height", &CharacterController::height)
+            .range(0, 100, "m")
             .field("skinWidth", &CharacterController::skinWidth)
+            .range(0, 10, "m")
             .field("slopeLimit", &CharacterController::slopeLimit)
-            .range(0, 90);
+            .range(0, 90, "deg");
     }
 
   private:

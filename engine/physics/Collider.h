@@ -35,7 +35,7 @@ class Collider : public Component {
     bool inWorld() const { return body_ != nullptr; }
 
     static void reflect(Reflect<Collider>& r) {
-        r.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+        r.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center).range(-1000, 1000, "m");
     }
 
   protected:
@@ -52,7 +52,9 @@ class BoxCollider : public Collider {
   public:
     Vec3 size{1, 1, 1}; // metres along each local axis
     Shape shape() const override { return Shape::Box; }
-    static void reflect(Reflect<BoxCollider>& r) { r.inherit<Collider>().field("size", &BoxCollider::size); }
+    static void reflect(Reflect<BoxCollider>& r) {
+        r.inherit<Collider>().field("size", &BoxCollider::size).range(0, 1000, "m");
+    }
 };
 
 class SphereCollider : public Collider {
@@ -60,7 +62,7 @@ class SphereCollider : public Collider {
     float radius = 0.5f; // metres
     Shape shape() const override { return Shape::Sphere; }
     static void reflect(Reflect<SphereCollider>& r) {
-        r.inherit<Collider>().field("radius", &SphereCollider::radius);
+        r.inherit<Collider>().field("radius", &SphereCollider::radius).range(0, 1000, "m");
     }
 };
 
@@ -74,9 +76,11 @@ class CapsuleCollider : public Collider {
     static void reflect(Reflect<CapsuleCollider>& r) {
         r.inherit<Collider>()
             .field("radius", &CapsuleCollider::radius)
+            .range(0, 1000, "m")
             .field("height", &CapsuleCollider::height)
+            .range(0, 1000, "m")
             .field("direction", &CapsuleCollider::direction)
-            .range(0, 2);
+            .range(0, 2, "index");
     }
 };
 

@@ -28,14 +28,17 @@ class Rigidbody : public Component {
 
     static void reflect(Reflect<Rigidbody>& r) {
         r.field("mass", &Rigidbody::mass)
-            .range(0, 100000)
+            .range(0, 100000, "kg")
             .field("useGravity", &Rigidbody::useGravity)
             .field("isKinematic", &Rigidbody::isKinematic)
             .field("drag", &Rigidbody::drag)
+            .range(0, 1000, "1/s")
             .field("angularDrag", &Rigidbody::angularDrag)
+            .range(0, 1000, "1/s")
             .field("bounciness", &Rigidbody::bounciness)
-            .range(0, 1)
-            .field("friction", &Rigidbody::friction);
+            .range(0, 1, "fraction")
+            .field("friction", &Rigidbody::friction)
+            .range(0, 10, "factor");
     }
 
   protected:

@@ -56,11 +56,11 @@ class AmbientOcclusion : public Component {
 
     static void reflect(Reflect<AmbientOcclusion>& r) {
         r.field("texelSize", &AmbientOcclusion::texelSize)
-            .range(0.05f, 4)
+            .range(0.05f, 4, "m")
             .field("reach", &AmbientOcclusion::reach)
-            .range(0.1f, 20)
+            .range(0.1f, 20, "m")
             .field("strength", &AmbientOcclusion::strength)
-            .range(0, 1);
+            .range(0, 1, "fraction");
     }
 
   protected:

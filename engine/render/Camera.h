@@ -38,11 +38,15 @@ class Camera : public RenderListed<Camera> {
 
     static void reflect(Reflect<Camera>& r) {
         r.field("fieldOfView", &Camera::fieldOfView)
-            .range(1, 179)
+            .range(1, 179, "deg")
             .field("nearClipPlane", &Camera::nearClipPlane)
+            .range(0, 1000, "m")
             .field("farClipPlane", &Camera::farClipPlane)
+            .range(0.01, 100000, "m")
             .field("depth", &Camera::depth)
+            .range(-100, 100, "index")
             .field("cullingMask", &Camera::cullingMask)
+            .range(-2147483648, 2147483647, "bits")
             .field("clearFlags", &Camera::clearFlags)
             .field("backgroundColor", &Camera::backgroundColor);
     }

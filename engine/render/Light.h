@@ -25,10 +25,10 @@ class Light : public RenderListed<Light> {
     static void reflect(Reflect<Light>& r) {
         r.field("color", &Light::color)
             .field("intensity", &Light::intensity)
-            .range(0, 100)
+            .range(0, 100, "factor")
             .field("lightType", &Light::lightType)
             .field("range", &Light::range)
-            .range(0, 10000)
+            .range(0, 10000, "m")
             .field("shadows", &Light::shadows);
     }
 
@@ -67,9 +67,11 @@ class RenderSettings : public RenderListed<RenderSettings> {
             .field("fogMode", &RenderSettings::fogMode)
             .field("fogColor", &RenderSettings::fogColor)
             .field("fogStartDistance", &RenderSettings::fogStartDistance)
+            .range(0, 100000, "m")
             .field("fogEndDistance", &RenderSettings::fogEndDistance)
+            .range(0, 100000, "m")
             .field("fogDensity", &RenderSettings::fogDensity)
-            .range(0, 10);
+            .range(0, 10, "1/m");
     }
 
 };

@@ -17,9 +17,10 @@ struct Material {
         r.field("color", &Material::color)
             .field("texture", &Material::texture)
             .field("tiling", &Material::tiling)
+            .range(-10000, 10000, "factor")
             .field("unlit", &Material::unlit)
             .field("rim", &Material::rim)
-            .range(0, 1);
+            .range(0, 1, "fraction");
     }
 };
 

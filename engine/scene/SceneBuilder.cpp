@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/Assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -59,21 +61,41 @@ Json parseSceneJson(const std::string& file, const std::string& text) {
     }
 }
 
+SceneError::SceneError(const std::vector<std::string>& problems)
+    : std::runtime_error([&] {
+          if (problems.size() == 1) return problems.front();
+          std::string text = std::to_string(problems.size()) + " problems:";
+          for (size_t i = 0; i < problems.size() && i < kMaxListedProblems; ++i)
+              text += "\n" + problems[i];
+          if (problems.size() > kMaxListedProblems)
+              text += "\nand " + std::to_string(problems.size() - kMaxListedProblems) + " more";
+          return text;
+      }()) {}
+
 void SceneBuilder::fail(const std::string& where, const std::string& what) const {
     throw SceneError(file_ + ": " + where + ": " + what);
+}
+
+void SceneBuilder::note(const std::string& where, const std::string& what, const Component* c) {
+    if (c) faulty_.insert(c);
+    std::string problem = file_ + ": " + where + ": " + what;
+    // Copies of one template repeat its problems word for word.
+    if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end())
+        problems_.push_back(std::move(problem));
 }
 
 std::vector<std::shared_ptr<GameObject>> SceneBuilder::buildScene(const Json& sceneJson) {
     if (!sceneJson.is_object() || !sceneJson.contains("objects") || !sceneJson["objects"].is_array())
         fail("scene", "expected {\"objects\": [...]}");
     for (auto& o : sceneJson["objects"])
-        roots_.push_back(buildObject(o, nullptr, "", 1));
+        if (auto root = buildObject(o, nullptr, "", 1)) roots_.push_back(std::move(root));
     return roots_;
 }
 
 std::shared_ptr<GameObject> SceneBuilder::buildTemplate(const TemplateData& data, GameObject* into) {
     if (chain_.empty() || chain_.back().file != data.file) chain_.push_back({data.name, data.file});
     auto root = buildObject(data.root, nullptr, "", depth_ + 1, into);
+    if (!root) root = into ? into->shared_from_this() : GameObject::make(data.name);
     roots_.push_back(root);
     templateRoot_ = root.get();
     return root;
@@ -93,7 +115,7 @@ struct ObjectKeys {
     const Json* children = nullptr;
     const Json* templ = nullptr;
     const Json* overrides = nullptr;
-    const std::string* unknown = nullptr; // the first key that is none of these
+    std::vector<const std::string*> unknown; // the keys that are none of these
 };
 
 const Json* ObjectKeys::*memberFor(const std::string& key) {
@@ -115,8 +137,8 @@ ObjectKeys readObjectKeys(const Json& j) {
             keys.*member = &*it;
         else if (it.key() == "_generated")
             continue; // names the command that writes a generated file; read past
-        else if (!keys.unknown)
-            keys.unknown = &it.key();
+        else
+            keys.unknown.push_back(&it.key());
     }
     return keys;
 }
@@ -245,7 +267,10 @@ std::shared_ptr<GameObject> SceneBuilder::deferCopy(const Json& j, const std::st
 
 std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent,
                                                       const std::string& where, int depth, GameObject* into) {
-    if (!j.is_object()) fail(where.empty() ? "objects" : where, "expected an object");
+    if (!j.is_object()) {
+        note(where.empty() ? "objects" : where, "expected an object");
+        return nullptr;
+    }
     if (!into && depth <= kMaxSceneDepth)
         if (auto shell = deferCopy(j, where, depth)) {
             if (parent) {
@@ -258,40 +283,24 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         }
     const ObjectKeys keys = readObjectKeys(j);
     std::shared_ptr<GameObject> obj;
-    if (keys.name && !keys.name->is_string()) fail(where.empty() ? "objects" : where, "name must be a string");
-    std::string name = keys.name ? keys.name->get<std::string>() : std::string{};
+    std::string name;
+    if (keys.name && !keys.name->is_string())
+        note(where.empty() ? "objects" : where, "name must be a string");
+    else if (keys.name)
+        name = keys.name->get<std::string>();
     const std::string here = where.empty() ? name : where + "/" + name;
     if (depth > kMaxSceneDepth)
         fail(here, "objects nest " + std::to_string(depth) + " deep, more than the limit of " +
                        std::to_string(kMaxSceneDepth));
 
-    if (keys.unknown) fail(here, "unknown key \"" + *keys.unknown + "\"");
+    for (const std::string* key : keys.unknown)
+        note(here, "unknown key \"" + *key + "\"");
 
-    if (keys.templ) {
-        if (!keys.templ->is_string()) fail(here, "template must be a template name");
-        const std::string reference = keys.templ->get<std::string>();
-        ObjectTemplate t;
-        try {
-            t = loadTemplate(reference);
-        } catch (const std::exception& e) {
-            fail(here, e.what());
-        }
-        // A template that holds a copy of itself, however indirectly, would never end.
-        std::string chain;
-        for (auto& link : chain_)
-            chain += link.name + " -> ";
-        for (auto& link : chain_)
-            if (link.file == t.data()->file)
-                fail(here, "template \"" + reference + "\" includes itself: " + chain + reference);
-        SceneBuilder inner(t.data()->file);
-        inner.chain_ = chain_;
-        inner.chain_.push_back({reference, t.data()->file});
-        inner.depth_ = depth - 1;
-        inner.placedCopy_ = true;
-        obj = inner.buildTemplate(*t.data(), into);
-        inner.resolve();
-        built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
-        if (name.empty()) name = t.name();
+    if (keys.templ && !keys.templ->is_string()) note(here, "template must be a template name");
+    if (keys.templ && keys.templ->is_string())
+        obj = placeCopy(keys.templ->get<std::string>(), here, depth, into);
+    if (obj) {
+        if (name.empty()) name = obj->name();
     } else if (into) {
         obj = into->shared_from_this();
     } else {
@@ -302,9 +311,9 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         if (keys.active) obj->activeSelf_ = keys.active->get<bool>();
         readPlacement(keys, *obj, *this);
     } catch (const FieldError& e) {
-        fail(here, e.what());
+        note(here, e.what());
     } catch (const Json::exception& e) {
-        fail(here, e.what());
+        note(here, e.what());
     }
     if (parent) {
         parent->children_.push_back(obj);
@@ -312,24 +321,61 @@ std::shared_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         obj->transform_.parentChanged();
         obj->touch();
     }
-    if (keys.components) {
-        if (!keys.components->is_array()) fail(here, "components must be an array");
+    if (keys.components && !keys.components->is_array()) note(here, "components must be an array");
+    if (keys.components && keys.components->is_array()) {
         obj->components_.reserve(obj->components_.size() + keys.components->size());
         for (auto& c : *keys.components)
             readComponent(*obj, c, here);
     }
-    if (keys.children) {
-        if (!keys.children->is_array()) fail(here, "children must be an array");
+    if (keys.children && !keys.children->is_array()) note(here, "children must be an array");
+    if (keys.children && keys.children->is_array()) {
         obj->children_.reserve(obj->children_.size() + keys.children->size());
         for (auto& c : *keys.children)
             buildObject(c, obj.get(), here, depth + 1);
     }
     if (keys.overrides) {
-        if (!keys.templ) fail(here, "overrides need a template");
-        if (!keys.overrides->is_array()) fail(here, "overrides must be an array");
-        for (auto& o : *keys.overrides)
-            applyOverride(*obj, o, here);
+        if (!keys.templ)
+            note(here, "overrides need a template");
+        else if (!keys.overrides->is_array())
+            note(here, "overrides must be an array");
+        else
+            for (auto& o : *keys.overrides)
+                applyOverride(*obj, o, here);
     }
+    return obj;
+}
+
+std::shared_ptr<GameObject> SceneBuilder::placeCopy(const std::string& reference, const std::string& here,
+                                                    int depth, GameObject* into) {
+    ObjectTemplate t;
+    try {
+        t = loadTemplate(reference);
+    } catch (const std::exception& e) {
+        note(here, e.what());
+        return nullptr;
+    }
+    // A template that holds a copy of itself, however indirectly, would never end.
+    std::string chain;
+    for (auto& link : chain_)
+        chain += link.name + " -> ";
+    for (auto& link : chain_)
+        if (link.file == t.data()->file) {
+            note(here, "template \"" + reference + "\" includes itself: " + chain + reference);
+            return nullptr;
+        }
+    SceneBuilder inner(t.data()->file);
+    inner.chain_ = chain_;
+    inner.chain_.push_back({reference, t.data()->file});
+    inner.depth_ = depth - 1;
+    inner.placedCopy_ = true;
+    auto obj = inner.buildTemplate(*t.data(), into);
+    inner.settle();
+    built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
+    faulty_.insert(inner.faulty_.begin(), inner.faulty_.end());
+    for (auto& p : inner.problems_)
+        if (std::find(problems_.begin(), problems_.end(), p) == problems_.end())
+            problems_.push_back(std::move(p));
+    obj->setName(t.name());
     return obj;
 }
 
@@ -349,46 +395,63 @@ const FieldIndex& fieldIndex(const TypeInfo& t) {
 } // namespace
 
 void SceneBuilder::readComponent(GameObject& o, const Json& j, const std::string& where) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        fail(where, "a component needs a \"type\"");
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        note(where, "a component needs a \"type\"");
+        return;
+    }
     const std::string& type = j.find("type")->get_ref<const std::string&>();
     const TypeInfo* t = TypeRegistry::find(type);
-    if (!t || !t->create) fail(where, "unknown component type \"" + type + "\"");
-    auto c = t->create();
-    c->type_ = t;
-    if (auto enabled = j.find("enabled"); enabled != j.end()) {
-        if (!enabled->is_boolean()) fail(where + ": " + type, "enabled must be true or false");
-        c->enabled_ = enabled->get<bool>();
+    if (!t || !t->create) {
+        note(where, "unknown component type \"" + type + "\"");
+        return;
     }
-    Component* raw = o.addComponent(std::move(c));
-    built_.push_back(raw);
-    void* self = t->self(raw);
+    auto made = t->create();
+    made->type_ = t;
+    const auto enabled = j.find("enabled");
+    const bool badEnabled = enabled != j.end() && !enabled->is_boolean();
+    if (enabled != j.end() && !badEnabled) made->enabled_ = enabled->get<bool>();
+    Component* c = o.addComponent(std::move(made));
+    built_.push_back(c);
+    if (badEnabled) note(where + ": " + type, "enabled must be true or false", c);
     const FieldIndex& fields = fieldIndex(*t);
     for (auto& [key, value] : j.items()) {
         if (key == "type" || key == "enabled") continue;
         auto found = fields.find(key);
-        const FieldInfo* f = found == fields.end() ? nullptr : found->second;
-        const std::string at = where + ": " + type + "." + key;
-        if (!f) fail(where + ": " + type, "unknown field \"" + key + "\"");
-        currentWhere_ = at;
-        try {
-            f->read(self, value, *this);
-        } catch (const FieldError& e) {
-            fail(at, e.what());
-        } catch (const Json::exception& e) {
-            fail(at, e.what());
-        }
+        if (found == fields.end())
+            note(where + ": " + type, "unknown field \"" + key + "\"", c);
+        else
+            readField(*c, *found->second, value, where + ": " + type + "." + key);
+    }
+}
+
+void SceneBuilder::readField(Component& c, const FieldInfo& f, const Json& value, const std::string& at) {
+    currentWhere_ = at;
+    currentComponent_ = &c;
+    try {
+        f.read(c.typeInfo()->self(&c), value, *this);
+    } catch (const FieldError& e) {
+        for (const std::string& problem : e.problems)
+            note(at, problem, &c);
+    } catch (const Json::exception& e) {
+        note(at, e.what(), &c);
     }
     currentWhere_.clear();
+    currentComponent_ = nullptr;
 }
 
 void SceneBuilder::applyOverride(GameObject& root, const Json& j, const std::string& where) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        fail(where, "an override needs a component \"type\"");
-    const std::string path = j.value("path", std::string{});
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        note(where, "an override needs a component \"type\"");
+        return;
+    }
+    const auto pathKey = j.find("path");
+    const std::string path = pathKey != j.end() && pathKey->is_string() ? pathKey->get<std::string>() : "";
     GameObject* target = path.empty() ? &root : root.findPath(path);
     const std::string at = path.empty() ? where : where + "/" + path;
-    if (!target) fail(where, "override: no object \"" + path + "\"");
+    if (!target) {
+        note(where, "override: no object \"" + path + "\"");
+        return;
+    }
     const std::string type = j["type"].get<std::string>();
     Component* c = nullptr;
     for (auto& comp : target->components_)
@@ -399,8 +462,10 @@ void SceneBuilder::applyOverride(GameObject& root, const Json& j, const std::str
     if (!c) {
         // "add": true puts a component the template lacks on that object of this copy only.
         const auto add = j.find("add");
-        if (add == j.end() || !add->is_boolean() || !add->get<bool>())
-            fail(at, "override: no component \"" + type + "\"");
+        if (add == j.end() || !add->is_boolean() || !add->get<bool>()) {
+            note(at, "override: no component \"" + type + "\"");
+            return;
+        }
         Json fields = j;
         fields.erase("path");
         fields.erase("add");
@@ -408,48 +473,50 @@ void SceneBuilder::applyOverride(GameObject& root, const Json& j, const std::str
         return;
     }
     const TypeInfo* t = c->typeInfo();
-    void* self = t->self(c);
     for (auto& [key, value] : j.items()) {
         if (key == "type" || key == "path" || key == "add") continue;
-        const FieldInfo* f = t->field(key);
-        if (!f) fail(at + ": " + type, "unknown field \"" + key + "\"");
-        currentWhere_ = at + ": " + type + "." + key;
-        try {
-            f->read(self, value, *this);
-        } catch (const FieldError& e) {
-            fail(currentWhere_, e.what());
-        } catch (const Json::exception& e) {
-            fail(currentWhere_, e.what());
-        }
+        if (const FieldInfo* f = t->field(key))
+            readField(*c, *f, value, at + ": " + type + "." + key);
+        else
+            note(at + ": " + type, "unknown field \"" + key + "\"", c);
     }
-    currentWhere_.clear();
 }
 
 void SceneBuilder::defer(std::function<void()> fixup) {
     fixups_.push_back(std::move(fixup));
     fixupWhere_.push_back(currentWhere_);
+    fixupComponent_.push_back(currentComponent_);
 }
 
-void SceneBuilder::resolve() {
+void SceneBuilder::settle() {
     for (size_t i = 0; i < fixups_.size(); ++i) {
         try {
             fixups_[i]();
         } catch (const FieldError& e) {
-            fail(fixupWhere_[i], e.what());
+            note(fixupWhere_[i], e.what(), fixupComponent_[i]);
         }
     }
     fixups_.clear();
     fixupWhere_.clear();
+    fixupComponent_.clear();
     if (placedCopy_) return;
     for (Component* c : built_) {
+        if (faulty_.count(c)) continue;
         const std::string problem = c->validate();
         if (problem.empty()) continue;
         const std::string where = c->gameObject().path() + ": " + c->typeName();
         const size_t colon = problem.find(": ");
-        if (colon == std::string::npos) fail(where, problem);
-        fail(where + "." + problem.substr(0, colon), problem.substr(colon + 2));
+        if (colon == std::string::npos)
+            note(where, problem, c);
+        else
+            note(where + "." + problem.substr(0, colon), problem.substr(colon + 2), c);
     }
     built_.clear();
+}
+
+void SceneBuilder::resolve() {
+    settle();
+    if (!problems_.empty()) throw SceneError(std::exchange(problems_, {}));
 }
 
 GameObject* SceneBuilder::resolveObject(std::string_view path) {

@@ -18,13 +18,19 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
 
+// A file that did not load: every problem found in it, each "file: object path: what".
 struct SceneError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    explicit SceneError(const std::vector<std::string>& problems);
 };
+
+// A load lists at most this many problems; the rest are counted.
+inline constexpr size_t kMaxListedProblems = 50;
 
 // Scene and template files larger than this are refused before they are read.
 inline constexpr size_t kMaxSceneFileBytes = size_t(64) << 20;
@@ -36,6 +42,8 @@ Json readJsonFile(const std::string& file);
 // Parses scene or template text that came from `file`.
 Json parseSceneJson(const std::string& file, const std::string& text);
 
+struct FieldInfo;
+
 class SceneBuilder : public LoadContext {
   public:
     explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
@@ -46,7 +54,7 @@ class SceneBuilder : public LoadContext {
     // object becomes the copy's root.
     std::shared_ptr<GameObject> buildTemplate(const TemplateData& data, GameObject* into = nullptr);
     // Resolves every reference, then lets every component built check its scene data (validate);
-    // throws SceneError for a missing target or a complaint.
+    // throws SceneError listing every problem the build and these checks found.
     void resolve();
 
     // Attaches built roots to a scene (at its root) and shows them: creation and enable handlers run.
@@ -66,9 +74,21 @@ class SceneBuilder : public LoadContext {
                                             int depth, GameObject* into = nullptr);
     // A hidden copy's shell, to be built on first need; null when `j` must be built now.
     std::shared_ptr<GameObject> deferCopy(const Json& j, const std::string& where, int depth);
+    // Builds a copy of the named template where `here` places it; null (and a problem noted) when
+    // there is no such template or it would include itself.
+    std::shared_ptr<GameObject> placeCopy(const std::string& reference, const std::string& here, int depth,
+                                          GameObject* into);
     void readComponent(GameObject& o, const Json& j, const std::string& where);
     void applyOverride(GameObject& root, const Json& j, const std::string& where);
+    // Reads one declared field of a built component, noting a value that does not fit.
+    void readField(Component& c, const FieldInfo& f, const Json& value, const std::string& at);
+    // Resolves references and runs the checks, noting what fails; throws nothing.
+    void settle();
+    // A problem that ends the load at once (the rest of the file cannot be read sensibly).
     [[noreturn]] void fail(const std::string& where, const std::string& what) const;
+    // A problem the load goes on past, so that one load reports them all; `c` is the component it
+    // is in (its own checks are then skipped: they would only repeat it).
+    void note(const std::string& where, const std::string& what, const Component* c = nullptr);
 
     struct TemplateLink {
         std::string name, file;
@@ -82,6 +102,10 @@ class SceneBuilder : public LoadContext {
     std::vector<std::function<void()>> fixups_;
     std::vector<std::string> fixupWhere_;
     std::string currentWhere_;
+    Component* currentComponent_ = nullptr;
+    std::vector<Component*> fixupComponent_;
+    std::vector<std::string> problems_;
+    std::unordered_set<const Component*> faulty_;
     // Components built by this file and the template copies it places; a copy's own builder leaves
     // them to the file that places it, whose overrides come afterwards.
     std::vector<Component*> built_;

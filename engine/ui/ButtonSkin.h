@@ -16,7 +16,10 @@ class ButtonSkin : public Graphic {
     Vec2 margin{0, 0};
 
     static void reflect(Reflect<ButtonSkin>& r) {
-        r.inherit<Graphic>().field("sprite", &ButtonSkin::sprite).field("margin", &ButtonSkin::margin);
+        r.inherit<Graphic>()
+            .field("sprite", &ButtonSkin::sprite)
+            .field("margin", &ButtonSkin::margin)
+            .range(-1000, 1000, "px");
     }
 };
 

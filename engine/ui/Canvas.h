@@ -22,7 +22,9 @@ class Canvas : public Component {
     static void forceUpdateCanvases();
 
     static void reflect(Reflect<Canvas>& r) {
-        r.field("sortingOrder", &Canvas::sortingOrder).field("keepInSafeArea", &Canvas::keepInSafeArea);
+        r.field("sortingOrder", &Canvas::sortingOrder)
+            .range(-32768, 32767, "index")
+            .field("keepInSafeArea", &Canvas::keepInSafeArea);
     }
 
   protected:
@@ -58,9 +60,11 @@ class CanvasScaler : public Component {
     static void reflect(Reflect<CanvasScaler>& r) {
         r.field("uiScaleMode", &CanvasScaler::uiScaleMode)
             .field("referenceResolution", &CanvasScaler::referenceResolution)
+            .range(1, 10000, "px")
             .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-            .range(0, 1)
-            .field("scaleFactor", &CanvasScaler::scaleFactor);
+            .range(0, 1, "fraction")
+            .field("scaleFactor", &CanvasScaler::scaleFactor)
+            .range(0.01, 100, "factor");
     }
 };
 
@@ -81,7 +85,9 @@ class RectMask2D : public Component {
 class CanvasGroup : public Component {
   public:
     float alpha = 1;
-    static void reflect(Reflect<CanvasGroup>& r) { r.field("alpha", &CanvasGroup::alpha); }
+    static void reflect(Reflect<CanvasGroup>& r) {
+        r.field("alpha", &CanvasGroup::alpha).range(0, 1, "fraction");
+    }
 };
 
 // Builds a full-screen overlay canvas in code: a root object on the interface layer (5) with a

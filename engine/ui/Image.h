@@ -52,9 +52,9 @@ class Image : public Graphic {
             .field("imageType", &Image::type) // "type" names the component in scene files
             .field("fillMethod", &Image::fillMethod)
             .field("fillOrigin", &Image::fillOrigin)
-            .range(0, 3)
+            .range(0, 3, "index")
             .field("fillAmount", &Image::fillAmount)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("fillClockwise", &Image::fillClockwise)
             .field("preserveAspect", &Image::preserveAspect)
             .field("envelopeAspect", &Image::envelopeAspect);

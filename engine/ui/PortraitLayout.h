@@ -22,9 +22,13 @@ class PortraitLayout : public Component {
 
     static void reflect(Reflect<PortraitLayout>& r) {
         r.field("anchorMin", &PortraitLayout::anchorMin)
+            .range(0, 1, "fraction")
             .field("anchorMax", &PortraitLayout::anchorMax)
+            .range(0, 1, "fraction")
             .field("anchoredPosition", &PortraitLayout::anchoredPosition)
-            .field("sizeDelta", &PortraitLayout::sizeDelta);
+            .range(-10000, 10000, "px")
+            .field("sizeDelta", &PortraitLayout::sizeDelta)
+            .range(-10000, 10000, "px");
     }
 
   protected:

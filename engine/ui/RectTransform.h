@@ -56,10 +56,15 @@ class RectTransform : public Component {
 
     static void reflect(Reflect<RectTransform>& r) {
         r.field("anchorMin", &RectTransform::anchorMin)
+            .range(0, 1, "fraction")
             .field("anchorMax", &RectTransform::anchorMax)
+            .range(0, 1, "fraction")
             .field("pivot", &RectTransform::pivot)
+            .range(0, 1, "fraction")
             .field("anchoredPosition", &RectTransform::anchoredPosition)
+            .range(-10000, 10000, "px")
             .field("sizeDelta", &RectTransform::sizeDelta)
+            .range(-10000, 10000, "px")
             .field("coverScreen", &RectTransform::coverScreen);
     }
 

@@ -25,8 +25,11 @@ class Slider : public Component {
 
     static void reflect(Reflect<Slider>& r) {
         r.field("value", &Slider::value)
+            .range(-1000000, 1000000, "units")
             .field("minValue", &Slider::minValue)
+            .range(-1000000, 1000000, "units")
             .field("maxValue", &Slider::maxValue)
+            .range(-1000000, 1000000, "units")
             .field("wholeNumbers", &Slider::wholeNumbers)
             .field("interactable", &Slider::interactable)
             .field("fillRect", &Slider::fillRect)

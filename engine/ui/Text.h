@@ -57,13 +57,17 @@ class Text : public Graphic {
             .field("text", &Text::text)
             .field("font", &Text::font)
             .field("fontSize", &Text::fontSize)
+            .range(1, 1000, "px")
             .field("bold", &Text::bold)
             .field("alignment", &Text::alignment)
             .field("wrap", &Text::wrap)
             .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
             .field("resizeTextMinSize", &Text::resizeTextMinSize)
+            .range(1, 1000, "px")
             .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
+            .range(1, 1000, "px")
             .field("lineSpacing", &Text::lineSpacing)
+            .range(0, 10, "factor")
             .field("localized", &Text::localized);
     }
 

@@ -28,9 +28,12 @@ class WorldLabel : public Component {
     static void reflect(Reflect<WorldLabel>& r) {
         r.field("target", &WorldLabel::target)
             .field("offset", &WorldLabel::offset)
+            .range(-100, 100, "m")
             .field("maxDistance", &WorldLabel::maxDistance)
+            .range(0, 10000, "m")
             .field("whileTagWithin", &WorldLabel::whileTagWithin)
-            .field("radius", &WorldLabel::radius);
+            .field("radius", &WorldLabel::radius)
+            .range(0, 100, "m");
     }
 
   protected:

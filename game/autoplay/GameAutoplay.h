@@ -30,8 +30,11 @@ class GameAutoplay : public engine::Component {
 
     static void reflect(engine::Reflect<GameAutoplay>& r) {
         r.field("missions", &GameAutoplay::missions)
+            .range(0, 100000, "count")
             .field("tapInterval", &GameAutoplay::tapInterval)
-            .field("missionLimit", &GameAutoplay::missionLimit);
+            .range(0, 10, "s")
+            .field("missionLimit", &GameAutoplay::missionLimit)
+            .range(0, 86400, "s");
     }
 
   protected:

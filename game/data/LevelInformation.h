@@ -31,14 +31,17 @@ struct LevelInformation {
         r.field("levelNo", &LevelInformation::levelNo)
             .field("levelDescription", &LevelInformation::levelDescription)
             .field("levelM4Ammo", &LevelInformation::levelM4Ammo)
+            .range(0, 1000, "count")
             .field("levelGrenadeAmmo", &LevelInformation::levelGrenadeAmmo)
+            .range(0, 100, "count")
             .field("noWeapons", &LevelInformation::noWeapons)
             .field("sniperMode", &LevelInformation::sniperMode)
             .field("lowHealth", &LevelInformation::lowHealth)
             .field("premiumWeapon", &LevelInformation::premiumWeapon)
             .field("grenadeMode", &LevelInformation::grenadeMode)
             .field("escapeMode", &LevelInformation::escapeMode)
-            .field("levelCompleteBounes", &LevelInformation::levelCompleteBounes);
+            .field("levelCompleteBounes", &LevelInformation::levelCompleteBounes)
+            .range(0, 100000, "cash");
     }
 };
 

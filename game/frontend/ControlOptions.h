@@ -56,6 +56,7 @@ class ControlOptions : public engine::Component {
             .field("soundCuesOnButton", &ControlOptions::soundCuesOnButton)
             .field("soundCuesOffButton", &ControlOptions::soundCuesOffButton)
             .field("action", &ControlOptions::action)
+            .range(0, 100, "index")
             .action("InvertLookOn", &ControlOptions::InvertLookOn)
             .action("InvertLookOff", &ControlOptions::InvertLookOff)
             .action("NextAction", &ControlOptions::NextAction)

@@ -28,14 +28,16 @@ class Loading : public engine::Component {
 
     static void reflect(engine::Reflect<Loading>& r) {
         r.field("waitForSecond", &Loading::waitForSecond)
+            .range(0, 60, "s")
             .field("rectComponent", &Loading::rectComponent)
             .field("imageComp", &Loading::imageComp)
             .field("up", &Loading::up)
             .field("rotateSpeed", &Loading::rotateSpeed)
+            .range(-3600, 3600, "deg/s")
             .field("openSpeed", &Loading::openSpeed)
-            .range(0, 1)
+            .range(0, 1, "fraction/frame")
             .field("closeSpeed", &Loading::closeSpeed)
-            .range(0, 1)
+            .range(0, 1, "fraction/frame")
             .field("splash", &Loading::splash)
             .field("background", &Loading::background)
             .field("GDPR", &Loading::GDPR)

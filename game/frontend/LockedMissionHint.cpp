@@ -20,7 +20,9 @@ void LockedMissionHint::reflect(engine::Reflect<LockedMissionHint>& r) {
         .field("bubble", &LockedMissionHint::bubble)
         .field("bubbleText", &LockedMissionHint::bubbleText)
         .field("showSeconds", &LockedMissionHint::showSeconds)
-        .field("tapSlop", &LockedMissionHint::tapSlop);
+        .range(0, 60, "s")
+        .field("tapSlop", &LockedMissionHint::tapSlop)
+        .range(0, 500, "px");
 }
 
 std::string LockedMissionHint::Message(int mission) {

@@ -18,7 +18,9 @@ void MissionStripEnds::reflect(engine::Reflect<MissionStripEnds>& r) {
         .field("trail", &MissionStripEnds::trail)
         .field("progressText", &MissionStripEnds::progressText)
         .field("gap", &MissionStripEnds::gap)
-        .field("cardHalfWidth", &MissionStripEnds::cardHalfWidth);
+        .range(0, 2000, "px")
+        .field("cardHalfWidth", &MissionStripEnds::cardHalfWidth)
+        .range(0, 2000, "px");
 }
 
 void MissionStripEnds::onEnable() {

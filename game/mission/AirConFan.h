@@ -7,7 +7,9 @@ class AirConFan : public engine::Component {
   public:
     float speed = 0; // degrees per second
 
-    static void reflect(engine::Reflect<AirConFan>& r) { r.field("speed", &AirConFan::speed); }
+    static void reflect(engine::Reflect<AirConFan>& r) {
+        r.field("speed", &AirConFan::speed).range(-3600, 3600, "deg/s");
+    }
 
   protected:
     void fixedUpdate() override;

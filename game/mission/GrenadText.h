@@ -15,8 +15,10 @@ class GrenadText : public engine::Component {
 
     static void reflect(engine::Reflect<GrenadText>& r) {
         r.field("grenadGui", &GrenadText::grenadGui)
+            .range(0, 1000, "count")
             .field("showMags", &GrenadText::showMags)
             .field("oldAmmo", &GrenadText::oldAmmo)
+            .range(-1000, 1000, "count")
             .field("uiTextComponent", &GrenadText::uiTextComponent);
     }
 

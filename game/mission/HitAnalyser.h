@@ -53,7 +53,7 @@ class HitPanelTimer : public engine::Component {
     float showSeconds = 1; // seconds of game time
 
     static void reflect(engine::Reflect<HitPanelTimer>& r) {
-        r.field("showSeconds", &HitPanelTimer::showSeconds).range(0, 60);
+        r.field("showSeconds", &HitPanelTimer::showSeconds).range(0, 60, "s");
     }
 
   protected:

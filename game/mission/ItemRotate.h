@@ -10,7 +10,9 @@ class ItemRotate : public engine::Component {
     int rotationSpeed = 50; // degrees per second
 
     static void reflect(engine::Reflect<ItemRotate>& r) {
-        r.field("rotate", &ItemRotate::rotate).field("rotationSpeed", &ItemRotate::rotationSpeed);
+        r.field("rotate", &ItemRotate::rotate)
+            .field("rotationSpeed", &ItemRotate::rotationSpeed)
+            .range(-3600, 3600, "deg/s");
     }
 
   protected:

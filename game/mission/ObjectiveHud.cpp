@@ -24,7 +24,9 @@ void ObjectiveHud::reflect(engine::Reflect<ObjectiveHud>& r) {
         .field("marker", &ObjectiveHud::marker)
         .field("markerDistance", &ObjectiveHud::markerDistance)
         .field("edgeMargin", &ObjectiveHud::edgeMargin)
-        .field("counterBelowGoal", &ObjectiveHud::counterBelowGoal);
+        .range(0, 1000, "px")
+        .field("counterBelowGoal", &ObjectiveHud::counterBelowGoal)
+        .range(-2000, 2000, "px");
 }
 
 std::string ObjectiveHud::DistanceLabel(float metres) {

@@ -23,16 +23,22 @@ struct WeaponInformation {
 
     static void reflect(engine::Reflect<WeaponInformation>& r) {
         r.field("index", &WeaponInformation::index)
-            .range(3, 7)
+            .range(3, 7, "index")
             .field("name", &WeaponInformation::name)
             .field("weaponDetail", &WeaponInformation::weaponDetail)
             .field("sprite", &WeaponInformation::sprite)
             .field("price", &WeaponInformation::price)
+            .range(0, 1000000, "cash")
             .field("damage", &WeaponInformation::damage)
+            .range(0, 1000, "hit points")
             .field("force", &WeaponInformation::force)
+            .range(0, 1000, "N")
             .field("fireRate", &WeaponInformation::fireRate)
+            .range(0, 100, "1/s")
             .field("magazine", &WeaponInformation::magazine)
-            .field("range", &WeaponInformation::range);
+            .range(0, 1000, "count")
+            .field("range", &WeaponInformation::range)
+            .range(0, 2000, "m");
     }
 };
 

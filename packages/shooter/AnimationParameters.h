@@ -29,7 +29,8 @@ class AnimationParameters : public engine::Component {
         r.field("integers", &AnimationParameters::integers)
             .field("triggers", &AnimationParameters::triggers)
             .field("model", &AnimationParameters::model)
-            .field("fallTime", &AnimationParameters::fallTime);
+            .field("fallTime", &AnimationParameters::fallTime)
+            .range(0, 10, "s");
     }
 
   protected:
@@ -53,8 +54,11 @@ class CorpseRemoval : public engine::Component {
     float sinkDepth = 1.5f; // metres
     static void reflect(engine::Reflect<CorpseRemoval>& r) {
         r.field("delay", &CorpseRemoval::delay)
+            .range(0, 600, "s")
             .field("sinkTime", &CorpseRemoval::sinkTime)
-            .field("sinkDepth", &CorpseRemoval::sinkDepth);
+            .range(0, 60, "s")
+            .field("sinkDepth", &CorpseRemoval::sinkDepth)
+            .range(0, 10, "m");
     }
 
   protected:

@@ -41,10 +41,14 @@ class AutoPilot : public engine::Component, public PlayerPilot {
 
     static void reflect(engine::Reflect<AutoPilot>& r) {
         r.field("engageRange", &AutoPilot::engageRange)
+            .range(0, 1000, "m")
             .field("turnRate", &AutoPilot::turnRate)
+            .range(0, 3600, "deg/s")
             .field("quitDelay", &AutoPilot::quitDelay)
+            .range(0, 60, "s")
             .field("quitWhenDone", &AutoPilot::quitWhenDone)
-            .field("lowHealth", &AutoPilot::lowHealth);
+            .field("lowHealth", &AutoPilot::lowHealth)
+            .range(0, 1000000, "hit points");
     }
 
   protected:

@@ -25,9 +25,13 @@ void DamageIndicator::reflect(engine::Reflect<DamageIndicator>& r) {
         .field("wedge", &DamageIndicator::wedge)
         .field("pointer", &DamageIndicator::pointer)
         .field("pointerDistance", &DamageIndicator::pointerDistance)
+        .range(0, 2000, "px")
         .field("pointerTravel", &DamageIndicator::pointerTravel)
+        .range(0, 1000, "px")
         .field("duration", &DamageIndicator::duration)
-        .field("strength", &DamageIndicator::strength);
+        .range(0, 10, "s")
+        .field("strength", &DamageIndicator::strength)
+        .range(0, 1, "fraction");
 }
 
 void DamageIndicator::show(float bearingDegrees) {

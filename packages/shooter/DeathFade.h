@@ -20,9 +20,11 @@ class DeathFade : public engine::Component {
 
     static void reflect(engine::Reflect<DeathFade>& r) {
         r.field("delay", &DeathFade::delay)
+            .range(0, 10, "s")
             .field("fadeTime", &DeathFade::fadeTime)
+            .range(0, 10, "s")
             .field("darkest", &DeathFade::darkest)
-            .range(0, 1);
+            .range(0, 1, "fraction");
     }
 
   protected:

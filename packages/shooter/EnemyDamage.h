@@ -32,8 +32,9 @@ class EnemyDamage : public engine::Component, public Damageable {
 
     static void reflect(engine::Reflect<EnemyDamage>& r) {
         r.field("hitPoints", &EnemyDamage::hitPoints)
+            .range(0, 1000000, "hit points")
             .field("maxHitPoints", &EnemyDamage::maxHitPoints)
-            .range(0, 1000000);
+            .range(0, 1000000, "hit points");
     }
 
   protected:
@@ -54,7 +55,9 @@ class BodyPartZone : public engine::Component, public Damageable {
     EnemyDamage* receiver();
 
     static void reflect(engine::Reflect<BodyPartZone>& r) {
-        r.field("multiplier", &BodyPartZone::multiplier).range(0, 100).field("target", &BodyPartZone::target);
+        r.field("multiplier", &BodyPartZone::multiplier)
+            .range(0, 100, "factor")
+            .field("target", &BodyPartZone::target);
     }
 
   protected:

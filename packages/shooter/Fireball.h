@@ -21,9 +21,13 @@ class Fireball : public engine::Component {
 
     static void reflect(engine::Reflect<Fireball>& r) {
         r.field("radius", &Fireball::radius)
+            .range(0, 100, "m")
             .field("lifetime", &Fireball::lifetime)
+            .range(0, 60, "s")
             .field("smokeTime", &Fireball::smokeTime)
-            .field("flashTime", &Fireball::flashTime);
+            .range(0, 60, "s")
+            .field("flashTime", &Fireball::flashTime)
+            .range(0, 10, "s");
     }
 
   protected:

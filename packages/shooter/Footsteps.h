@@ -20,7 +20,7 @@ class Footsteps : public engine::Component {
     int steps() const { return steps_; }
 
     static void reflect(engine::Reflect<Footsteps>& r) {
-        r.field("sound", &Footsteps::sound).field("stride", &Footsteps::stride);
+        r.field("sound", &Footsteps::sound).field("stride", &Footsteps::stride).range(0, 10, "m");
     }
 
   protected:

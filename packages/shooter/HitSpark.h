@@ -27,7 +27,10 @@ class HitSpark : public engine::Component {
     float age() const { return age_; }
 
     static void reflect(engine::Reflect<HitSpark>& r) {
-        r.field("lifetime", &HitSpark::lifetime).field("speed", &HitSpark::speed);
+        r.field("lifetime", &HitSpark::lifetime)
+            .range(0, 10, "s")
+            .field("speed", &HitSpark::speed)
+            .range(0, 100, "m/s");
     }
 
   protected:

@@ -15,8 +15,11 @@ class Loadout : public engine::Component {
 
     static void reflect(engine::Reflect<Loadout>& r) {
         r.field("weapons", &Loadout::weapons)
+            .range(0, 64, "index")
             .field("inHand", &Loadout::inHand)
-            .field("grenades", &Loadout::grenades);
+            .range(0, 64, "index")
+            .field("grenades", &Loadout::grenades)
+            .range(-1, 1000, "count");
     }
 
   protected:

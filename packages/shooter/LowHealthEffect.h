@@ -24,10 +24,12 @@ class LowHealthEffect : public engine::Component {
 
     static void reflect(engine::Reflect<LowHealthEffect>& r) {
         r.field("threshold", &LowHealthEffect::threshold)
+            .range(0, 1000000, "hit points")
             .field("heartbeat", &LowHealthEffect::heartbeat)
             .field("heartbeatVolume", &LowHealthEffect::heartbeatVolume)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("beatSeconds", &LowHealthEffect::beatSeconds)
+            .range(0, 10, "s")
             .field("warning", &LowHealthEffect::warning);
     }
 

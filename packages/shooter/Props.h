@@ -28,7 +28,9 @@ class Pickup : public engine::Component {
         r.field("kind", &Pickup::kind)
             .choices({"health", "ammo", "weapon", "grenades"})
             .field("slot", &Pickup::slot)
+            .range(0, 64, "index")
             .field("amount", &Pickup::amount)
+            .range(0, 100000, "count")
             .field("collectOnTouch", &Pickup::collectOnTouch)
             .message("PickUpItem", &Pickup::PickUpItem);
     }
@@ -54,9 +56,13 @@ class Explosive : public engine::Component {
     void Explode();
     static void reflect(engine::Reflect<Explosive>& r) {
         r.field("radius", &Explosive::radius)
+            .range(0, 100, "m")
             .field("damage", &Explosive::damage)
+            .range(0, 100000, "hit points")
             .field("force", &Explosive::force)
+            .range(0, 1000, "N")
             .field("delay", &Explosive::delay)
+            .range(0, 60, "s")
             .action("Explode", &Explosive::Explode)
             .message("ActivateObject", &Explosive::Explode);
     }
@@ -99,7 +105,9 @@ class ExplosiveBarrel : public Explosive, public Damageable {
     }
     void takeDamage(const Damage& d) override;
     static void reflect(engine::Reflect<ExplosiveBarrel>& r) {
-        r.inherit<Explosive>().field("hitPoints", &ExplosiveBarrel::hitPoints);
+        r.inherit<Explosive>()
+            .field("hitPoints", &ExplosiveBarrel::hitPoints)
+            .range(0, 1000000, "hit points");
     }
 };
 
@@ -108,7 +116,7 @@ class DamageZone : public engine::Component {
   public:
     float damagePerSecond = 20; // hit points per second
     static void reflect(engine::Reflect<DamageZone>& r) {
-        r.field("damagePerSecond", &DamageZone::damagePerSecond);
+        r.field("damagePerSecond", &DamageZone::damagePerSecond).range(0, 100000, "hit points/s");
     }
 
   protected:

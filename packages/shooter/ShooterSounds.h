@@ -65,11 +65,15 @@ class ShooterSounds : public engine::Component {
             .field("footsteps", &ShooterSounds::footsteps)
             .field("weaponFire", &ShooterSounds::weaponFire)
             .field("volume", &ShooterSounds::volume)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("hearingDistance", &ShooterSounds::hearingDistance)
+            .range(0, 1000, "m")
             .field("nearDistance", &ShooterSounds::nearDistance)
+            .range(0, 1000, "m")
             .field("footstepDistance", &ShooterSounds::footstepDistance)
-            .field("shoutDistance", &ShooterSounds::shoutDistance);
+            .range(0, 1000, "m")
+            .field("shoutDistance", &ShooterSounds::shoutDistance)
+            .range(0, 1000, "m");
     }
 
   protected:

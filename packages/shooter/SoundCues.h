@@ -45,14 +45,23 @@ class SoundCues : public engine::Component {
         r.field("slots", &SoundCues::slots)
             .field("settingKey", &SoundCues::settingKey)
             .field("radius", &SoundCues::radius)
+            .range(0, 2000, "px")
             .field("portraitRadius", &SoundCues::portraitRadius)
+            .range(0, 2000, "px")
             .field("duration", &SoundCues::duration)
+            .range(0, 60, "s")
             .field("grenadeDuration", &SoundCues::grenadeDuration)
+            .range(0, 60, "s")
             .field("viewAngle", &SoundCues::viewAngle)
+            .range(0, 180, "deg")
             .field("gunfireDistance", &SoundCues::gunfireDistance)
+            .range(0, 1000, "m")
             .field("explosionDistance", &SoundCues::explosionDistance)
+            .range(0, 1000, "m")
             .field("grenadeDistance", &SoundCues::grenadeDistance)
-            .field("footstepDistance", &SoundCues::footstepDistance);
+            .range(0, 1000, "m")
+            .field("footstepDistance", &SoundCues::footstepDistance)
+            .range(0, 1000, "m");
     }
 
   protected:

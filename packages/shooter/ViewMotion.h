@@ -31,14 +31,23 @@ class ViewMotion : public engine::Component {
     static void reflect(engine::Reflect<ViewMotion>& r) {
         r.field("player", &ViewMotion::player)
             .field("recovery", &ViewMotion::recovery)
+            .range(0, 100, "1/s")
             .field("maxKick", &ViewMotion::maxKick)
+            .range(0, 90, "deg")
             .field("hitFlinch", &ViewMotion::hitFlinch)
+            .range(0, 90, "deg")
             .field("shakeMetres", &ViewMotion::shakeMetres)
+            .range(0, 10, "m")
             .field("shakeDegrees", &ViewMotion::shakeDegrees)
+            .range(0, 90, "deg")
             .field("shakeFade", &ViewMotion::shakeFade)
+            .range(0, 100, "1/s")
             .field("fallTime", &ViewMotion::fallTime)
+            .range(0, 10, "s")
             .field("lyingHeight", &ViewMotion::lyingHeight)
-            .field("lyingRoll", &ViewMotion::lyingRoll);
+            .range(0, 5, "m")
+            .field("lyingRoll", &ViewMotion::lyingRoll)
+            .range(-180, 180, "deg");
     }
 
   protected:

@@ -63,23 +63,38 @@ class Weapon : public engine::Component {
 
     static void reflect(engine::Reflect<Weapon>& r) {
         r.field("slot", &Weapon::slot)
+            .range(-1, 64, "index")
             .field("owned", &Weapon::owned)
             .field("ammo", &Weapon::ammo)
+            .range(0, 100000, "count")
             .field("bulletsLeft", &Weapon::bulletsLeft)
+            .range(0, 100000, "count")
             .field("clipSize", &Weapon::clipSize)
+            .range(0, 10000, "count")
             .field("fireRate", &Weapon::fireRate)
+            .range(0, 100, "1/s")
             .field("damage", &Weapon::damage)
+            .range(0, 100000, "hit points")
             .field("range", &Weapon::range)
+            .range(0, 10000, "m")
             .field("spread", &Weapon::spread)
+            .range(0, 90, "deg")
             .field("pellets", &Weapon::pellets)
+            .range(1, 100, "count")
             .field("reloadTime", &Weapon::reloadTime)
+            .range(0, 60, "s")
             .field("zoomFieldOfView", &Weapon::zoomFieldOfView)
+            .range(0, 179, "deg")
             .field("fieldOfView", &Weapon::fieldOfView)
+            .range(1, 179, "deg")
             .field("noiseRadius", &Weapon::noiseRadius)
+            .range(0, 1000, "m")
             .field("muzzleFlash", &Weapon::muzzleFlash)
             .field("flashTime", &Weapon::flashTime)
+            .range(0, 10, "s")
             .field("fireSound", &Weapon::fireSound)
             .field("recoil", &Weapon::recoil)
+            .range(0, 90, "deg")
             .action("WeaponReload", &Weapon::WeaponReload);
     }
 
@@ -118,9 +133,13 @@ class GrenadeWeapon : public Weapon {
     static void reflect(engine::Reflect<GrenadeWeapon>& r) {
         r.inherit<Weapon>()
             .field("throwSpeed", &GrenadeWeapon::throwSpeed)
+            .range(0, 100, "m/s")
             .field("fuse", &GrenadeWeapon::fuse)
+            .range(0, 60, "s")
             .field("explosionRadius", &GrenadeWeapon::explosionRadius)
+            .range(0, 100, "m")
             .field("explosionDamage", &GrenadeWeapon::explosionDamage)
+            .range(0, 100000, "hit points")
             .field("grenadeTemplate", &GrenadeWeapon::grenadeTemplate);
     }
 
@@ -137,7 +156,12 @@ class Grenade : public engine::Component {
     float damage = 160; // hit points a round
     engine::ObjectRef thrower;
     static void reflect(engine::Reflect<Grenade>& r) {
-        r.field("fuse", &Grenade::fuse).field("radius", &Grenade::radius).field("damage", &Grenade::damage);
+        r.field("fuse", &Grenade::fuse)
+            .range(0, 60, "s")
+            .field("radius", &Grenade::radius)
+            .range(0, 100, "m")
+            .field("damage", &Grenade::damage)
+            .range(0, 100000, "hit points");
     }
 
   protected:

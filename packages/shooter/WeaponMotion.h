@@ -32,12 +32,19 @@ class WeaponMotion : public engine::Component {
 
     static void reflect(engine::Reflect<WeaponMotion>& r) {
         r.field("kickBack", &WeaponMotion::kickBack)
+            .range(0, 1, "m")
             .field("kickPitch", &WeaponMotion::kickPitch)
+            .range(0, 90, "deg")
             .field("settle", &WeaponMotion::settle)
+            .range(0, 100, "1/s")
             .field("bob", &WeaponMotion::bob)
+            .range(0, 1, "m")
             .field("reloadDrop", &WeaponMotion::reloadDrop)
+            .range(0, 5, "m")
             .field("reloadTilt", &WeaponMotion::reloadTilt)
+            .range(-180, 180, "deg")
             .field("switchDrop", &WeaponMotion::switchDrop)
+            .range(0, 5, "m")
             .field("caseColor", &WeaponMotion::caseColor);
     }
 

@@ -14,9 +14,11 @@ using namespace engine;
 
 void WeaponSwitcher::reflect(engine::Reflect<WeaponSwitcher>& r) {
     r.field("firstWeapon", &WeaponSwitcher::firstWeapon)
+        .range(0, 64, "index")
         .field("weapons", &WeaponSwitcher::weapons)
         .field("player", &WeaponSwitcher::player)
         .field("switchTime", &WeaponSwitcher::switchTime)
+        .range(0, 10, "s")
         .action("nextWeapon", &WeaponSwitcher::nextWeapon);
 }
 

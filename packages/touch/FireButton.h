@@ -21,8 +21,11 @@ class FireButton : public TouchControl {
 
     static void reflect(engine::Reflect<FireButton>& r) {
         r.field("center", &FireButton::center)
+            .range(0, 1, "fraction")
             .field("offset", &FireButton::offset)
+            .range(-1, 1, "fraction")
             .field("radius", &FireButton::radius)
+            .range(0, 1, "fraction")
             .field("dimmed", &FireButton::dimmed)
             .field("label", &FireButton::label);
     }

@@ -27,12 +27,16 @@ class Joystick : public TouchControl {
 
     static void reflect(engine::Reflect<Joystick>& r) {
         r.field("center", &Joystick::center)
+            .range(0, 1, "fraction")
             .field("offset", &Joystick::offset)
+            .range(-1, 1, "fraction")
             .field("radius", &Joystick::radius)
+            .range(0, 1, "fraction")
             .field("deadZone", &Joystick::deadZone)
-            .range(0, 1)
+            .range(0, 1, "fraction")
             .field("floating", &Joystick::floating)
-            .field("area", &Joystick::area);
+            .field("area", &Joystick::area)
+            .range(0, 1, "fraction");
     }
 
   protected:

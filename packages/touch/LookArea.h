@@ -15,7 +15,9 @@ class LookArea : public TouchControl {
 
     static void reflect(engine::Reflect<LookArea>& r) {
         r.field("area", &LookArea::area)
+            .range(0, 1, "fraction")
             .field("sensitivity", &LookArea::sensitivity)
+            .range(0, 100, "deg/px")
             .field("invertY", &LookArea::invertY);
     }
 

@@ -39,8 +39,11 @@ class TouchButton : public TouchControl {
     static void reflect(engine::Reflect<TouchButton>& r) {
         r.field("action", &TouchButton::action)
             .field("center", &TouchButton::center)
+            .range(0, 1, "fraction")
             .field("offset", &TouchButton::offset)
+            .range(-1, 1, "fraction")
             .field("radius", &TouchButton::radius)
+            .range(0, 1, "fraction")
             .field("label", &TouchButton::label)
             .field("dimmed", &TouchButton::dimmed);
     }

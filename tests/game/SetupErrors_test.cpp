@@ -98,6 +98,12 @@ TEST_F(SetupErrors, AComponentsBadSetUpFailsTheLoad) {
          "Stick: TouchJoystick.deadZone: -0.1 is not from 0 to 1"},
         {R"([{"name":"Splash","components":[{"type":"Loading","openSpeed":2}]}])",
          "Splash: Loading.openSpeed: 2 is not from 0 to 1"},
+        {R"([{"name":"Guard","components":[{"type":"Enemy","walkSpeed":25}]}])",
+         "Guard: Enemy.walkSpeed: 25 is not from 0 to 20 m/s"},
+        {R"([{"name":"Crate","components":[{"type":"BoxCollider","size":[1,-1,1]}]}])",
+         "Crate: BoxCollider.size: [1] -1 is not from 0 to 1000 m"},
+        {R"([{"name":"Store","components":[{"type":"WeaponSystem","WeaponOrder":[{"index":3,"price":-5}]}]}])",
+         "Store: WeaponSystem.WeaponOrder: [0] price: -5 is not from 0 to 1000000 cash"},
         // What a component needs besides its own fields.
         {R"([{"name":"Eye","components":[{"type":"Camera","nearClipPlane":0}]}])",
          "Eye: Camera.nearClipPlane: must be above 0 metres"},

@@ -42,6 +42,7 @@ class DriverProbe : public Component {
     static void reflect(Reflect<DriverProbe>& r) {
         r.field("count", &DriverProbe::count)
             .field("rate", &DriverProbe::rate)
+            .range(0, 100, "1/s")
             .field("label", &DriverProbe::label)
             .field("target", &DriverProbe::target)
             .field("route", &DriverProbe::route)
@@ -149,6 +150,19 @@ TEST_F(DriverComponents, FindListsShownCarriersAndRefusesUnknownTypes) {
     json bad = send({{"cmd", "find"}, {"component", "Prob"}});
     EXPECT_FALSE(bad["ok"]);
     EXPECT_NE(bad["error"].get<std::string>().find("Prob"), std::string::npos);
+}
+
+TEST_F(DriverComponents, FieldsTellWhatEachFieldTakes) {
+    const json answer = send({{"cmd", "fields"}, {"component", "DriverProbe"}});
+    ASSERT_TRUE(answer["ok"]) << answer;
+    const json& fields = answer["fields"];
+    EXPECT_EQ(fields.size(), 6u);
+    EXPECT_EQ(fields["rate"], (json{{"allowed", "from 0 to 100 1/s"}, {"unit", "1/s"}, {"from", 0}, {"to", 100}}));
+    EXPECT_EQ(fields["count"], json::object()); // any whole number
+    EXPECT_EQ(fields["route"], json::object());
+    const json bad = send({{"cmd", "fields"}, {"component", "Prob"}});
+    EXPECT_FALSE(bad["ok"]);
+    EXPECT_EQ(bad["error"], "unknown component type \"Prob\"");
 }
 
 TEST_F(DriverComponents, CallRunsOperationsWithCheckedArguments) {
