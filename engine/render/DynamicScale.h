@@ -1,9 +1,9 @@
 #pragma once
-// The render scale that follows the frame time: it drops a step as soon as a half second of frames
-// runs long, and climbs a smaller step only after two seconds of frames on time (four after a drop),
-// so it settles instead of swinging between two scales. It stays between a floor and a ceiling
-// (the tier's scale). Stalls (a load, a tab in the background) say nothing of the drawing and are
-// left out.
+// The render scale that follows the frame time, as a share of the quality tier's own scale: it drops
+// a step as soon as a half second of frames runs long, and climbs a smaller step only after two
+// seconds of frames on time (four after a drop), so it settles instead of swinging between two
+// scales. It stays between a floor (half the tier's resolution a side) and a ceiling. Stalls (a load,
+// a tab in the background) say nothing of the drawing and are left out.
 namespace engine {
 
 class DynamicScale {

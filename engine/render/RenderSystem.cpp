@@ -328,17 +328,15 @@ bool RenderSystem::withinReach(const ObjectDraw& d, const Vec3& eye, float reach
 }
 
 float RenderSystem::renderScale() {
-    const QualityTier tier = RenderQuality::tier();
-    const float ceiling = baseRenderScale(tier, devicePixelRatio());
+    const float base = baseRenderScale(RenderQuality::tier(), devicePixelRatio());
     const bool dynamic = RenderQuality::dynamicScale();
-    // A new tier, screen or mode starts the controller again at the tier's scale.
-    if (ceiling != scaleFor_.ceiling() || dynamic != dynamicScale_) {
-        scaleFor_.reset(ceiling);
+    if (dynamic != dynamicScale_) {
+        scaleFor_.reset(1); // the dynamic share starts again at the tier's whole scale
         dynamicScale_ = dynamic;
     }
-    if (!dynamic) return ceiling;
+    if (!dynamic) return base;
     const int cap = FrameRate::target();
-    return scaleFor_.update(Time::unscaledDeltaTime(), 1.0 / (cap > 0 ? cap : 60));
+    return base * scaleFor_.update(Time::unscaledDeltaTime(), 1.0 / (cap > 0 ? cap : 60));
 }
 
 void RenderSystem::drawWorld(int width, int height, bool offscreen) {

@@ -66,8 +66,8 @@ class RenderSystem : public System {
     struct Shadows;
     bool initDevice();
 
-    // The share of the screen's resolution to draw the world at this frame: the quality tier's, or
-    // the dynamic scale's where it follows the frame time.
+    // The share of the screen's resolution to draw the world at this frame: the quality tier's, times
+    // the dynamic scale's share of it where that follows the frame time.
     float renderScale();
     // Whether an object reaches within `reach` metres of `eye` (0: no limit).
     static bool withinReach(const ObjectDraw& d, const Vec3& eye, float reach);
