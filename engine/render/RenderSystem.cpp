@@ -68,6 +68,17 @@ bool makeDepthTarget(int width, int height, GLuint& tex, GLuint& fbo) {
     return complete;
 }
 
+// Deletes a depth target made at another size than `size` (the quality tier changed), so it is made
+// again at this one.
+void forgetIfResized(int& madeSize, int size, GLuint& tex, GLuint& fbo) {
+    if (fbo && madeSize != size) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        fbo = tex = 0;
+    }
+    madeSize = size;
+}
+
 // Device pixels a CSS pixel (a window coordinate on the desktop).
 float devicePixelRatio() {
 #ifdef __EMSCRIPTEN__
@@ -568,13 +579,7 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
     const QualityTable& q = RenderQuality::table();
     const int size = q.shadowMapSize;
     const float reach = q.shadowReach;
-    if (g.shadowFbo && g.shadowSize != size) {
-        // The tier changed: the map is made again at its size.
-        glDeleteFramebuffers(1, &g.shadowFbo);
-        glDeleteTextures(1, &g.shadowTex);
-        g.shadowFbo = g.shadowTex = 0;
-    }
-    g.shadowSize = size;
+    forgetIfResized(g.shadowSize, size, g.shadowTex, g.shadowFbo);
     if (!g.shadowFbo && !makeDepthTarget(size, size, g.shadowTex, g.shadowFbo)) {
         Log::warning("No shadow map on this device: the world is drawn without shadows");
         g.shadowFailed = true;
@@ -705,12 +710,7 @@ int RenderSystem::drawLampShadows(const std::vector<ShadowCaster>& casters, cons
     const int maps = std::min(kLampShadows, q.lampShadows);
     if (g.lampFailed || lamps.empty() || casters.empty() || maps <= 0) return 0;
     const int tile = q.lampTileSize;
-    if (g.lampFbo && g.lampTile != tile) {
-        glDeleteFramebuffers(1, &g.lampFbo);
-        glDeleteTextures(1, &g.lampTex);
-        g.lampFbo = g.lampTex = 0;
-    }
-    g.lampTile = tile;
+    forgetIfResized(g.lampTile, tile, g.lampTex, g.lampFbo);
     if (!g.lampFbo && !makeDepthTarget(tile * kLampShadows, tile, g.lampTex, g.lampFbo)) {
         Log::warning("No lamp shadow maps on this device: lamps light without shadows");
         g.lampFailed = true;
