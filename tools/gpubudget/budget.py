@@ -72,6 +72,8 @@ def main():
             game = Game(args.binary, data, args.portrait)
             try:
                 game.send(cmd="prefs.set", key="MediationUserConsent", type="int", value=0)
+                # Stored as the settings screen stores it, so the game's start applies it too.
+                game.send(cmd="prefs.set", key="RenderQuality", type="string", value=args.quality)
                 quality = game.send(cmd="render.quality", quality=args.quality)
                 budget = ", ".join(f"{k} <= {v}" for k, v in BUDGET.items())
                 print(f"budget per frame (mid-range phone, 60 fps): {budget}")
