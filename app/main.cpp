@@ -70,8 +70,6 @@ int main(int argc, char** argv) {
     if (cmd.drive) engine::Log::setEcho(false);
     // Only the driver reads the log back; without it the lines are not kept.
     if (!cmd.drive) engine::Log::keepForDrain(false);
-    // A game playing itself headless prints its report on standard output; the log goes beside it.
-    if (!cmd.drive && options.headless && options.flags.count("autoplay")) engine::Log::echoToStandardError();
     // Game code that would print (a game playing itself) leaves standard output to the driver.
     if (cmd.drive) options.flags.emplace("drive", std::string(1, '1'));
 

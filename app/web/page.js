@@ -95,8 +95,11 @@
     preRun: [mountStorage],
     gsaPersist: persist,
     print: function (line) { console.log(line); },
+    // Standard error carries the game's log; each line reaches the console at its own level.
     printErr: function (line) {
-      console.error(line);
+      if (/^\[[^\]]*\] \[info\] /.test(line)) console.info(line);
+      else if (/^\[[^\]]*\] \[warning\] /.test(line)) console.warn(line);
+      else console.error(line);
       if (line.indexOf('granite-squad: ') === 0) lastError = line;
     },
     setStatus: function (text) {

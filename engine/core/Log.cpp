@@ -24,6 +24,16 @@ bool& echo() {
     static bool on = true;
     return on;
 }
+// Standard error, always: standard output belongs to what the program reports (the driver's
+// answers, a benchmark's results, a game playing itself). In the browser it reaches the console.
+spdlog::logger& terminal() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::stderr_color_mt("granite");
+        l->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%^%l%$] %v"); // the time, the level, the line
+        return l;
+    }();
+    return *logger;
+}
 } // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -42,13 +52,13 @@ void Log::write(LogLevel level, std::string_view text) {
     if (echo()) {
         switch (level) {
         case LogLevel::Info:
-            spdlog::info("{}", text);
+            terminal().info("{}", text);
             break;
         case LogLevel::Warning:
-            spdlog::warn("{}", text);
+            terminal().warn("{}", text);
             break;
         case LogLevel::Error:
-            spdlog::error("{}", text);
+            terminal().error("{}", text);
             break;
         }
     }
@@ -75,10 +85,6 @@ void Log::keepForDrain(bool on) {
 
 void Log::setEcho(bool on) {
     echo() = on;
-}
-
-void Log::echoToStandardError() {
-    spdlog::set_default_logger(spdlog::stderr_color_mt("granite-stderr"));
 }
 
 LogCapture::LogCapture() {

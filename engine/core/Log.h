@@ -39,11 +39,8 @@ class Log {
     static std::vector<LogLine> drain();
     // Whether lines are kept for drain() (on by default; a run without the driver has no reader).
     static void keepForDrain(bool keep);
-    // Echo lines to the terminal (on by default for the game, off in tests).
+    // Echo lines to standard error (on by default for the game, off in tests and under the driver).
     static void setEcho(bool echo);
-    // Echo to standard error instead of standard output, which then carries only what the program
-    // reports (a game playing itself prints its mission lines there).
-    static void echoToStandardError();
 };
 
 // Collects every log line written during its lifetime; for tests.

@@ -18,6 +18,7 @@ struct InputState {
     bool aimHeld = false;
     bool crouchHeld = false; // held states stay until written again
     bool controllerActive = false; // a game controller was used last
+    bool touchHeld = false;        // a finger holds an on-screen touch control (set by the touch controls)
 
     // Clears the one-frame presses and this frame's look delta; held states stay.
     void endFrame() {

@@ -1,6 +1,7 @@
 #pragma once
-// Shakes the game controllers that can (a hit taken). Strengths 0 to 1 for the low- and
-// high-frequency motors; a controller without motors ignores it. The last request is kept, so
+// Shakes the game controllers that can (a shot, a hit, a hit taken), and in the browser the phone
+// itself where it can vibrate (the Vibration API, Android) for as long. Strengths 0 to 1 for the
+// low- and high-frequency motors; a controller without motors ignores it. The last request is kept, so
 // headless runs and tests can read what was asked.
 namespace engine {
 

@@ -45,6 +45,16 @@ class SdlInput {
     Settings settings;
 
   private:
+    // One kind of event each; handle() picks by the event's type.
+    void windowEvent(const SDL_WindowEvent& w);
+    void key(const SDL_KeyboardEvent& k, InputState& in);
+    void mouseMotion(const SDL_MouseMotionEvent& m, InputState& in, std::vector<PointerEvent>& out);
+    void mouseButton(const SDL_MouseButtonEvent& b, InputState& in, std::vector<PointerEvent>& out);
+    void finger(const SDL_TouchFingerEvent& f, std::vector<PointerEvent>& out);
+    void controllerRemoved(const SDL_ControllerDeviceEvent& d);
+    void controllerAxis(const SDL_ControllerAxisEvent& a, InputState& in);
+    void controllerButton(const SDL_ControllerButtonEvent& b, InputState& in);
+
     bool keys_[6] = {}; // forward, back, left, right, fire (mouse), aim (mouse)
     float axes_[SDL_CONTROLLER_AXIS_MAX] = {};
     bool triggerFire_ = false;

@@ -139,6 +139,13 @@ struct PhysicsWorld::Impl {
     std::vector<Contact> begins;
     std::vector<const btDbvtNode*> sweepStack, sweepLeaves; // reused by every character move
 
+    // The parts of a fixed step, in their order (PhysicsWorld::fixedStep).
+    void pushMovedPoses();
+    void pullSimulatedPoses();
+    void collectTouches();
+    void workOutNotifications();
+    void notify();
+
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
@@ -697,28 +704,28 @@ void PhysicsWorld::setGravity(const Vec3& g) {
     impl_->world.setGravity(bt(g));
 }
 
-void PhysicsWorld::fixedStep(double dt) {
-    Impl& m = *impl_;
-    // Moved transforms into the world (a dynamic body whose transform was set by code is teleported).
-    for (size_t i = 0; i < m.list.size(); ++i) {
-        PhysicsBody* b = m.list[i];
+// Moved transforms into the world (a dynamic body whose transform was set by code is teleported).
+void PhysicsWorld::Impl::pushMovedPoses() {
+    for (size_t i = 0; i < list.size(); ++i) {
+        PhysicsBody* b = list[i];
         if (b->kind == Kind::Dynamic) {
             Vec3 pos;
             Quat rot;
-            m.pose(*b, pos, rot);
+            pose(*b, pos, rot);
             if (pos != b->lastPos || rot != b->lastRot || b->collider->isTrigger != b->builtTrigger ||
                 sizeOf(*b->collider, b->character, b->shapeType) != b->builtSize) {
                 b->seen = false; // a teleport: take the pose whatever the version says
-                m.sync(*b);
+                sync(*b);
             }
         } else {
-            m.sync(*b);
+            sync(*b);
         }
     }
-    m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+}
 
-    // Simulated bodies move their objects.
-    for (PhysicsBody* b : m.list) {
+// Simulated bodies move their objects.
+void PhysicsWorld::Impl::pullSimulatedPoses() {
+    for (PhysicsBody* b : list) {
         if (b->kind != Kind::Dynamic) continue;
         const btTransform& xf = b->object->getWorldTransform();
         const Quat rot = quat(xf.getRotation());
@@ -729,18 +736,17 @@ void PhysicsWorld::fixedStep(double dt) {
         b->lastPos = pos;
         b->lastRot = rot;
     }
+}
 
-    // Overlaps and contacts after this step: a pair's first contact counts, sweeps before manifolds.
-    std::vector<uint64_t>& triggers = m.stepTriggers;
-    std::vector<Impl::PairContact>& contacts = m.stepContacts;
-    triggers.clear();
-    contacts.assign(m.moveContacts.begin(), m.moveContacts.end());
-    m.moveContacts.clear();
-    std::vector<std::pair<uint32_t, uint32_t>>& triggerIds = m.triggerIds;
+// Overlaps and contacts after this step: a pair's first contact counts, sweeps before manifolds.
+void PhysicsWorld::Impl::collectTouches() {
+    stepTriggers.clear();
+    stepContacts.assign(moveContacts.begin(), moveContacts.end());
+    moveContacts.clear();
     triggerIds.clear();
-    const int n = m.dispatcher.getNumManifolds();
+    const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* man = m.dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(i);
         int deepest = -1;
         for (int k = 0; k < man->getNumContacts(); ++k)
             if (man->getContactPoint(k).getDistance() <= 0 &&
@@ -753,61 +759,66 @@ void PhysicsWorld::fixedStep(double dt) {
         if (!a || !b) continue;
         const uint64_t key = pairKey(a->id, b->id);
         if (a->kind == Kind::Trigger || b->kind == Kind::Trigger) {
-            if (std::find(triggers.begin(), triggers.end(), key) == triggers.end()) {
-                triggers.push_back(key);
+            if (std::find(stepTriggers.begin(), stepTriggers.end(), key) == stepTriggers.end()) {
+                stepTriggers.push_back(key);
                 triggerIds.emplace_back(a->id, b->id);
             }
         } else {
             const btManifoldPoint& p = man->getContactPoint(deepest);
-            contacts.push_back({key, {a->id, b->id, vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB)}});
+            stepContacts.push_back(
+                {key, {a->id, b->id, vec(p.getPositionWorldOnB()), vec(p.m_normalWorldOnB)}});
         }
     }
-    std::sort(triggers.begin(), triggers.end());
-    for (size_t i = 0; i < contacts.size(); ++i)
-        contacts[i].order = static_cast<uint32_t>(i);
-    std::sort(contacts.begin(), contacts.end(), [](const Impl::PairContact& x, const Impl::PairContact& y) {
+    std::sort(stepTriggers.begin(), stepTriggers.end());
+    for (size_t i = 0; i < stepContacts.size(); ++i)
+        stepContacts[i].order = static_cast<uint32_t>(i);
+    std::sort(stepContacts.begin(), stepContacts.end(), [](const PairContact& x, const PairContact& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order; // the first of a pair stays first
     });
-    contacts.erase(std::unique(contacts.begin(), contacts.end(),
-                               [](const Impl::PairContact& x, const Impl::PairContact& y) { return x.key == y.key; }),
-                   contacts.end());
+    stepContacts.erase(std::unique(stepContacts.begin(), stepContacts.end(),
+                                   [](const PairContact& x, const PairContact& y) { return x.key == y.key; }),
+                       stepContacts.end());
+}
 
-    // Work out every notification first: handlers may switch colliders off or destroy objects.
+// Every notification of the step, worked out before any is sent: handlers may switch colliders off
+// or destroy objects. The step's lists then become the last step's.
+void PhysicsWorld::Impl::workOutNotifications() {
     auto had = [](const std::vector<uint64_t>& sorted, uint64_t key) {
         return std::binary_search(sorted.begin(), sorted.end(), key);
     };
-    std::vector<Impl::TriggerEvent>& triggerEvents = m.triggerEvents;
     triggerEvents.clear();
     for (auto& [a, b] : triggerIds)
-        triggerEvents.push_back({a, b, had(m.triggers, pairKey(a, b)) ? 1 : 0});
-    for (uint64_t key : m.triggers)
-        if (!had(triggers, key))
+        triggerEvents.push_back({a, b, had(triggers, pairKey(a, b)) ? 1 : 0});
+    for (uint64_t key : triggers)
+        if (!had(stepTriggers, key))
             triggerEvents.push_back(
                 {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xffffffffu), 2});
     // New contacts, in pair order: both lists are sorted by key.
-    std::vector<Impl::Contact>& begins = m.begins;
     begins.clear();
-    auto old = m.contacts.begin();
-    for (const auto& c : contacts) {
-        while (old != m.contacts.end() && old->key < c.key)
+    auto old = contacts.begin();
+    for (const auto& c : stepContacts) {
+        while (old != contacts.end() && old->key < c.key)
             ++old;
-        if (old == m.contacts.end() || old->key != c.key) begins.push_back(c.contact);
+        if (old == contacts.end() || old->key != c.key) begins.push_back(c.contact);
     }
-    std::swap(m.triggers, triggers);
-    std::swap(m.contacts, contacts);
+    std::swap(triggers, stepTriggers);
+    std::swap(contacts, stepContacts);
+}
 
+// Sends the step's trigger and collision notifications to the bodies still alive.
+void PhysicsWorld::Impl::notify() {
     for (auto& e : triggerEvents) {
-        PhysicsBody* a = m.alive(e.a);
-        PhysicsBody* b = m.alive(e.b);
+        PhysicsBody* a = alive(e.a);
+        PhysicsBody* b = alive(e.b);
         if (!a || !b) continue;
         Collider* ca = a->collider;
         Collider* cb = b->collider;
         dispatchTrigger(*ca, *cb, e.phase);
-        if (m.alive(e.a) && m.alive(e.b)) dispatchTrigger(*cb, *ca, e.phase);
+        if (alive(e.a) && alive(e.b)) dispatchTrigger(*cb, *ca, e.phase);
     }
     for (auto& c : begins) {
-        PhysicsBody* a = m.alive(c.a);
-        PhysicsBody* b = m.alive(c.b);
+        PhysicsBody* a = alive(c.a);
+        PhysicsBody* b = alive(c.b);
         if (!a || !b) continue;
         Vec3 va(0), vb(0);
         if (auto* r = btRigidBody::upcast(a->object.get())) va = vec(r->getLinearVelocity());
@@ -815,9 +826,18 @@ void PhysicsWorld::fixedStep(double dt) {
         Collider* ca = a->collider;
         Collider* cb = b->collider;
         dispatchCollision(*ca, Collision{cb, &cb->gameObject(), c.point, c.normal, va - vb});
-        if (m.alive(c.a) && m.alive(c.b))
+        if (alive(c.a) && alive(c.b))
             dispatchCollision(*cb, Collision{ca, &ca->gameObject(), c.point, -c.normal, vb - va});
     }
+}
+
+void PhysicsWorld::fixedStep(double dt) {
+    impl_->pushMovedPoses();
+    impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    impl_->pullSimulatedPoses();
+    impl_->collectTouches();
+    impl_->workOutNotifications();
+    impl_->notify();
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -143,7 +143,10 @@ void Window::close() {
     if (g_window == this) g_window = nullptr;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (context_ || window_) Screen::setSize(0, 0);
+    if (context_ || window_) {
+        Screen::setSize(0, 0);
+        Screen::setPixelsPerPoint(1);
+    }
     const bool wasOpen = window_ != nullptr || context_ != nullptr;
     context_ = nullptr;
     window_ = nullptr;
@@ -175,6 +178,13 @@ Vec2 Window::pointerScaleFor(int windowW, int windowH, int drawableW, int drawab
     return {static_cast<float>(drawableW) / windowW, static_cast<float>(drawableH) / windowH};
 }
 
+float Window::pixelsPerPointFor(float pixelsPerCoordinate, float displayDpi) {
+    if (pixelsPerCoordinate > 1.01f) return pixelsPerCoordinate;
+    // Densities outside what displays have are a driver's guess, not a measurement.
+    if (displayDpi >= 48 && displayDpi <= 640) return displayDpi / 96.0f;
+    return pixelsPerCoordinate > 0 ? pixelsPerCoordinate : 1.0f;
+}
+
 void Window::refreshSize() {
     if (!window_) return;
     int w = 0, h = 0, ww = 0, wh = 0;
@@ -182,6 +192,13 @@ void Window::refreshSize() {
     SDL_GetWindowSize(window_, &ww, &wh);
     Screen::setSize(w, h);
     pointerScale_ = pointerScaleFor(ww, wh, w, h);
+    float dpi = 0;
+#ifndef __EMSCRIPTEN__
+    // The browser's density is its device pixel ratio alone: the display's dots per inch there
+    // are a fixed guess.
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) != 0) dpi = 0;
+#endif
+    Screen::setPixelsPerPoint(pixelsPerPointFor(pointerScale_.x, dpi));
     // The windowed size is what a restart brings back (full screen has the display's).
     if (!fullscreen_ && ww >= kMinSide && wh >= kMinSide) {
         windowedW_ = ww;

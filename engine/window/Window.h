@@ -28,6 +28,11 @@ class Window {
     // mouse positions are scaled by so clicks land where things are drawn.
     Vec2 pointerScale() const { return pointerScale_; }
     static Vec2 pointerScaleFor(int windowW, int windowH, int drawableW, int drawableH);
+    // Drawing pixels per point (Screen::pixelsPerPoint) from the drawable's pixels per window
+    // coordinate and the display's dots per inch (0: unknown). A system that scales windows itself
+    // (the browser's device pixel ratio, a high-density desktop) gives the ratio; otherwise the
+    // display's density against the 96 dots per inch a point is drawn at.
+    static float pixelsPerPointFor(float pixelsPerCoordinate, float displayDpi);
     SDL_Window* handle() const { return window_; }
 
   private:

@@ -33,13 +33,6 @@ mediation::Mediation& ads() {
     return mediation::Mediation::instance();
 }
 
-void logEvent(const std::string& name) {
-    if (GameAnalyticsWithFirebase::instance)
-        GameAnalyticsWithFirebase::instance->LogEvent(name);
-    else
-        Log::warning("Analytics logger missing; event {} not logged", name);
-}
-
 // The whole label as a decimal integer (surrounding spaces allowed).
 bool parseShownInteger(const std::string& text, int& value) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -173,7 +166,7 @@ void AdvertisementManager::payDoubleReward() {
 void AdvertisementManager::payFreeCash() {
     Prefs::SetInt(StaticKey::GameCash, addCash(Prefs::GetInt(StaticKey::GameCash, 0), 100));
     if (!RewardTargets::RefreshMenuCash()) Log::warning("Free cash paid, but no menu shows the cash");
-    logEvent("Rewarded_Free_Cash");
+    GameAnalyticsWithFirebase::logIfPresent("Rewarded_Free_Cash");
     showRewardScreen();
 }
 
@@ -184,7 +177,7 @@ void AdvertisementManager::payHealthPack() {
     else
         Log::warning("Health reward not paid: no player in the scene");
     Log::info("Rewarded Ad Completed Handler For Health Up");
-    logEvent("Rewarded_Video_HealthPack");
+    GameAnalyticsWithFirebase::logIfPresent("Rewarded_Video_HealthPack");
 }
 
 void AdvertisementManager::payAK47() {
@@ -198,7 +191,7 @@ void AdvertisementManager::payAK47() {
         Prefs::SetInt(StaticKey::AK47RewardedButton, 1);
         Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, WeaponSlot::AK47), 1);
         if (grant.commit().taken()) {
-            logEvent("Rewarded_Video_AK47");
+            GameAnalyticsWithFirebase::logIfPresent("Rewarded_Video_AK47");
             showRewardScreen();
         }
     }
@@ -211,7 +204,7 @@ void AdvertisementManager::payLevel() {
     if (a <= 19) {
         Prefs::SetInt(StaticKey::LevelCompleteByUser, a + 1);
         showRewardScreen();
-        logEvent("Rewarded_Video_LevelUnlock");
+        GameAnalyticsWithFirebase::logIfPresent("Rewarded_Video_LevelUnlock");
     }
 }
 
@@ -227,12 +220,12 @@ void AdvertisementManager::shareOnTwitter() {
     if (!CheckInternet()) return;
     engine::Device::openUrl(
         ShareLinks::TweetAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
-    logEvent("B_Twitter_Share");
+    GameAnalyticsWithFirebase::logIfPresent("B_Twitter_Share");
 }
 
 void AdvertisementManager::shareOnFacebook() {
     if (!CheckInternet()) return;
     engine::Device::openUrl(
         ShareLinks::FeedDialogAddress(LinkSettings::get(), engine::Device::applicationIdentifier()));
-    logEvent("B_Facebook_Share");
+    GameAnalyticsWithFirebase::logIfPresent("B_Facebook_Share");
 }

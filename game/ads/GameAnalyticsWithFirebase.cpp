@@ -1,5 +1,6 @@
 #include "game/ads/GameAnalyticsWithFirebase.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 
 GSA_COMPONENT(GameAnalyticsWithFirebase);
@@ -18,4 +19,11 @@ void GameAnalyticsWithFirebase::onDestroy() {
 // Events are named at their call sites; none of them is kept or leaves the device.
 void GameAnalyticsWithFirebase::LogEvent(const std::string& eventName) {
     if (observer) observer(eventName);
+}
+
+void GameAnalyticsWithFirebase::logIfPresent(const std::string& eventName) {
+    if (instance)
+        instance->LogEvent(eventName);
+    else
+        engine::Log::warning("GameAnalyticsWithFirebase missing: event {} skipped", eventName);
 }

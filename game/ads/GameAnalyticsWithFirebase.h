@@ -12,6 +12,9 @@ class GameAnalyticsWithFirebase : public engine::Component {
     static inline GameAnalyticsWithFirebase* instance = nullptr;
 
     void LogEvent(const std::string& eventName);
+    // LogEvent on the live logger; without one (a scene opened on its own) a warning says the
+    // event was skipped. Every caller in the game logs its events through this.
+    static void logIfPresent(const std::string& eventName);
 
     // Sees every event name passed to LogEvent; only tests set it, the game keeps nothing.
     static inline std::function<void(const std::string&)> observer;

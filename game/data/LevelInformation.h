@@ -18,7 +18,7 @@ struct LevelInformation {
     bool premiumWeapon = false;
     bool grenadeMode = false;
     bool escapeMode = false;
-    int32_t levelCompleteBounes = 0; // cash
+    int32_t levelCompleteBounes = 0; // cash; "Bounes" as the level catalogue file spells it
 
     const std::string& getLevelNo() const { return levelNo; }
     const std::string& getLevelDescription() const { return levelDescription; }

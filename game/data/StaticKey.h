@@ -11,6 +11,7 @@ struct StaticKey {
     static constexpr std::string_view LastLevelSelected = "LastLevelSelected";
     static constexpr std::string_view AK47RewardedButton = "AK47RewardedButton";
     static constexpr std::string_view Rewarded_Video_AK47 = "Rewarded_Video_AK47";
+    // "Hase": the spelling every saved game already holds its owned weapons under.
     static constexpr std::string_view HaseWeapon = "HaseWeapon";
     static constexpr std::string_view Kestrel_Weapon_Level = "Kestrel_Weapon_Level";
     static constexpr std::string_view LastWeaponSelected = "LastWeaponSelected";

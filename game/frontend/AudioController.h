@@ -19,6 +19,7 @@ class AudioController : public engine::Component {
     engine::AudioClip backgroundMusicAudioClip;
     int32_t uiButtonSoundFileId = 0;
     std::shared_ptr<sound::Audio> uiButtonSoundFileAudio;
+    // "bankground": the spelling the scene files give these two fields.
     int32_t bankgroundMusicFileId = 0;
     std::shared_ptr<sound::Audio> bankgroundMusicFileAudio;
 

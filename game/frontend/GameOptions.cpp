@@ -37,6 +37,10 @@ int GameOptions::frameRateCap() {
     return Prefs::GetInt(FrameRateCapKey, 60) == 30 ? 30 : 60;
 }
 
+bool GameOptions::aimAssist() {
+    return Prefs::GetInt(AimAssistKey, 1) != 0;
+}
+
 void GameOptions::applyFrameRateCap() {
     engine::FrameRate::setTarget(frameRateCap());
 }

@@ -16,6 +16,8 @@ class GameOptions : public engine::Component {
     static constexpr std::string_view LookSensitivityKey = "LookSensitivity";
     static constexpr std::string_view FrameRateCapKey = "FrameRateCap";
     static constexpr std::string_view RenderQualityKey = "RenderQuality";
+    // 1 (the default) helps a thumb aim on the touch controls; 0 leaves touch aim unassisted.
+    static constexpr std::string_view AimAssistKey = "AimAssist";
     static constexpr float MinLookSensitivity = 0.2f;
     static constexpr float MaxLookSensitivity = 3.0f;
 
@@ -45,6 +47,7 @@ class GameOptions : public engine::Component {
     // The stored values, kept in range.
     static float lookSensitivity();
     static int frameRateCap();
+    static bool aimAssist();
     // Hands the stored cap to the frame loop.
     static void applyFrameRateCap();
     // The stored quality ("auto" when none or an unknown one is stored), and handing it to the renderer.

@@ -24,7 +24,7 @@ class Loading : public engine::Component {
     // The prompt's three answers.
     void Personal();
     void Random();
-    void GDPR_Cancle();
+    void GDPR_Cancle(); // spelt as the splash scene's button calls it
 
     static void reflect(engine::Reflect<Loading>& r) {
         r.field("waitForSecond", &Loading::waitForSecond)

@@ -19,6 +19,7 @@ void LookSensitivityApplier::afterUpdate() {
     hadPlayer_ = player != nullptr;
     if (player && engine::Prefs::HasKey(GameOptions::LookSensitivityKey))
         player->lookSensitivity = GameOptions::lookSensitivity();
+    if (player && engine::Prefs::HasKey(GameOptions::AimAssistKey)) player->aimAssist = GameOptions::aimAssist();
 }
 
 } // namespace frontend

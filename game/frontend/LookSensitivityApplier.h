@@ -1,6 +1,6 @@
 #pragma once
-// Gives the player of each game scene the look sensitivity chosen in the settings, once a scene
-// has a player. A game never set up by the player keeps the scene's own sensitivity.
+// Gives the player of each game scene the look sensitivity and the aim assist chosen in the
+// settings, once a scene has a player. A game never set up by the player keeps the scene's own sensitivity.
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 

@@ -6,6 +6,7 @@
 #include "game/data/LinkSettings.h"
 #include "game/data/StaticKey.h"
 #include "game/frontend/AudioController.h"
+#include "game/ads/GameAnalyticsWithFirebase.h"
 #include "game/frontend/SingletonCalls.h"
 
 #include "engine/core/Log.h"
@@ -126,7 +127,7 @@ void Menu::SettingScreen() {
 }
 
 void Menu::WeaponScreen() {
-    frontend::logEvent("I_Am_In_Weapon_Shop");
+    GameAnalyticsWithFirebase::logIfPresent("I_Am_In_Weapon_Shop");
     hide(menuScreen);
     show(weaponScreen);
 }
@@ -147,7 +148,7 @@ void Menu::Back() {
 // Rewarded offers.
 
 void Menu::MoreCashScreen() {
-    frontend::logEvent("I_Am_In_More_Cash");
+    GameAnalyticsWithFirebase::logIfPresent("I_Am_In_More_Cash");
     show(moreCashScreen);
 }
 
@@ -203,13 +204,13 @@ void Menu::shareOnFacebook() {
 void Menu::RateUs() {
     frontend::clickSound();
     engine::Device::openUrl(LinkSettings::get().storePageLink(engine::Device::applicationIdentifier()));
-    frontend::logEvent("B_RateUs");
+    GameAnalyticsWithFirebase::logIfPresent("B_RateUs");
 }
 
 void Menu::MoreGame() {
     frontend::clickSound();
     engine::Device::openUrl(LinkSettings::get().developerPageById());
-    frontend::logEvent("B_MoreGame");
+    GameAnalyticsWithFirebase::logIfPresent("B_MoreGame");
 }
 
 void Menu::ShowCrossPermotionAd() {

@@ -60,7 +60,7 @@ class Menu : public engine::Component {
     void shareOnFacebook();
     void RateUs();
     void MoreGame();
-    void ShowCrossPermotionAd();
+    void ShowCrossPermotionAd(); // "Permotion": the menu scene's button calls it so
 
     // Mission selection.
     void MissionSelect(const std::string& missionName);

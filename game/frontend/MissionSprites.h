@@ -8,7 +8,7 @@
 class MissionSprites : public engine::Component {
   public:
     engine::ObjectRef mission_01_normal;
-    engine::ObjectRef mission_01_Selacted;
+    engine::ObjectRef mission_01_Selacted; // "Selacted" (both sets): the menu scene's field names
     engine::ObjectRef mission_02_normal;
     engine::ObjectRef mission_02_Selacted;
 

@@ -1,7 +1,6 @@
 #include "game/frontend/SingletonCalls.h"
 
 #include "game/ads/AdvertisementManager.h"
-#include "game/ads/GameAnalyticsWithFirebase.h"
 #include "game/frontend/AudioController.h"
 #include "game/promotion/CrossPromotion.h"
 
@@ -15,13 +14,6 @@ void clickSound() {
         AudioController::instance->PlayUIButtonSound();
     else
         engine::Log::warning("AudioController missing: click skipped");
-}
-
-void logEvent(std::string_view eventName) {
-    if (GameAnalyticsWithFirebase::instance)
-        GameAnalyticsWithFirebase::instance->LogEvent(std::string(eventName));
-    else
-        engine::Log::warning("GameAnalyticsWithFirebase missing: event {} skipped", eventName);
 }
 
 AdvertisementManager* ads(std::string_view step) {

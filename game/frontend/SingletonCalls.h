@@ -9,8 +9,6 @@ namespace frontend {
 
 // The interface click of the audio controller.
 void clickSound();
-// An analytics event through the analytics logger.
-void logEvent(std::string_view eventName);
 // The advertising manager, or null after a warning naming the skipped step.
 AdvertisementManager* ads(std::string_view step);
 // Runs an operation of the registered full-screen cross-promotion (CrossPromotion::instance); false

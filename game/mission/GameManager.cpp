@@ -2,6 +2,7 @@
 
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
+#include "game/ads/GameAnalyticsWithFirebase.h"
 #include "game/data/CashSum.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -561,14 +562,14 @@ engine::Routine GameManager::LoadAsynchronously(std::string sceneName) {
 void GameManager::LevelComplete() {
     if (ended_) return; // a mission ends once: no second payout or panel
     ended_ = true;
-    mission::logEvent("Level_Complete_" + levelNo);
+    GameAnalyticsWithFirebase::logIfPresent("Level_Complete_" + levelNo);
     startRoutine(WaitForCompleteScreen());
 }
 
 void GameManager::LevelFaild() {
     if (ended_) return;
     ended_ = true;
-    mission::logEvent("Level_Faild_" + levelNo);
+    GameAnalyticsWithFirebase::logIfPresent("Level_Faild_" + levelNo);
     startRoutine(WaitForFaildScreen());
 }
 
@@ -624,7 +625,7 @@ engine::Routine GameManager::DestroyLevelResources() {
 }
 
 void GameManager::LevelRestart() {
-    mission::logEvent("Level_Restart_" + levelNo);
+    GameAnalyticsWithFirebase::logIfPresent("Level_Restart_" + levelNo);
     if (!pauseButtonClick)
         if (auto* ads = mission::adverts("the interstitial")) ads->ShowInterstitial();
     ShowLoading(engine::SceneManager::activeSceneName());

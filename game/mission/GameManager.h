@@ -48,12 +48,13 @@ class GameManager : public engine::Component {
     engine::ComponentRef<Text> grenadeText;
     Object levelObjective;
     Object levelCompleteScreen;
-    Object levelFaildScreen;
+    Object levelFaildScreen; // "Faild" here and below: the spelling the scene files use
     Object pauseScreen;
     Object loadingScreen;
     engine::ComponentRef<engine::ui::Slider> slider;
     engine::ComponentRef<Text> progressText;
     Object allLevels;
+    // "Refrance" (and "minefrance") is how the scene files spell these fields, so the code keeps it.
     std::vector<engine::ObjectTemplate> enemyRefrance;
     engine::ObjectTemplate healthRefrance;
     engine::ObjectTemplate ammoRefrance;
@@ -77,6 +78,7 @@ class GameManager : public engine::Component {
     Object healthPackButton;
     bool pauseButtonClick = false;
     int32_t enemyKill = 0;
+    // "Bounes" and "totle": spelt as the scene files name these fields.
     engine::ComponentRef<Text> enemyKillBounesText;
     engine::ComponentRef<Text> levelBounesText;
     engine::ComponentRef<Text> totleScoreText;
@@ -94,7 +96,7 @@ class GameManager : public engine::Component {
     void GoToMainMenu();
     // Mission end.
     void LevelComplete();
-    void LevelFaild();
+    void LevelFaild(); // spelt as the scenes' buttons and hooks call it
     void CalculateScore();
     void LevelRestart();
     void NextLevel();

@@ -1,5 +1,6 @@
 #pragma once
-// A label that shows `grenadGui` in plain decimal whenever the number changes.
+// A label that shows `grenadGui` in plain decimal whenever the number changes. The class and field
+// keep the spelling ("Grenad") that the scene files name them by.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Text.h"

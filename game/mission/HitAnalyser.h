@@ -16,7 +16,7 @@ class HitAnalyser : public engine::Component {
     engine::ComponentRef<engine::ui::Text> scoreValue;
 
     void OnSetHit(const std::string& HitPoint, int score);
-    void DeactiveObj();
+    void DeactiveObj(); // "Deactive", like "HitControler" below: the names the scene files use
 
     static void reflect(engine::Reflect<HitAnalyser>& r) {
         r.field("Obj", &HitAnalyser::Obj)

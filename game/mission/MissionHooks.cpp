@@ -51,10 +51,10 @@ void onPlayerDeath(shooter::FpsPlayer& player) {
 }
 
 void onEnemyDeath(shooter::Enemy& enemy) {
-    // 1.
+    // Step 1 of an enemy's death: a head shot's points until step 5 says otherwise; no longer alive.
     enemy.points = kHeadShotPoints;
     enemy.alive = false;
-    // 2.
+    // Step 2: one of the four death falls.
     if (shooter::AnimationParameters* anim = enemy.animator()) {
         anim->setInteger("AnimState", shooter::AnimDead);
         anim->setTrigger("Die" + std::to_string(engine::Random::range(1, 4)));
@@ -63,24 +63,25 @@ void onEnemyDeath(shooter::Enemy& enemy) {
     if (!gm)
         engine::Log::error("Enemy \"{}\" died with no \"GameManager\" to count it",
                            enemy.gameObject().name());
-    // 3-4. The count goes down first; the last kill completes the mission before its points are added.
+    // Steps 3 and 4: the count goes down first; the last kill completes the mission before its points
+    // are added.
     if (gm) {
         gm->levelEnemyCount -= 1;
         if (gm->levelEnemyCountText) gm->levelEnemyCountText->text = FormatTwoDigits(gm->levelEnemyCount);
         if (gm->levelEnemyCount == 0) gm->LevelComplete();
     }
-    // 5.
+    // Step 5: a hit anywhere but the head is a body shot, worth a random score.
     std::string part = enemy.bodyPart;
     if (part != "Head") {
         part = "Body";
         enemy.points = engine::Random::range(kBodyShotMin, kBodyShotMax + 1);
     }
-    // 6.
+    // Step 6: the hit feedback panel shows the part and the points.
     if (engine::GameObject* ha = foundOr(enemy.hitAnalyser, "HitAnalyser"))
         if (auto* display = ha->getComponent<HitAnalyser>()) display->OnSetHit(part + " Shot", enemy.points);
-    // 7.
+    // Step 7: the points join the mission's kill score.
     if (gm) gm->enemyKill += enemy.points;
-    // 8.
+    // Step 8: the body is removed after its delay.
     if (shooter::CorpseRemoval* corpse = enemy.corpseRemoval()) corpse->setEnabled(true);
 }
 

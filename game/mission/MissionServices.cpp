@@ -1,7 +1,6 @@
 #include "game/mission/MissionServices.h"
 
 #include "game/ads/AdvertisementManager.h"
-#include "game/ads/GameAnalyticsWithFirebase.h"
 #include "game/frontend/AudioController.h"
 
 #include "engine/core/Log.h"
@@ -16,13 +15,6 @@ AudioController* audio(std::string_view skipped) {
 AdvertisementManager* adverts(std::string_view skipped) {
     if (!AdvertisementManager::instance) engine::Log::warning("No advertising manager: {} skipped", skipped);
     return AdvertisementManager::instance;
-}
-
-void logEvent(const std::string& eventName) {
-    if (auto* a = GameAnalyticsWithFirebase::instance)
-        a->LogEvent(eventName);
-    else
-        engine::Log::warning("No analytics logger: event {} skipped", eventName);
 }
 
 } // namespace mission

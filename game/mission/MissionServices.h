@@ -1,7 +1,6 @@
 #pragma once
 // The long-lived singletons a mission calls. Each lookup writes a warning naming what is skipped
 // when the singleton does not exist, so a scene played on its own never crashes for want of one.
-#include <string>
 #include <string_view>
 
 class AdvertisementManager;
@@ -11,7 +10,5 @@ namespace mission {
 
 AudioController* audio(std::string_view skipped);
 AdvertisementManager* adverts(std::string_view skipped);
-// Logs an analytics event through the analytics logger.
-void logEvent(const std::string& eventName);
 
 } // namespace mission

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's statement of what the mission asks. A mission won by killing shows the enemies left; an
-// escape mission shows "REACH EXTRACTION" with the distance to the goal and, over the world, a marker
+// escape mission shows "EXTRACTION" with the distance to the goal and, over the world, a marker
 // on the goal with the same distance (pinned to the screen's edge, pointing the way, while the goal
 // is off screen or behind the player); its enemy counter moves below.
 #include "engine/core/Reflection.h"

@@ -18,7 +18,8 @@ class MoreGames : public engine::Component {
 
     // Shows one child drawn at random and hides the others.
     void UpdateMoreGameIcon();
-    // Loads the three icons from the cache; starts the retry when one is missing.
+    // Loads the three icons from the cache; starts the retry when one is missing. "Advertisment" is
+    // the spelling the scene calls it by.
     void LoadMoreGameAdvertismentData();
     // The cached file's bytes, or nothing (the reader logs why).
     std::optional<std::string> LoadImage(const std::string& path);

@@ -4,6 +4,7 @@ namespace MoreGameKeys {
 
 class PrefabsValues {
   public:
+    // "Advertisment": the spelling of the key saved games already hold.
     static constexpr const char* AdvertismentVersion = "AdvertismentVersion";
     static constexpr const char* FG_Ad_Url = "FG_Ad_Url";
     static constexpr const char* GameAdAppUrl_1 = "GameAdAppUrl_1";

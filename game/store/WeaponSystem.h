@@ -20,7 +20,7 @@ class WeaponSystem : public engine::Component {
     engine::ObjectRef upgradeButton;
     engine::ObjectRef gunLevel;
     engine::Color gunLevelActiveColor{1, 0.76f, 0.18f, 1};
-    engine::Color gunLevelDeactiveColor{0.25f, 0.27f, 0.3f, 1};
+    engine::Color gunLevelDeactiveColor{0.25f, 0.27f, 0.3f, 1}; // "Deactive" as the menu scene names it
     std::vector<weaponDataType::WeaponInformation> WeaponOrder;
     // Beside the specified labels: each button says what it costs ("UPGRADE 400"), the level marker
     // has its number ("LEVEL 1 / 3"), an owned weapon says so, and the gun's figures are shown.

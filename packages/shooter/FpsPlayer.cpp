@@ -49,6 +49,7 @@ void FpsPlayer::reflect(engine::Reflect<FpsPlayer>& r) {
         .range(0, 50, "m/s")
         .field("lookSensitivity", &FpsPlayer::lookSensitivity)
         .range(0, 100, "factor")
+        .field("aimAssist", &FpsPlayer::aimAssist)
         .field("jumpSpeed", &FpsPlayer::jumpSpeed)
         .range(0, 50, "m/s")
         .field("gravity", &FpsPlayer::gravity)
@@ -253,6 +254,8 @@ void FpsPlayer::shoot(const PlayerCommand& c) {
     const bool fire = c.fire || (autoFire && autoFireTargetInSight());
     if (!fire) return;
     const ShotResult r = w->tryFire(aim);
+    // A tick in the hand for each shot, a firmer one for a hit.
+    if (r.fired) engine::rumble(r.hitEnemy ? 0.35f : 0.12f, r.hitEnemy ? 0.55f : 0.18f, r.hitEnemy ? 45 : 18);
     if (!r.hitEnemy) return;
     // A head hit holds its mark a little longer, so the two read apart in a burst too.
     showFor(hitMarker, markerUntil_, r.hitHead ? 0.2 : 0.12);
@@ -304,6 +307,13 @@ void FpsPlayer::zoom() {
     if (camera && w) camera->fieldOfView = w->currentFieldOfView(aiming_);
 }
 
+void FpsPlayer::assistAim(PlayerCommand& command, float dt) const {
+    const Weapon* w = weapons ? weapons->currentWeapon() : nullptr;
+    const auto parts = AimAssist::partsInSight(*this, w ? w->range : 120.0f);
+    const bool moving = command.look != Vec2(0, 0) || glm::length(command.move) > 0.1f;
+    command.look = assist_.assisted(command.look, parts, moving, dt);
+}
+
 void FpsPlayer::update() {
     holdCursor();
     const float dt = Time::deltaTime();
@@ -314,6 +324,7 @@ void FpsPlayer::update() {
     if (inputEnabled) {
         PlayerPilot* pilot = shooterSystem().pilot;
         command = pilot ? pilot->command(*this, dt) : PlayerCommand::fromInput(input(), lookSensitivity);
+        if (!pilot && aimAssist && input().touchHeld) assistAim(command, dt);
     }
     if (inputEnabled) look(command);
     crouch(command, dt);

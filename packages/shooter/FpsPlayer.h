@@ -8,6 +8,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "packages/shooter/AimAssist.h"
 #include "packages/shooter/Damage.h"
 
 #include <functional>
@@ -47,6 +48,7 @@ class FpsPlayer : public engine::Component, public Damageable {
     float eyeHeight = 1.5f; // metres
     float walkSpeed = 4.5f; // metres per second
     float lookSensitivity = 1; // times the look input
+    bool aimAssist = true;     // helps a thumb on the touch controls aim (AimAssist); never a mouse or pad
     float jumpSpeed = 5; // metres per second
     float gravity = 20; // metres per second squared
     float climbSpeed = 2.5f;                      // up or down a climb zone, units per second
@@ -98,6 +100,8 @@ class FpsPlayer : public engine::Component, public Damageable {
     void update() override;
 
   private:
+    void assistAim(PlayerCommand& command, float dt) const;
+    AimAssist assist_;
     void die();
     void look(const PlayerCommand& c);
     void walk(const PlayerCommand& c, float dt);

@@ -1,5 +1,6 @@
 #pragma once
-// The fire button: fires while a finger is held on it. A dimmed button still takes the finger (it
+// The fire button: fires while a finger is held on it, and the same finger dragged turns the view
+// (the look area's turn rate), so one thumb aims and fires. A dimmed button still takes the finger (it
 // fires nothing while there is nothing to fire) but is drawn greyed with its label, a hint such as
 // "FIND A GUN".
 #include "packages/touch/TouchControl.h"
@@ -18,6 +19,7 @@ class FireButton : public TouchControl {
 
     int priority() const override { return 0; }
     bool accepts(engine::Vec2 point) const override;
+    bool dragLooks(engine::Vec2) const override { return true; }
 
     static void reflect(engine::Reflect<FireButton>& r) {
         r.field("center", &FireButton::center)

@@ -1,5 +1,7 @@
 #include "packages/touch/LookArea.h"
 
+#include "engine/core/Screen.h"
+
 namespace touch {
 
 void LookArea::fingerMove(engine::Vec2 point) {
@@ -9,8 +11,9 @@ void LookArea::fingerMove(engine::Vec2 point) {
 
 void LookArea::apply(engine::InputState& input) {
     // Dragging up (screen y falling) pitches up unless inverted.
-    input.look.x += delta_.x * sensitivity;
-    input.look.y += (invertY ? delta_.y : -delta_.y) * sensitivity;
+    const float perPixel = sensitivity / engine::Screen::pixelsPerPoint();
+    input.look.x += delta_.x * perPixel;
+    input.look.y += (invertY ? delta_.y : -delta_.y) * perPixel;
     delta_ = {0, 0};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The look area: a finger dragged across it turns the view, `sensitivity` degrees per pixel.
+// The look area: a finger dragged across it turns the view, `sensitivity` degrees per point (a CSS
+// pixel, Screen::pixelsPerPoint), so a drag of the same length turns as far on any pixel density.
+// The player's look sensitivity multiplies it later, with every other look input.
 #include "packages/touch/TouchControl.h"
 
 namespace touch {
@@ -7,7 +9,7 @@ namespace touch {
 class LookArea : public TouchControl {
   public:
     engine::Vec4 area{0.5f, 0.0f, 1.0f, 1.0f}; // the right half (x0, y0, x1, y1)
-    float sensitivity = 0.15f; // degrees per pixel dragged
+    float sensitivity = 0.25f; // degrees per point dragged
     bool invertY = false;
 
     int priority() const override { return 2; }

@@ -1,7 +1,7 @@
 #pragma once
 // A round button that presses one game action when a finger lands on it: reload, switch weapon,
 // grenade or jump; or that switches a held action on and off with each tap: aim (the scope) and
-// crouch, drawn lit while on. A dimmed button (nothing to do: no grenades left) is drawn greyed.
+// crouch, drawn lit while on. A finger that slides off a button turns the view from there on. A dimmed button (nothing to do: no grenades left) is drawn greyed.
 #include "packages/touch/TouchControl.h"
 
 #include <array>
@@ -34,6 +34,7 @@ class TouchButton : public TouchControl {
 
     int priority() const override { return 0; }
     bool accepts(engine::Vec2 point) const override;
+    bool dragLooks(engine::Vec2 point) const override { return !accepts(point); }
     std::string shownLabel() const;
 
     static void reflect(engine::Reflect<TouchButton>& r) {

@@ -19,6 +19,13 @@ class TouchControl : public engine::Component {
     // Whether a finger landing at this point (screen pixels) starts on this control.
     virtual bool accepts(engine::Vec2 point) const = 0;
 
+    // Whether the finger held on this control, now at `point`, turns the view as well: the fire
+    // button looks while it fires, and a finger that slides off a button looks instead.
+    virtual bool dragLooks(engine::Vec2 point) const {
+        (void)point;
+        return false;
+    }
+
     bool held() const { return finger_ != kNoFinger; }
     int finger() const { return finger_; }
 

@@ -31,11 +31,16 @@ size_t longestLine(const std::string& label) {
     return longest;
 }
 
+// The smallest type a thumb's-length away stays readable at, in points.
+constexpr float kSmallestLabelPoints = 11.5f;
+
 int labelSize(float radius, const std::string& label) {
-    // A single letter fills most of a small button; a word fits across a big one.
+    // A single letter fills most of a small button; a word fits across a big one, and never drawn
+    // smaller than readable (the circle's edge may cut a long word's ends instead).
     const size_t letters = longestLine(label);
     const float size = letters <= 1 ? radius * 0.9f : std::min(radius * 0.55f, radius * 1.9f / float(letters));
-    return std::max(10, static_cast<int>(std::lround(size)));
+    const float smallest = kSmallestLabelPoints * engine::Screen::pixelsPerPoint();
+    return static_cast<int>(std::lround(std::max(smallest, size)));
 }
 
 } // namespace
@@ -87,12 +92,12 @@ void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vecto
             slots.put("JoystickRim", "", ring(), s.center, s.radius, {1, 1, 1, 0.45f + lift});
             break;
         case Kind::JoystickKnob:
-            slots.put("JoystickKnob", "", disc(), s.center, s.radius, {0.92f, 0.94f, 0.97f, 0.60f + lift});
+            slots.put("JoystickKnob", "", disc(), s.center, s.radius, {0.92f, 0.94f, 0.97f, 0.45f + lift});
             break;
         case Kind::FireButton: {
             // Dimmed: grey, and its label is the hint (what to do to fire).
             const engine::Color fill =
-                s.dimmed ? engine::Color{0.30f, 0.31f, 0.33f, 0.40f} : engine::Color{0.86f, 0.16f, 0.12f, 0.60f + lift};
+                s.dimmed ? engine::Color{0.30f, 0.31f, 0.33f, 0.40f} : engine::Color{0.86f, 0.16f, 0.12f, 0.42f + lift};
             Element& e = slots.put("FireButton", "", disc(), s.center, s.radius, fill, s.label,
                                    labelSize(s.radius, s.label.size() < 4 ? std::string("FIRE") : s.label), true);
             if (s.dimmed) e.textColor = {1, 1, 1, 0.7f};
@@ -104,7 +109,7 @@ void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vecto
             // Switched on (aim, crouch): lit amber. Dimmed: faint, nothing to do.
             const engine::Color fill = s.dimmed    ? engine::Color{0.08f, 0.09f, 0.11f, 0.25f}
                                        : s.pressed ? engine::Color{0.88f, 0.62f, 0.16f, 0.70f}
-                                                   : engine::Color{0.08f, 0.09f, 0.11f, 0.50f};
+                                                   : engine::Color{0.08f, 0.09f, 0.11f, 0.34f};
             Element& e =
                 slots.put("Button ", s.label, disc(), s.center, s.radius, fill, s.label, labelSize(s.radius, s.label), true);
             if (s.dimmed) e.textColor = {1, 1, 1, 0.4f};

@@ -27,8 +27,36 @@ void TouchSystem::add(TouchControl& c) {
 void TouchSystem::remove(TouchControl& c) {
     std::erase(controls_, &c);
     // Its finger stays down but now belongs to nothing: it never moves to another control.
-    for (auto& [id, owner] : fingers_)
-        if (owner == &c) owner = nullptr;
+    for (auto& [id, f] : fingers_) {
+        if (f.owner == &c) f.owner = nullptr;
+        if (f.look == &c) f.look = nullptr;
+    }
+}
+
+TouchControl* TouchSystem::freeLookArea() const {
+    for (TouchControl* c : controls_)
+        if (c->as<LookArea>() && !c->held() && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void TouchSystem::moveFinger(int id, Finger& f, engine::Vec2 point) {
+    if (f.owner && !f.look && f.owner->dragLooks(point)) {
+        if (TouchControl* look = freeLookArea()) {
+            look->finger_ = id;
+            look->fingerDown(f.last);
+            if (f.owner->as<FireButton>()) {
+                f.look = look; // fires on while it looks
+            } else {
+                // Slid off a button: the button lets go and the finger looks from now on.
+                f.owner->finger_ = TouchControl::kNoFinger;
+                f.owner->fingerUp();
+                f.owner = look;
+            }
+        }
+    }
+    if (f.owner) f.owner->fingerMove(point);
+    if (f.look) f.look->fingerMove(point);
+    f.last = point;
 }
 
 TouchControl* TouchSystem::controlFor(engine::Vec2 point) const {
@@ -60,7 +88,7 @@ void TouchSystem::frameBegin() {
             // A finger on a button of the game's interface presses that button only.
             TouchControl* c = controlFor(e.position);
             if (c && onInterface(e.position)) c = nullptr;
-            fingers_[e.id] = c;
+            fingers_[e.id] = Finger{c, nullptr, e.position};
             if (c) {
                 c->finger_ = e.id;
                 c->fingerDown(e.position);
@@ -68,14 +96,14 @@ void TouchSystem::frameBegin() {
             break;
         }
         case Phase::Move:
-            if (auto it = fingers_.find(e.id); it != fingers_.end() && it->second)
-                it->second->fingerMove(e.position);
+            if (auto it = fingers_.find(e.id); it != fingers_.end()) moveFinger(e.id, it->second, e.position);
             break;
         case Phase::Up:
         case Phase::Cancel:
             if (auto it = fingers_.find(e.id); it != fingers_.end()) {
-                if (TouchControl* c = it->second) {
-                    c->fingerMove(e.position);
+                moveFinger(e.id, it->second, e.position);
+                for (TouchControl* c : {it->second.owner, it->second.look}) {
+                    if (!c) continue;
                     c->finger_ = TouchControl::kNoFinger;
                     c->fingerUp();
                 }
@@ -85,6 +113,9 @@ void TouchSystem::frameBegin() {
         }
     }
     if (input.controllerActive) overlayShown_ = false;
+    // Written only when it changes, so a test or the driver may hold it too.
+    const bool held = std::any_of(fingers_.begin(), fingers_.end(), [](const auto& f) { return f.second.owner; });
+    if (held != touchHeld_) input.touchHeld = touchHeld_ = held;
     applying_.assign(controls_.begin(), controls_.end()); // a control may join or leave meanwhile
     for (TouchControl* c : applying_)
         if (c->isActiveAndEnabled()) c->apply(input);

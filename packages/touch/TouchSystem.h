@@ -3,7 +3,8 @@
 // input state, after the input system has read mouse, keyboard and controllers into it. The overlay
 // hides itself while a game controller is in use and comes back on the next touch. A finger that
 // lands on a shown element of the game's interface (the topmost raycast target there, as the
-// interface's hit testing finds it) belongs to that element, not to a touch control.
+// interface's hit testing finds it) belongs to that element, not to a touch control. A finger on the
+// fire button also drives a free look area, and one that slides off a button becomes a look finger.
 #include "packages/touch/TouchControl.h"
 #include "packages/touch/TouchOverlay.h"
 #include "packages/touch/TouchShape.h"
@@ -47,14 +48,23 @@ class TouchSystem : public engine::System {
     void remove(TouchControl& c);
 
   private:
+    struct Finger {
+        TouchControl* owner = nullptr; // the control it started on, or none
+        TouchControl* look = nullptr;  // a look area it drives beside its owner (the fire button's)
+        engine::Vec2 last{0, 0};
+    };
+
     TouchControl* controlFor(engine::Vec2 point) const;
+    TouchControl* freeLookArea() const;
+    void moveFinger(int id, Finger& f, engine::Vec2 point);
     bool onInterface(engine::Vec2 point) const;
 
     std::vector<TouchControl*> controls_;
     std::vector<TouchControl*> applying_; // this frame's controls, kept to reuse its storage
     mutable std::vector<TouchShape> shapes_;
-    std::map<int, TouchControl*> fingers_; // every finger down, with the control it started on (or none)
+    std::map<int, Finger> fingers_; // every finger down
     bool overlayShown_ = true;
+    bool touchHeld_ = false;
     float opacity_ = 1;
     TouchOverlay overlay_;
 };

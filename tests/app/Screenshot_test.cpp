@@ -26,8 +26,9 @@ TEST(Screenshot, ARunThatWritesNoFileFailsAndSaysWhy) {
         {{"--scene", "RenderSample", "--screenshot", nowhere, "--frames", "2"},
          1,
          "no screenshot written to " + nowhere + ": it could not be written"},
-        // The sample yard's autoplay ends the game when the fight is over, long before this frame.
-        {{"--scene", "ShooterSample", "--autoplay", "--screenshot", late, "--frames", "1000000"},
+        // The menu's quit prompt, answered "Yes", ends the game a few frames in, long before this one.
+        {{"--scene", "Menu", "--press-buttons", "Canvas/MainMenu/TopBar/Quit;+2;Canvas/ExitScreen/Yes",
+          "--screenshot", late, "--frames", "1000000"},
          1,
          "no screenshot written to " + late + ": the game ended at frame "},
     };
@@ -35,7 +36,7 @@ TEST(Screenshot, ARunThatWritesNoFileFailsAndSaysWhy) {
         std::vector<std::string> args = {"--audio", "off", "--data-dir", (out.path() / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = testing_support::runGameBinary(args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[3] << "\n" << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << testing::PrintToString(c.args) << "\n" << run.err;
         if (!c.said.empty()) {
             EXPECT_THAT(run.err, HasSubstr("granite-squad: " + c.said));
         }

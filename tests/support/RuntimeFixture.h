@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace testing_support {
 
@@ -19,13 +20,14 @@ class RuntimeFixture : public ::testing::Test {
     }
     void TearDown() override { rt.reset(); }
 
-    void startRuntime() {
+    // A new run (the last one ends first) on the fixture's folders, unless `o` names others; the
+    // seed is fixed unless `o` sets one.
+    void startRuntime(engine::RuntimeOptions o = {}) {
         rt.reset();
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.seed = 1234;
-        rt = std::make_unique<engine::Runtime>(o);
+        if (o.dataDir.empty()) o.dataDir = data.str();
+        if (o.assetsDir.empty()) o.assetsDir = assets.str();
+        if (!o.seed) o.seed = 1234;
+        rt = std::make_unique<engine::Runtime>(std::move(o));
     }
     void scene(const std::string& name, const std::string& json) const {
         assets.write("scenes/" + name + ".json", json);

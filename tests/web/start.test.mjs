@@ -21,6 +21,17 @@ test('the page starts the game and draws the splash', async () => {
   await page.close();
 });
 
+test('the game\'s log reaches the browser console, each line at its level', async () => {
+  // A scripted press of a button the splash does not have is logged as a warning on its third frame.
+  const page = await openGame(shared.browser, shared.site, 'press-buttons=Canvas%2FNowhere');
+  const line = 'Scripted press: no shown, interactable button at Canvas/Nowhere';
+  await page.waitForFunction(() => window.gsaFrameTimes().length >= 10, { timeout: 60000 });
+  const at = page.consoleLines.findIndex((l) => l.endsWith(`[warning] ${line}`));
+  assert.ok(at >= 0, `the console shows "${line}" (it shows: ${page.consoleLines.slice(0, 20).join(' | ')})`);
+  assert.ok(['warn', 'warning'].includes(page.consoleKinds[at]), `a warning, not ${page.consoleKinds[at]}`);
+  await page.close();
+});
+
 test('a tap on the consent prompt records the answer, and a reload does not ask again', async () => {
   const page = await openGame(shared.browser, shared.site, 'drive=1');
   await drive(page, { cmd: 'load', scene: 'Splash' });

@@ -73,7 +73,8 @@ export const phone = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: 
 
 // Opens the game's page with a query string and waits until the game runs (or the page says why
 // it does not). Each page has a browser context of its own, so its saved state starts empty and
-// lasts until page.close(). The page keeps every console line in page.consoleLines.
+// lasts until page.close(). The page keeps every console line in page.consoleLines, and its kind
+// (log, info, warning, error) beside it in page.consoleKinds.
 export async function openGame(browser, site, query = '', { viewport = phone, beforeLoad } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -83,8 +84,9 @@ export async function openGame(browser, site, query = '', { viewport = phone, be
     await context.close().catch(() => {});
   };
   page.consoleLines = [];
-  page.on('console', (m) => page.consoleLines.push(m.text()));
-  page.on('pageerror', (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  page.consoleKinds = [];
+  page.on('console', (m) => { page.consoleLines.push(m.text()); page.consoleKinds.push(m.type()); });
+  page.on('pageerror', (e) => { page.consoleLines.push(`pageerror: ${e.message}`); page.consoleKinds.push('error'); });
   await page.setViewport(viewport);
   if (beforeLoad) await beforeLoad(page);
   await page.goto(site.url + (query ? `?${query}` : ''), { waitUntil: 'load' });

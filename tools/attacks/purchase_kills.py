@@ -8,12 +8,14 @@ no weapon or upgrade without its price.
 Each round starts the game under the driver on one data folder, opens the store on the MP5 (slot 4),
 buys it in the first round and upgrades it again and again, and is killed (SIGKILL) 0 to 30 ms after its
 first purchase answered. The store file is then read directly. Prints one line per torn state and
-a summary; exits 1 when any round tore a purchase.
+a summary; exits 1 when any round tore a purchase, or when no kill at all struck while purchases were
+still being made (then the attack has shown nothing). The test suite runs a short attack (20 kills).
 """
 import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -66,8 +68,15 @@ def main():
     ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "../../build/bin/granite-squad"))
     ap.add_argument("--seed", type=int, default=1)
     args = ap.parse_args()
-    rnd = random.Random(args.seed)
     data = tempfile.mkdtemp(prefix="purchase-kills-")
+    try:
+        return attack(args, data)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def attack(args, data):
+    rnd = random.Random(args.seed)
     position, price, damage, force = store_weapon(args.game, data)
     db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
     db.execute("INSERT INTO prefs (key, kind, ival, fval, sval) VALUES ('GameCash', 0, ?, 0, '') "
@@ -124,6 +133,9 @@ def main():
             db.close()
     print("%d kills (%d with purchases still running), %d torn; %d purchases and upgrades saved whole in %.0f s"
           % (args.kills, midway, torn, steps, time.time() - started))
+    if midway == 0:
+        print("no kill struck while purchases were running: the attack proved nothing")
+        return 1
     return 1 if torn else 0
 
 

@@ -15,6 +15,9 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generator  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TEMPLATES = os.path.join(ROOT, "scenes", "templates")
 MISSIONS = 20
@@ -141,14 +144,18 @@ def link_fill(slider_node, path):
 # side (720), so nothing overlaps in either orientation: the touch controls' offsets are fractions of
 # the shorter side, and the HUD's canvas maps its 720 reference units onto the same side.
 UNIT = 1 / 720.0
-FIRE = (124, 235, 79)  # from the bottom-right corner: left, up, radius
+FIRE = (124, 265, 79)  # from the bottom-right corner: left, up, radius
 RINGS = {  # the round buttons around the fire button, same measures
-    "AimButton": (256, 187, 42),
-    "SwitchWeaponButton": (256, 283, 42),
-    "GrenadeButton": (194, 356, 42),
-    "JumpButton": (100, 373, 42),
-    "CrouchButton": (60, 475, 42),
+    "AimButton": (256, 217, 42),
+    "SwitchWeaponButton": (256, 313, 42),
+    "GrenadeButton": (194, 386, 42),
+    "JumpButton": (100, 403, 42),
+    "CrouchButton": (60, 505, 42),
 }
+# Made for thumbs on the smallest phones (360 CSS pixels across the shorter side): no type below
+# 22 units (11 CSS pixels there) and no button under 88 units (44 CSS pixels).
+SMALLEST_TYPE = 22
+SMALLEST_TARGET = 88
 STICK = (180, 223, 101)  # from the bottom-left corner: right, up, radius
 
 
@@ -168,7 +175,7 @@ def touch_controls():
         return c(name, {"type": "TouchButton", "action": action, "label": caption, "radius": r * UNIT,
                         **from_bottom_right(left, up)}, active)
     return {"name": "TouchControls", "children": [
-        c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.15}),
+        c("LookArea", {"type": "TouchLookArea", "area": [0.5, 0.0, 1.0, 1.0], "sensitivity": 0.25}),
         c("Joystick", {"type": "TouchJoystick", "center": [0, 1], "offset": [STICK[0] * UNIT, -STICK[1] * UNIT],
                        "radius": STICK[2] * UNIT, "deadZone": 0.12, "floating": True, "area": [0.0, 0.3, 0.5, 1.0]}),
         c("FireButton", {"type": "TouchFireButton", "radius": FIRE[2] * UNIT, **from_bottom_right(FIRE[0], FIRE[1])}),
@@ -185,18 +192,33 @@ def corner_box(name, left, up, size, components=None, children=None, active=True
     return node(name, [rect((1, 0), None, (1, 0), (-left, up), size)] + (components or []), children, active)
 
 
+def readable(tree):
+    """Raises every label under `tree` to the smallest readable type, best fit included."""
+    for comp in tree.get("components", []):
+        if comp.get("type") == "Text":
+            comp["fontSize"] = max(comp["fontSize"], SMALLEST_TYPE)
+            if comp.get("resizeTextForBestFit"):
+                comp["resizeTextMinSize"] = max(comp["resizeTextMinSize"], SMALLEST_TYPE)
+                comp["resizeTextMaxSize"] = max(comp["resizeTextMaxSize"], SMALLEST_TYPE)
+    for child in tree.get("children", []):
+        readable(child)
+    return tree
+
+
 def hud():
-    health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (230, 26)), "#c8372d", 100, 100),
+    health = link_fill(bar("PlayerHealth", rect((0, 1), None, (0, 1), (28, -26), (212, 36)), "#c8372d", 100, 100),
                        "GamePlayUI/PlayerHealth")
-    health["children"].append(label("Label", "HEALTH", stretch(), 18, INK, "MiddleCenter", True))
-    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 74)), image(CARD)], [
-        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER, bold=True),
-        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (180, 46)), 38, INK, bold=True),
+    health["children"].append(label("Label", "HEALTH 100", stretch(), 22, INK, "MiddleCenter", True))
+    health["components"].append({"type": "HealthReadout", "bar": "GamePlayUI/PlayerHealth",
+                                 "label": "GamePlayUI/PlayerHealth/Label"})
+    # Both top panels stay clear of the health bar on a portrait screen (720 units across).
+    enemies = node("EnemyCounter", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 80)), image(CARD)], [
+        label("Caption", "ENEMIES LEFT", rect((0.5, 1), None, (0.5, 1), (0, -3), (184, 28)), 22, AMBER, bold=True),
+        label("Count", "00", rect((0.5, 0), None, (0.5, 0), (0, 2), (184, 46)), 38, INK, bold=True),
     ])
-    goal = node("GoalPanel", [rect((0.5, 1), None, (0.5, 1), (0, -16), (190, 84)), image(CARD)], [
-        label("Caption", "REACH EXTRACTION", rect((0.5, 1), None, (0.5, 1), (0, -4), (180, 24)), 17, AMBER,
-              bold=True),
-        label("Distance", "0 m", rect((0.5, 0), None, (0.5, 0), (0, 4), (180, 50)), 38, INK, bold=True),
+    goal = node("GoalPanel", [rect((0.5, 1), None, (0.5, 1), (0, -16), (210, 86)), image(CARD)], [
+        label("Caption", "EXTRACTION", rect((0.5, 1), None, (0.5, 1), (0, -3), (204, 28)), 22, AMBER, bold=True),
+        label("Distance", "0 m", rect((0.5, 0), None, (0.5, 0), (0, 4), (204, 50)), 38, INK, bold=True),
     ], active=False)
     marker = node("MarkerLayer", [stretch()], [
         node("GoalMarker", [rect((0, 0), None, (0.5, 0.5), (0, 0), (96, 96))], [
@@ -210,12 +232,15 @@ def hud():
         label("Clip", "0", rect((0, 0), (0.55, 1), (0.5, 0.5), (0, 0), (0, 0)), 38, INK, "MiddleRight", True),
         label("Reserve", "0", rect((0.55, 0), (1, 1), (0.5, 0.5), (0, 0), (-10, 0)), 24, "#c9ccc0", "MiddleLeft"),
     ])
-    grenades = corner_box("Grenades", 216, 24, (100, 56), [image(CARD)], [
-        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -3), (96, 18)), 13, AMBER, bold=True),
-        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (96, 36)), 28, INK, bold=True),
+    grenades = corner_box("Grenades", 216, 24, (140, 66), [image(CARD)], [
+        label("Caption", "GRENADES", rect((0.5, 1), None, (0.5, 1), (0, -2), (136, 26)), 22, AMBER, bold=True),
+        label("Count", "0", rect((0.5, 0), None, (0.5, 0), (0, 1), (136, 38)), 28, INK, bold=True),
     ])
-    reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (120, 56)), "WeaponReload",
-                       STEEL, 24)
+    reload = gm_button("ReloadButton", "RELOAD", rect((1, 0), None, (1, 0), (-24, 92), (130, SMALLEST_TARGET)),
+                       "WeaponReload", STEEL, 26)
+    # The gun in hand, named for a moment after a switch, low in the middle where the eyes are.
+    weapon_name = node("WeaponName", [rect((0.5, 0), None, (0.5, 0), (0, 112), (260, 52)), image(CARD)], [
+        label("Label", "M4", stretch(4), 30, AMBER, bold=True)], active=False)
     reload["components"][2]["disabledColor"] = [0.55, 0.55, 0.55, 0.45]
     # Kill feedback: high in the middle, clear of the crosshair and the line of fire.
     hit_panel = node("HitPanel", [rect((0.5, 1), None, (0.5, 1), (0, -198), (260, 70)), image("#00000099"),
@@ -229,14 +254,17 @@ def hud():
         health,
         enemies,
         goal,
-        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (76, 76)), "PauseGame", STEEL, 34),
-        gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-112, -18), (76, 76)), "ShowObjective",
-                  STEEL, 38),
+        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
+                  "PauseGame", STEEL, 34),
+        gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-124, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
+                  "ShowObjective", STEEL, 38),
         ammo,
         grenades,
         reload,
-        gm_button("HealthPackButton", "+ HEALTH (video)", rect((0, 1), None, (0, 1), (28, -64), (230, 56)),
-                  "HealthPackAds", RED, 22, active=False),
+        weapon_name,
+        gm_button("HealthPackButton", "+ HEALTH (video)",
+                  rect((0, 1), None, (0, 1), (28, -74), (212, SMALLEST_TARGET)), "HealthPackAds", RED, 24,
+                  active=False),
         hit_panel,
         touch_controls(),
     ])
@@ -252,8 +280,10 @@ def hud():
          "goalPanel": "GamePlayUI/GoalPanel", "goalDistance": "GamePlayUI/GoalPanel/Distance",
          "markerLayer": "GamePlayUI/MarkerLayer", "marker": "GamePlayUI/MarkerLayer/GoalMarker",
          "markerDistance": "GamePlayUI/MarkerLayer/GoalMarker/Plate/Distance"},
+        {"type": "WeaponNameFlash", "weapons": "Player/FPS Weapons", "label": "GamePlayUI/WeaponName/Label",
+         "panel": "GamePlayUI/WeaponName"},
     ]
-    return ui
+    return readable(ui)
 
 
 def card(name, title, title_color, size, children, active=False, backdrop=SHADE, top=None):
@@ -270,7 +300,8 @@ def card(name, title, title_color, size, children, active=False, backdrop=SHADE,
 
 
 def row_button(name, caption, y, method, color=OLIVE, width=520):
-    return gm_button(name, caption, rect((0.5, 0), None, (0.5, 0), (0, y), (width, 72)), method, color, 32)
+    return gm_button(name, caption, rect((0.5, 0), None, (0.5, 0), (0, y), (width, SMALLEST_TARGET)), method, color,
+                     32)
 
 
 def score_row(name, caption, y, color=INK):
@@ -282,30 +313,30 @@ def score_row(name, caption, y, color=INK):
 
 def panels():
     objective = card("ObjectivePanel", "OBJECTIVE", AMBER, (640, 400), [
-        label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 200)), 32, INK, "UpperLeft"),
-        row_button("ContinueButton", "CONTINUE", 28, "ObjectiveContinue"),
+        label("Description", "", rect((0.5, 1), None, (0.5, 1), (0, -96), (580, 186)), 32, INK, "UpperLeft"),
+        row_button("ContinueButton", "CONTINUE", 24, "ObjectiveContinue"),
     ], active=True, backdrop=DIM, top=110)
     pause = card("PausePanel", "PAUSED", INK, (600, 440), [
         row_button("ResumeButton", "RESUME", 216, "ResumeGame"),
-        row_button("RestartButton", "RESTART", 124, "LevelRestart", STEEL),
-        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+        row_button("RestartButton", "RESTART", 120, "LevelRestart", STEEL),
+        row_button("MenuButton", "MAIN MENU", 24, "GoToMainMenu", STEEL),
     ])
     complete = card("CompletePanel", "MISSION COMPLETE", AMBER, (600, 640), [
         # The figures below the frame's title band, filling the card down to its buttons.
         score_row("Bonus", "Mission bonus", -184),
         score_row("Kills", "Kill points", -236),
         score_row("Total", "Total", -294, AMBER),
-        row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 212, "DoubleYourReward", RED),
-        row_button("NextButton", "NEXT MISSION", 124, "NextLevel"),
-        gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 32), (250, 72)), "LevelRestart",
-                  STEEL, 30),
-        gm_button("MenuButton", "MENU", rect((0.5, 0), None, (1, 0), (256, 32), (250, 72)), "GoToMainMenu", STEEL,
-                  30),
+        row_button("DoubleRewardButton", "DOUBLE REWARD  (watch video)", 216, "DoubleYourReward", RED),
+        row_button("NextButton", "NEXT MISSION", 120, "NextLevel"),
+        gm_button("RestartButton", "RESTART", rect((0.5, 0), None, (0, 0), (-256, 24), (250, SMALLEST_TARGET)),
+                  "LevelRestart", STEEL, 30),
+        gm_button("MenuButton", "MENU", rect((0.5, 0), None, (1, 0), (256, 24), (250, SMALLEST_TARGET)),
+                  "GoToMainMenu", STEEL, 30),
     ])
     failed = card("FailedPanel", "MISSION FAILED", "#e0584e", (600, 360), [
         label("Hint", "You were taken down.", rect((0.5, 1), None, (0.5, 1), (0, -92), (520, 40)), 28, "#c9ccc0"),
-        row_button("RestartButton", "RESTART", 124, "LevelRestart"),
-        row_button("MenuButton", "MAIN MENU", 32, "GoToMainMenu", STEEL),
+        row_button("RestartButton", "RESTART", 120, "LevelRestart"),
+        row_button("MenuButton", "MAIN MENU", 24, "GoToMainMenu", STEEL),
     ])
     loading_bar = link_fill(bar("Progress", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (560, 30)), AMBER, 0, 1, STEEL),
                             "MissionPanels/LoadingPanel/Progress")
@@ -314,7 +345,7 @@ def panels():
         loading_bar,
         label("Percent", "0 %", rect((0.5, 0.5), None, (0.5, 0.5), (0, -64), (300, 50)), 34, AMBER, bold=True),
     ], active=False)
-    return canvas("MissionPanels", 20, [objective, pause, complete, failed, loading])
+    return readable(canvas("MissionPanels", 20, [objective, pause, complete, failed, loading]))
 
 
 # ---------------------------------------------------------------- levels
@@ -532,21 +563,5 @@ def outputs():
     return out
 
 
-def main(argv):
-    texts = outputs()
-    if "--check" in argv:
-        stale = [os.path.relpath(p, ROOT) for p, t in texts.items()
-                 if not os.path.isfile(p) or open(p, encoding="utf-8").read() != t]
-        if stale:
-            print("out of date (run python3 tools/gamescenes/make_game_scenes.py): " + ", ".join(stale))
-            return 1
-        return 0
-    for path, text in texts.items():
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", os.path.relpath(path, ROOT))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(generator.run(sys.argv[1:], outputs, "python3 tools/gamescenes/make_game_scenes.py"))

@@ -20,7 +20,9 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import fairness  # noqa: E402
+import generator  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -809,26 +811,8 @@ def outputs(wanted):
     return out
 
 
-def main(argv):
-    check = "--check" in argv
-    wanted = {int(a) for a in argv if a != "--check"}
-    texts = outputs(wanted)
-    if check:
-        stale = [os.path.relpath(p, ROOT) for p, t in texts.items() if not os.path.isfile(p) or open(p, encoding="utf-8").read() != t]
-        if stale:
-            print("out of date (run python3 tools/levelgen/levelgen.py): " + ", ".join(stale))
-            return 1
-        return 0
-    os.makedirs(OUT, exist_ok=True)
-    for path, text in texts.items():
-        with open(path, "w", encoding="utf-8") as fh:
-            fh.write(text)
-    print(f"wrote {len(texts)} level templates to {os.path.relpath(OUT, ROOT)}")
-    return 0
-
-
 if __name__ == "__main__":
-    try:
-        sys.exit(main(sys.argv[1:]))
-    except DescriptionError as e:
-        sys.exit(f"levelgen: {e}")
+    args = sys.argv[1:]
+    wanted = {int(a) for a in args if a != "--check"}
+    sys.exit(generator.run(args, lambda: outputs(wanted), "python3 tools/levelgen/levelgen.py",
+                           input_errors=(DescriptionError,)))

@@ -14,6 +14,9 @@ import json
 import pathlib
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+import generator  # noqa: E402
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 GOLD = [0.98, 0.78, 0.3, 1]
@@ -204,7 +207,9 @@ def main_menu():
                    [menu_call("ShowCrossPermotionAd")], "Secondary", 24)
     links = [("Twitter", "TWITTER", "shareOnTwitter"), ("Facebook", "FACEBOOK", "shareOnFacebook"),
              ("RateUs", "RATE US", "RateUs"), ("MoreGame", "ALL GAMES", "MoreGame")]
-    bottom = [button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22)
+    # Upright the row narrows to the width of a phone held so, clear above the banner at the foot.
+    bottom = [upright(button(n, rect((0.5, 0), (-255 + 170 * i, 136), (160, 64)), c, [menu_call(m)], "Secondary", 22),
+                      (-234 + 156 * i, 172), (148, 66), (0.5, 0))
               for i, (n, c, m) in enumerate(links)]
     # Held upright the menu is a column: title, the two main buttons larger, the four offers in a
     # two-by-two grid under them, the links at the foot.
@@ -599,19 +604,10 @@ def render(value, indent=0):
 GENERATED = "written by python3 tools/screens/make_scenes.py; do not edit"
 
 
-def main(argv):
-    outputs = {ROOT / "scenes" / "Splash.json": render({"_generated": GENERATED, **splash_scene()}) + "\n",
-               ROOT / "scenes" / "Menu.json": render({"_generated": GENERATED, **menu_scene()}) + "\n"}
-    if "--check" in argv:
-        stale = [str(p.relative_to(ROOT)) for p, t in outputs.items() if not p.exists() or p.read_text() != t]
-        if stale:
-            print("out of date (run tools/screens/make_scenes.py): " + ", ".join(stale))
-            return 1
-        return 0
-    for p, t in outputs.items():
-        p.write_text(t)
-    return 0
+def outputs():
+    return {ROOT / "scenes" / "Splash.json": render({"_generated": GENERATED, **splash_scene()}) + "\n",
+            ROOT / "scenes" / "Menu.json": render({"_generated": GENERATED, **menu_scene()}) + "\n"}
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(generator.run(sys.argv[1:], outputs, "python3 tools/screens/make_scenes.py"))

@@ -14,6 +14,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import generator  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SHOOTER = os.path.join(ROOT, "scenes", "templates", "shooter")
 
@@ -174,20 +177,5 @@ def outputs():
     return out
 
 
-def main(argv):
-    texts = outputs()
-    if "--check" in argv:
-        stale = [os.path.relpath(p, ROOT) for p, t in texts.items() if open(p, encoding="utf-8").read() != t]
-        if stale:
-            print("out of date (run python3 tools/soldiers/soldiers.py): " + ", ".join(stale))
-            return 1
-        return 0
-    for path, text in texts.items():
-        with open(path, "w", encoding="utf-8") as fh:
-            fh.write(text)
-        print("wrote", os.path.relpath(path, ROOT))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(generator.run(sys.argv[1:], outputs, "python3 tools/soldiers/soldiers.py"))

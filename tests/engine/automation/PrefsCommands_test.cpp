@@ -71,9 +71,7 @@ TEST_F(PrefsCommands, NarrowingAndNonFiniteValuesAreRefusedNamingTheMember) {
 TEST_F(PrefsCommands, ASetThatIsNotSavedAnswersWhy) {
     rt.reset();
     data.write("blocked", "a file where the data folder should be");
-    engine::RuntimeOptions o;
-    o.dataDir = (data.path() / "blocked").string();
-    rt = std::make_unique<engine::Runtime>(o);
+    startRuntime({.dataDir = (data.path() / "blocked").string()});
     const json answer = send({{"cmd", "prefs.set"}, {"key", "Cash"}, {"type", "int"}, {"value", 5}});
     EXPECT_FALSE(answer["ok"]);
     EXPECT_THAT(answer["error"], HasSubstr("not saved"));

@@ -24,13 +24,7 @@ class DeviceTest : public testing_support::RuntimeFixture {
         RuntimeFixture::TearDown();
     }
     void startWith(std::map<std::string, std::string> flags, bool headless = true) {
-        rt.reset();
-        RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.headless = headless;
-        o.flags = std::move(flags);
-        rt = std::make_unique<Runtime>(o);
+        startRuntime({.headless = headless, .flags = std::move(flags)});
     }
 };
 

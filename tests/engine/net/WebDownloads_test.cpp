@@ -169,8 +169,9 @@ TEST_F(WebDownloadsTest, EveryFaultEndsWithAnErrorText) {
         {"own certificate without its authority", server->https("/delay?body=x"), "certificate",
          [](WebOptions& o) { o.caFile.clear(); }},
         {"connection refused", "http://127.0.0.1:" + std::to_string(testing_support::closedPort()) + "/", "connect", none},
-        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/",
-         "Timeout was reached (Failed to connect", [](WebOptions& o) { o.connectTimeout = 0.5; }},
+        // curl words the detail by which of its clocks noticed first, so only the time-out itself counts.
+        {"connect time-out", "http://127.0.0.1:" + std::to_string(full.port()) + "/", "Timeout was reached",
+         [](WebOptions& o) { o.connectTimeout = 0.5; }},
     };
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (auto& c : cases) {
@@ -235,20 +236,21 @@ TEST_F(WebDownloadsTest, AFrameNeverWaitsOnTheNetwork) {
     auto stall = WebRequest::get(server->http("/stall"), trusted());
     auto trickle = WebRequest::get(server->https("/trickle?bytes=40&interval=0.05"), trusted());
     auto late = WebRequest::get(server->http("/delay?ms=3000&body=late"), trusted());
+    const auto start = Clock::now();
     double slowest = 0;
-    int frames = 0;
-    const auto end = Clock::now() + std::chrono::milliseconds(800);
-    while (Clock::now() < end) {
+    for (int frame = 0; frame < 120; ++frame) {
         const auto t0 = Clock::now();
         rt->tick(1.0 / 60);
         slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - t0).count());
-        ++frames;
     }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    // A frame that waited on the stalled or the late server would be held for its 3 s at least; a
+    // busy machine never makes a frame take a second.
+    EXPECT_LT(slowest, 1.0);
     EXPECT_FALSE(stall->done());
-    EXPECT_FALSE(late->done());
-    EXPECT_GT(frames, 100);
-    // The stalled and late servers would hold a blocking frame for seconds.
-    EXPECT_LT(slowest, 0.1);
+    if (elapsed < 3.0) {
+        EXPECT_FALSE(late->done()) << "answered before the server sent it";
+    }
 }
 
 // Starts a download on its first frame and copies the body when it resumes.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
 #include <thread>
@@ -61,11 +62,13 @@ TEST(PrefsStore, AWriterKilledMidBurstLeavesWholeValues) {
             p.setInt("count", i);
         }
     }
-    // Let the child get well into its burst, then kill it without warning.
-    for (int i = 0; i < 200; ++i) {
+    // Let the child get well into its burst, then kill it without warning. A busy machine may take
+    // long to write fifty pairs; the wait ends as soon as it has.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int written = 0;
+    while (written <= 50 && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Prefs probe(dir.str());
-        if (probe.getInt("count") > 50) break;
+        written = Prefs(dir.str()).getInt("count");
     }
     kill(child, SIGKILL);
     int status = 0;

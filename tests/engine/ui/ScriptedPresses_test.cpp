@@ -23,12 +23,7 @@ TEST_F(ScriptedPressRun, PressesInOrderAfterTheWaitsAndLogsAMissingButton) {
           R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
         "children": [{"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
                      {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]})");
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.assetsDir = assets.str();
-    o.flags["press-buttons"] = "Canvas/A;+3;Canvas/Nothing;Canvas/B";
-    rt.reset();
-    rt = std::make_unique<engine::Runtime>(o);
+    startRuntime({.flags = {{"press-buttons", "Canvas/A;+3;Canvas/Nothing;Canvas/B"}}});
     engine::LogCapture log;
     ASSERT_TRUE(rt->sceneManager().load("Presses")) << (log.lines().empty() ? "" : log.lines().back().text);
     std::vector<std::string> selected;

@@ -184,3 +184,21 @@ TEST_F(RealWindowTest, ARememberedSizeOfTheOtherOrientationOrOutOfBoundsIsNotUse
 }
 
 } // namespace
+
+TEST(WindowDensity, PointsComeFromTheSystemsScaleOrTheDisplaysDensity) {
+    struct Case {
+        float pixelsPerCoordinate, dpi, expected;
+    } cases[] = {
+        {3, 0, 3},     // a phone's browser: its device pixel ratio
+        {2, 96, 2},    // a desktop that scales windows itself: its own ratio, not the density again
+        {1, 192, 2},   // a dense display drawn one pixel a coordinate
+        {1, 96, 1},    // an ordinary monitor
+        {1, 0, 1},     // nothing known
+        {1, 5000, 1},  // a density no display has is a driver's guess
+        {1, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelsPerCoordinate << " " << c.dpi);
+        EXPECT_FLOAT_EQ(Window::pixelsPerPointFor(c.pixelsPerCoordinate, c.dpi), c.expected);
+    }
+}

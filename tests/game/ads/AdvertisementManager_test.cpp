@@ -192,6 +192,23 @@ TEST_F(AdvertisementManagerTest, FreeCashTwiceAddsTwoHundred) {
     EXPECT_EQ(events, (std::vector<std::string>{"Rewarded_Free_Cash", "Rewarded_Free_Cash"}));
 }
 
+// A scene opened on its own may have no analytics logger: the reward is still paid, and the event
+// it would have logged is named in a warning instead.
+TEST_F(AdvertisementManagerTest, WithoutAnAnalyticsLoggerARewardIsPaidAndItsEventWarned) {
+    scene("Ads", R"({"objects": [
+      {"name": "AdvertisementManager", "components": [{"type": "AdvertisementManager"}]},
+      {"name": "RewardScreen", "active": false}]})");
+    prefs().setInt(StaticKey::GameCash, 500);
+    engine::LogCapture log;
+    startGame();
+    ASSERT_EQ(GameAnalyticsWithFirebase::instance, nullptr);
+    watch(Reward::FreeCash, AdOutcome::Complete, screen());
+    EXPECT_EQ(prefs().getInt(StaticKey::GameCash), 600);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(log.count(engine::LogLevel::Warning, "GameAnalyticsWithFirebase missing: event Rewarded_Free_Cash skipped"),
+              1u);
+}
+
 TEST_F(AdvertisementManagerTest, LevelRewardRaisesProgressWhileItIsAtMostNineteen) {
     struct Case {
         std::optional<int> progress;

@@ -1,7 +1,7 @@
 // Advertising as a player meets it, through the automation driver on the game's own scenes: the
 // menu's rewarded offers and banner, the mission's interstitials, pause advert, health pack and
 // double reward, and the share buttons. `ads.configure` and `ads.finish` decide fill and outcome.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "engine/automation/Driver.h"
 #include "engine/core/Log.h"
@@ -21,23 +21,15 @@ using nlohmann::json;
 
 class AdvertisingDriver : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::Log::setEcho(false);
-        freshInstall();
-    }
+    void SetUp() override { freshInstall(); }
     // A new run on a new, empty data folder.
     void freshInstall() {
         rt.reset();
-        data = std::make_unique<testing_support::TempDir>();
-        engine::RuntimeOptions o;
-        o.dataDir = data->str();
-        o.assetsDir = GSA_SOURCE_ROOT;
-        o.seed = 7;
-        rt = std::make_unique<engine::Runtime>(o);
+        rt = std::make_unique<testing_support::TestRuntime>(
+            engine::RuntimeOptions{.assetsDir = GSA_SOURCE_ROOT, .seed = 7});
     }
     void TearDown() override {
         rt.reset();
-        data.reset();
         engine::Device::setReachability(std::nullopt);
     }
 
@@ -121,8 +113,7 @@ class AdvertisingDriver : public ::testing::Test {
         ASSERT_TRUE(shown("MissionPanels/CompletePanel"));
     }
 
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<testing_support::TempDir> data;
+    std::unique_ptr<testing_support::TestRuntime> rt;
 };
 
 constexpr const char* kCashLabel = "Canvas/MainMenu/TopBar/Cash/CashText";

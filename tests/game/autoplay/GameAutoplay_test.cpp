@@ -1,5 +1,5 @@
 // The game playing itself from the first scene: consent, menu, missions, and the end of the run.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,15 +16,10 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 TEST(GameAutoplay, PlaysTwoMissionsFromTheSplashAndEnds) {
-    testing_support::TempDir data;
-    engine::Log::setEcho(false);
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.seed = 1;
-    o.flags["autoplay"] = "1";
-    o.flags["autoplay-missions"] = "2";
-    o.flags["drive"] = "1"; // report lines into the log only
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt({.seed = 1,
+                                     .flags = {{"autoplay", "1"},
+                                               {"autoplay-missions", "2"},
+                                               {"drive", "1"}}}); // report lines into the log only
     engine::LogCapture log;
     ASSERT_TRUE(rt.sceneManager().load("Splash"));
     for (int frame = 0; frame < 60 * 60 * 20 && !rt.quitRequested(); ++frame)

@@ -1,5 +1,5 @@
 // The saved-state key table and the level catalogue.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -30,16 +30,12 @@ TEST(StaticKeys, MissionNumbersCarryAtLeastTwoDigits) {
 class Catalogue : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::setEcho(false);
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        rt = std::make_unique<engine::Runtime>(o);
+        rt = std::make_unique<testing_support::TestRuntime>();
         ASSERT_TRUE(rt->sceneManager().load("Splash"));
         ASSERT_NE(GameData::instance, nullptr);
     }
     void TearDown() override { rt.reset(); }
-    testing_support::TempDir data;
-    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<testing_support::TestRuntime> rt;
 };
 
 TEST_F(Catalogue, MissionNReadsElementNMinusOne) {

@@ -127,3 +127,21 @@ TEST_F(GameOptionsTest, RenderQualityIsStoredAndAppliedAtOnceAndAtTheNextStart) 
     GameOptions::applyRenderQuality();
     EXPECT_EQ(engine::RenderQuality::choice(), engine::QualityChoice::Auto) << "an unknown stored name is auto";
 }
+
+// Aim assist is on for a fresh player and follows the stored choice into the next mission.
+TEST_F(GameOptionsTest, TheNextMissionsPlayerAimsWithTheStoredAimAssist) {
+    toMenu();
+    const struct {
+        int stored; // -1: nothing stored
+        bool assisted;
+    } cases[] = {{-1, true}, {0, false}, {1, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.stored);
+        if (k.stored >= 0) drive({{"cmd", "prefs.set"}, {"key", "AimAssist"}, {"type", "int"}, {"value", k.stored}});
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        step(2);
+        const json players = drive({{"cmd", "find"}, {"component", "FpsPlayer"}})["paths"];
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(field(players[0], "FpsPlayer", "aimAssist").get<bool>(), k.assisted);
+    }
+}

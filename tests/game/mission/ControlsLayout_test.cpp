@@ -2,7 +2,7 @@
 // phone, a tall phone with a notch and a tablet, in landscape and in portrait, no two shown controls
 // or HUD boxes overlap or touch and each lies inside the safe area. Every saved weapon is owned and
 // the health offer and the kill feedback are up, so as many controls show as a fight can show.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -95,15 +95,8 @@ class ControlsLayout : public ::testing::TestWithParam<std::tuple<Screen, bool>>
 
 TEST_P(ControlsLayout, NoControlsOverlapInAnyMission) {
     const auto& [screen, portrait] = GetParam();
-    engine::Log::setEcho(false);
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.seed = 5;
-    o.width = screen.width;
-    o.height = screen.height;
-    o.portrait = portrait;
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt(
+        {.seed = 5, .portrait = portrait, .width = screen.width, .height = screen.height});
     const engine::SafeAreaInsets n = screen.notch; // turned with the screen: a portrait notch is on top
     engine::Device::setSafeAreaInsets(portrait ? engine::SafeAreaInsets{n.top, n.left, n.bottom, n.right} : n);
     for (int slot = 3; slot <= 7; ++slot)

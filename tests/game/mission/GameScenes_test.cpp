@@ -1,6 +1,6 @@
 // The two game scenes as shipped: every mission of both sets builds from its level without an error
 // or a warning about the scene's own data, and the escape missions place their goal.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -23,12 +23,7 @@ namespace {
 class GameScenes : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GameScenes, EveryMissionBuildsFromItsLevel) {
-    engine::Log::setEcho(false);
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.seed = 11;
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt({.seed = 11});
     ASSERT_TRUE(rt.sceneManager().load(GetParam()));
     ASSERT_NE(GameData::instance, nullptr);
     const auto& catalogue = GameData::instance->allLevelInformation;
@@ -70,11 +65,7 @@ TEST_P(GameScenes, EveryMissionBuildsFromItsLevel) {
 // The player rig of a game scene picks up what it walks into: a spawned M4 pickup switches
 // auto-fire on, even in a mission that set it off.
 TEST_P(GameScenes, WalkingOntoAnM4PickupSwitchesAutoFireOn) {
-    engine::Log::setEcho(false);
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt;
     ASSERT_TRUE(rt.sceneManager().load(GetParam()));
     GameManager* gm = engine::find("GameManager")->getComponent<GameManager>();
     shooter::FpsPlayer* fps = gm->fpsPlayer();
@@ -98,11 +89,7 @@ TEST_P(GameScenes, WalkingOntoAnM4PickupSwitchesAutoFireOn) {
 // The scene carries its own singleton holders; once they are registered, the copies that come with
 // a reload go entirely, so each name leads to the one that is in use.
 TEST_P(GameScenes, AReloadLeavesOneObjectPerSingleton) {
-    engine::Log::setEcho(false);
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt;
     ASSERT_TRUE(rt.sceneManager().load(GetParam()));
     ASSERT_TRUE(rt.sceneManager().load(GetParam()));
     rt.tick(1.0 / 60);

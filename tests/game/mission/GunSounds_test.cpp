@@ -1,6 +1,6 @@
 // In both game scenes every gun of the player's rig plays a shot of its own: no two guns share a
 // clip, and each clip is the one made for that gun.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "game/data/StaticKey.h"
 #include "game/mission/GameManager.h"
@@ -26,11 +26,7 @@ namespace {
 class GunSounds : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GunSounds, EveryGunPlaysItsOwnClip) {
-    engine::Log::setEcho(false);
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt;
     for (int slot = 3; slot <= 7; ++slot)
         engine::Prefs::SetInt(StaticKey::ForSlot(StaticKey::HaseWeapon, slot), 1);
     ASSERT_TRUE(rt.sceneManager().load(GetParam()));

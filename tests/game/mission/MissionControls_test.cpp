@@ -8,6 +8,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
 #include "packages/shooter/DeathFade.h"
 #include "packages/touch/FireButton.h"
 #include "packages/touch/TouchSystem.h"
@@ -131,4 +132,38 @@ TEST(ObjectiveHudLabels, DistancesReadInWholeMetres) {
     } cases[] = {{0, "0 m"}, {12.4f, "12 m"}, {12.5f, "13 m"}, {-3, "0 m"}, {1e30f, "99999 m"}, {999.6f, "1000 m"}};
     for (const auto& k : cases)
         EXPECT_EQ(ObjectiveHud::DistanceLabel(k.metres), k.shown) << k.metres;
+}
+
+// The health bar carries its number, whole points rounded up so a player alive never reads 0; and
+// a switch names the gun now in hand for a moment (the one held at the start is not announced).
+TEST_F(MissionControlsTest, TheHealthBarShowsItsNumberAndASwitchNamesTheGun) {
+    const struct {
+        float hitPoints;
+        const char* shown;
+    } healths[] = {{100, "HEALTH 100"}, {72.2f, "HEALTH 73"}, {0.1f, "HEALTH 1"}, {0, "HEALTH 0"}, {-5, "HEALTH 0"}};
+    ownedSlots = {{4, true}};
+    play("01");
+    frames(2);
+    const auto* label = hud("PlayerHealth/Label")->getComponent<engine::ui::Text>();
+    for (const auto& h : healths) {
+        SCOPED_TRACE(h.hitPoints);
+        hud("PlayerHealth")->getComponent<engine::ui::Slider>()->value = h.hitPoints;
+        frames(1);
+        EXPECT_EQ(label->text, h.shown);
+    }
+
+    EXPECT_FALSE(shown(hud("WeaponName")));
+    ASSERT_TRUE(switcher().selectWeapon(4));
+    frames(1);
+    ASSERT_TRUE(shown(hud("WeaponName")));
+    EXPECT_EQ(text(hud("WeaponName/Label")->getComponent<engine::ui::Text>()), "MP5");
+    seconds(1.0);
+    EXPECT_TRUE(shown(hud("WeaponName")));
+    seconds(0.7);
+    EXPECT_FALSE(shown(hud("WeaponName")));
+    // Back to the first gun: named again.
+    ASSERT_TRUE(switcher().selectWeapon(6));
+    frames(1);
+    EXPECT_EQ(text(hud("WeaponName/Label")->getComponent<engine::ui::Text>()), "M4");
+    EXPECT_TRUE(shown(hud("WeaponName")));
 }

@@ -83,11 +83,8 @@ class MissionTest : public ::testing::Test {
     // Starts a fresh run whose catalogue is `records`, sets LevelToPlay and loads the game scene.
     GameManager& play(const std::string& levelToPlay = "01", uint64_t seed = 5) {
         rt.reset();
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.seed = seed;
-        rt = std::make_unique<engine::Runtime>(o);
+        rt = std::make_unique<engine::Runtime>(
+            engine::RuntimeOptions{.dataDir = data.str(), .assetsDir = assets.str(), .seed = seed});
         engine::GameObject* holder = engine::GameObject::create("GameData");
         holder->addComponent<GameData>()->allLevelInformation = records;
         if (!levelToPlay.empty()) engine::Prefs::SetString(StaticKey::LevelToPlay, levelToPlay);

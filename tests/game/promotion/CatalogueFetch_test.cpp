@@ -57,12 +57,8 @@ TEST_F(CatalogueFetch, TheCatalogueAddressFollowsThePlatform) {
     };
     for (auto [platform, path] : cases) {
         SCOPED_TRACE(platform);
-        rt.reset();
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.flags = {{"platform", platform}, {"promotion-server", "https://promo.example.com:8443"}};
-        rt = std::make_unique<engine::Runtime>(o);
+        startRuntime(
+            {.flags = {{"platform", platform}, {"promotion-server", "https://promo.example.com:8443"}}});
         ASSERT_TRUE(rt->sceneManager().load("Plain"));
         ASSERT_NE(CheckForUpdate::instance, nullptr);
         EXPECT_EQ(CheckForUpdate::instance->catalogueAddress(),

@@ -51,14 +51,7 @@ class PromotionTest : public testing_support::RuntimeFixture {
     // hook has made the promotion's objects, and the catalogue download starts on the next frame.
     void startGame(const std::string& base, const std::string& appId = kOwnId,
                    const std::string& firstScene = "Plain") {
-        rt.reset();
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.seed = 1234;
-        o.flags["promotion-server"] = base;
-        o.flags["app-id"] = appId;
-        rt = std::make_unique<engine::Runtime>(o);
+        startRuntime({.flags = {{"promotion-server", base}, {"app-id", appId}}});
         web().defaults().caFile = server->caFile();
         web().defaults().connectTimeout = 5;
         engine::Device::clearOpenedUrls();

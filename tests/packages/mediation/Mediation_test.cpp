@@ -54,14 +54,7 @@ class MediationTest : public testing_support::RuntimeFixture {
         ads().settings().outcome = AutoOutcome::Manual;
     }
     // A new runtime on the same saved state: the game started again.
-    void restart(std::map<std::string, std::string> flags = {}) {
-        rt.reset();
-        engine::RuntimeOptions o;
-        o.dataDir = data.str();
-        o.assetsDir = assets.str();
-        o.flags = std::move(flags);
-        rt = std::make_unique<engine::Runtime>(o);
-    }
+    void restart(std::map<std::string, std::string> flags = {}) { startRuntime({.flags = std::move(flags)}); }
     Mediation& ads() { return Mediation::instance(); }
     void showRewarded(Calls& c, int tag = 0) {
         c.inside = true;

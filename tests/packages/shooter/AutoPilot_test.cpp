@@ -1,5 +1,5 @@
 // The game playing itself: the sample yard under --autoplay ends on its own with the outcome logged.
-#include "support/TempDir.h"
+#include "support/TestRuntime.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,13 +16,7 @@ namespace {
 // `mesh` false: the yard has no navigation mesh (as in a build without one), and the pilot and the
 // soldiers walk straight.
 std::string playYard(uint64_t seed, bool mesh = true) {
-    testing_support::TempDir data;
-    engine::Log::setEcho(false);
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.seed = seed;
-    o.flags["autoplay"] = "1";
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt({.seed = seed, .flags = {{"autoplay", "1"}}});
     if (!mesh) engine::setNavigationLayers(0);
     engine::LogCapture log;
     EXPECT_TRUE(rt.sceneManager().load("ShooterSample"));
@@ -58,13 +52,7 @@ TEST(AutoPilot, WinsTheYardWithoutANavigationMesh) {
 // The pilot plays through the player's command: the yard is fought while the input state a person
 // fills stays untouched.
 TEST(AutoPilot, PlaysWithoutWritingTheInputState) {
-    testing_support::TempDir data;
-    engine::Log::setEcho(false);
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    o.seed = 1;
-    o.flags["autoplay"] = "1";
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt({.seed = 1, .flags = {{"autoplay", "1"}}});
     engine::input() = {};
     ASSERT_TRUE(rt.sceneManager().load("ShooterSample"));
     engine::GameObject* player = engine::find("FPS Player");
@@ -81,10 +69,7 @@ TEST(AutoPilot, PlaysWithoutWritingTheInputState) {
 }
 
 TEST(AutoPilot, StaysOutOfTheWayWithoutTheFlag) {
-    testing_support::TempDir data;
-    engine::RuntimeOptions o;
-    o.dataDir = data.str();
-    engine::Runtime rt(o);
+    testing_support::TestRuntime rt;
     engine::LogCapture log;
     ASSERT_TRUE(rt.sceneManager().load("ShooterSample"));
     for (int i = 0; i < 120; ++i)

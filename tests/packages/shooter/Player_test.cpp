@@ -1,6 +1,7 @@
 #include "ShooterFixture.h"
 
 #include "engine/core/Objects.h"
+#include "engine/input/Rumble.h"
 #include "engine/ui/Slider.h"
 #include "packages/shooter/PlayerCommand.h"
 
@@ -257,6 +258,28 @@ TEST_F(ShooterTest, CrouchingSinksTheViewAndSlowsTheWalkUntilReleased) {
     engine::input().crouchHeld = false;
     run(0.5);
     EXPECT_NEAR(view->transform().localPosition().y, 1.5f, 1e-3f) << "stands up again";
+}
+
+// Each shot ticks in the hand and a hit is felt more firmly; a frame without a shot asks nothing.
+TEST_F(ShooterTest, ShotsAndHitsAreFeltInTheHand) {
+    floor();
+    PlayerRig rig = player();
+    frame();
+    frame();
+    EXPECT_NE(engine::lastRumble().frame, engine::Time::frameCount());
+    engine::input().firePressed = true;
+    frame();
+    const engine::RumbleRequest miss = engine::lastRumble();
+    EXPECT_EQ(miss.frame, engine::Time::frameCount());
+    EXPECT_GT(miss.milliseconds, 0);
+    enemy(Vec3(0, 0, 6), 180, false, 1000);
+    run(0.3);
+    engine::input().firePressed = true;
+    frame();
+    const engine::RumbleRequest hit = engine::lastRumble();
+    EXPECT_GT(hit.frame, miss.frame);
+    EXPECT_GT(hit.high, miss.high);
+    EXPECT_GT(hit.milliseconds, miss.milliseconds);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "packages/touch/TouchButton.h"
 #include "packages/touch/TouchSystem.h"
 
+#include "engine/core/Screen.h"
 #include "engine/device/Device.h"
 #include "engine/input/Pointer.h"
 #include "engine/scene/SceneManager.h"
@@ -158,10 +159,86 @@ TEST_F(TouchControlsTest, FireWhileHeld) {
     touchEvent(3, Phase::Move, f + Vec2(200, -200)); // sliding off keeps firing: the finger keeps its control
     frame();
     EXPECT_TRUE(witness->last().fireHeld);
-    EXPECT_EQ(witness->last().look, Vec2(0, 0));
+    // ... and the same thumb aims while it fires.
+    EXPECT_NEAR(witness->last().look.x, 200 * look->sensitivity, 1e-3);
+    EXPECT_NEAR(witness->last().look.y, 200 * look->sensitivity, 1e-3);
     touchEvent(3, Phase::Up, f);
     frame();
     EXPECT_FALSE(witness->last().fireHeld);
+}
+
+// A drag turns by its length in points, whatever the screen's density: the same thumb movement on
+// a phone at three drawing pixels a point covers three times the pixels.
+TEST_F(TouchControlsTest, LookTurnsByPointsDraggedAtAnyDensity) {
+    for (const float density : {1.0f, 2.0f, 3.0f, 0.5f}) {
+        SCOPED_TRACE(density);
+        engine::Screen::setPixelsPerPoint(density);
+        witness->frames.clear();
+        const Vec2 from = px({0.7f, 0.3f});
+        touchEvent(1, Phase::Down, from);
+        frame();
+        touchEvent(1, Phase::Move, from + Vec2(100, 40) * density);
+        frame();
+        touchEvent(1, Phase::Up, from + Vec2(100, 40) * density);
+        frame();
+        EXPECT_NEAR(witness->lookSum().x, 100 * look->sensitivity, 1e-3);
+        EXPECT_NEAR(witness->lookSum().y, -40 * look->sensitivity, 1e-3);
+    }
+    engine::Screen::setPixelsPerPoint(1);
+}
+
+// A finger that lands on a button presses it and, once it slides off, looks like any look finger;
+// a slide that stays on the button turns nothing. The button is let go, so it presses once.
+TEST_F(TouchControlsTest, AFingerSlidingOffAButtonLooks) {
+    const Vec2 r = px(reload->center);
+    const float radius = touch::screenLength(reload->radius);
+    touchEvent(5, Phase::Down, r);
+    frame();
+    EXPECT_TRUE(witness->last().reloadPressed);
+    touchEvent(5, Phase::Move, r + Vec2(radius * 0.5f, 0));
+    frame();
+    EXPECT_EQ(witness->last().look, Vec2(0, 0));
+    EXPECT_TRUE(reload->held());
+    touchEvent(5, Phase::Move, r + Vec2(radius * 2, 0));
+    frame();
+    EXPECT_GT(witness->last().look.x, 0);
+    EXPECT_FALSE(reload->held());
+    EXPECT_EQ(look->finger(), 5);
+    touchEvent(5, Phase::Move, r + Vec2(radius * 2 + 60, 0));
+    frame();
+    EXPECT_NEAR(witness->last().look.x, 60 * look->sensitivity, 1e-3);
+    EXPECT_FALSE(witness->last().reloadPressed);
+    touchEvent(5, Phase::Up, r + Vec2(radius * 2 + 60, 0));
+    frame();
+    EXPECT_FALSE(look->held());
+    // The look area is free again for a finger of its own.
+    touchEvent(6, Phase::Down, px({0.7f, 0.3f}));
+    frame();
+    EXPECT_EQ(look->finger(), 6);
+}
+
+// The look area holds one finger: while another finger looks, a thumb on FIRE only fires, and it
+// starts to aim from where it is once the look area is free.
+TEST_F(TouchControlsTest, FireLooksOnlyWhileTheLookAreaIsFree) {
+    const Vec2 other = px({0.6f, 0.2f});
+    touchEvent(1, Phase::Down, other);
+    frame();
+    const Vec2 f = px(fire->center);
+    touchEvent(3, Phase::Down, f);
+    touchEvent(3, Phase::Move, f + Vec2(30, 0));
+    frame();
+    EXPECT_TRUE(witness->last().fireHeld);
+    EXPECT_EQ(witness->last().look, Vec2(0, 0)); // the look area already follows finger 1
+    EXPECT_EQ(look->finger(), 1);
+    touchEvent(1, Phase::Up, other);
+    frame();
+    touchEvent(3, Phase::Move, f + Vec2(50, 0));
+    frame();
+    EXPECT_NEAR(witness->last().look.x, 20 * look->sensitivity, 1e-3);
+    touchEvent(3, Phase::Up, f + Vec2(50, 0));
+    frame();
+    EXPECT_FALSE(witness->last().fireHeld);
+    EXPECT_FALSE(look->held());
 }
 
 TEST_F(TouchControlsTest, AQuickTapWithinOneFramePressesFireOnce) {
