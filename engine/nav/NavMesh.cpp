@@ -76,6 +76,7 @@ struct NavMesh::Impl {
     }
 };
 
+NavMesh::NavMesh() : self_(std::make_shared<NavMesh* const>(this)) {}
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::fromTriangles(const std::vector<Vec3>& vertices, const std::vector<int>& triangles,
@@ -285,10 +286,10 @@ std::optional<Vec3> NavMesh::randomPointAround(const Vec3& centre, float radius,
     return Vec3(pt[0], pt[1], pt[2]);
 }
 
-int NavMesh::addAgent(const Vec3& position, float radius, float maxSpeed) {
+CrowdAgent NavMesh::addAgent(const Vec3& position, float radius, float maxSpeed) {
     Impl& m = *impl_;
     float at[3];
-    if (!m.nearest(position, 2, at)) return -1;
+    if (!m.nearest(position, 2, at)) return CrowdAgent(self_, -1);
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = radius;
@@ -303,7 +304,7 @@ int NavMesh::addAgent(const Vec3& position, float radius, float maxSpeed) {
     p.obstacleAvoidanceType = 0;
     const int id = m.crowd->addAgent(at, &p);
     if (id >= 0) ++m.agents;
-    return id;
+    return CrowdAgent(self_, id);
 }
 
 void NavMesh::removeAgent(int agent) {

@@ -3,6 +3,7 @@
 // (Detour: A* over polygons, then the path pulled straight through the portals, so it bends only at
 // corners), and a crowd whose agents steer along their paths around each other instead of stacking.
 #include "engine/core/Math.h"
+#include "engine/nav/CrowdAgent.h"
 
 #include <memory>
 #include <optional>
@@ -51,26 +52,29 @@ class NavMesh {
     std::optional<Vec3> randomPointAround(const Vec3& centre, float radius, float (*random)()) const;
 
     // The crowd. An agent is placed on the mesh point nearest `position` and steered towards its
-    // target at up to `maxSpeed`, keeping clear of the other agents. -1 when it cannot be placed.
-    int addAgent(const Vec3& position, float radius, float maxSpeed);
+    // target at up to `maxSpeed`, keeping clear of the other agents; it is empty (but still of this
+    // mesh) when it cannot be placed.
+    CrowdAgent addAgent(const Vec3& position, float radius, float maxSpeed);
+    // Steers every agent for `dt` seconds.
+    void updateCrowd(float dt);
+    int agentCount() const;
+
+  private:
+    friend class CrowdAgent;
+    NavMesh();
+    // The agents' operations by crowd index (CrowdAgent checks the index and the mesh).
     void removeAgent(int agent);
     void setAgentTarget(int agent, const Vec3& target);
     void stopAgent(int agent);
     void setAgentMaxSpeed(int agent, float maxSpeed);
-    // Steers every agent for `dt` seconds.
-    void updateCrowd(float dt);
-    // The velocity the crowd chose for the agent in the last update.
     Vec3 agentVelocity(int agent) const;
-    // Where the agent's body really is after it moved (it walks with its own physics): the agent
-    // follows it along the mesh.
     void placeAgent(int agent, const Vec3& position);
-    int agentCount() const;
 
-  private:
-    NavMesh() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     NavMeshSettings settings_;
+    // What this mesh's agents refer to it by; it expires with the mesh.
+    std::shared_ptr<NavMesh* const> self_;
 };
 
 // The navigation mesh of the running scene's level, built from the physics world the first time it

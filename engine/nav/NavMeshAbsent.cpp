@@ -8,6 +8,7 @@ namespace engine {
 
 struct NavMesh::Impl {};
 
+NavMesh::NavMesh() : self_(std::make_shared<NavMesh* const>(this)) {}
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::fromTriangles(const std::vector<Vec3>&, const std::vector<int>&,
@@ -35,8 +36,8 @@ bool NavMesh::straightWalk(const Vec3&, const Vec3&) const {
 std::optional<Vec3> NavMesh::randomPointAround(const Vec3&, float, float (*)()) const {
     return std::nullopt;
 }
-int NavMesh::addAgent(const Vec3&, float, float) {
-    return -1;
+CrowdAgent NavMesh::addAgent(const Vec3&, float, float) {
+    return CrowdAgent(self_, -1);
 }
 void NavMesh::removeAgent(int) {}
 void NavMesh::setAgentTarget(int, const Vec3&) {}

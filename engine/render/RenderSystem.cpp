@@ -16,6 +16,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/ScreenQuadPass.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedDraw.h"
 #include "engine/render/WorldShaders.h"
 #include "engine/render/WorldTarget.h"
 #include "engine/window/DriverAllocations.h"
@@ -152,6 +153,7 @@ void RenderSystem::forgetDevice() {
     if (!gpu_) return;
     // The device context goes with the window (or was lost): forget every device object made in it.
     gl::releaseDeviceObjects();
+    skinned::forgetDevice();
     glDeleteProgram(gpu_->lit);
     glDeleteProgram(gpu_->sky);
     glDeleteProgram(gpu_->depth);
@@ -174,10 +176,10 @@ bool RenderSystem::initDevice() {
     if (deviceFailed_) return false;
     DriverAllocations driver; // the driver's shader compiler keeps some of what it allocates
     auto g = std::make_unique<Gpu>();
-    g->lit = gl::buildProgram("lit", shaders::litVertex, shaders::litFragment);
+    g->lit = gl::buildProgram("lit", std::string(shaders::skinning) + shaders::litVertex, shaders::litFragment);
     const bool screenReady = g->screen.init();
     g->sky = gl::buildProgram("sky", shaders::skyVertex, shaders::skyFragment);
-    g->depth = gl::buildProgram("shadow", shaders::depthVertex, shaders::depthFragment);
+    g->depth = gl::buildProgram("shadow", std::string(shaders::skinning) + shaders::depthVertex, shaders::depthFragment);
     if (!g->lit || !screenReady || !g->sky) {
         deviceFailed_ = true;
         return false;
@@ -370,7 +372,7 @@ void RenderSystem::drawWorld(int width, int height, bool offscreen) {
     for (Camera* cam : world.cameras) {
         clearView(*cam, aspect, sun);
         setView(*cam, aspect, world.points, shadows.lamps);
-        drawOpaque(world, *cam);
+        drawOpaque(world, *cam, cam->projectionMatrix(aspect) * cam->viewMatrix());
         drawTransparent(world, *cam);
     }
     glBindVertexArray(0);
@@ -441,6 +443,7 @@ void RenderSystem::drawShadows(const WorldFrame& world, const SunLight& sun, Sha
         if (!first->seesLayer(d.layer) || d.r->material.unlit || !withinReach(d, eye, reach)) continue;
         casters.push_back({d.r->mesh.get(), &d.model, d.radius});
     }
+    skinned::beginFrame(gpu_->lit, gpu_->depth, first->transform().position(), *first);
     if (sun.light && sun.intensity > 0) out.sunOn = drawShadowMap(casters, *first, sun.direction, out.sunMatrix);
     std::vector<PointLightPick> lamps;
     const auto nearest = pickPointLights(world.points, first->transform().position(), kPointLights);
@@ -502,9 +505,10 @@ void RenderSystem::setView(const Camera& cam, float aspect, const std::vector<Po
     setPointLights(points, cp, shadowedLamps);
 }
 
-void RenderSystem::drawOpaque(const WorldFrame& world, const Camera& cam) {
+void RenderSystem::drawOpaque(const WorldFrame& world, const Camera& cam, const Mat4& viewProj) {
     glDisable(GL_BLEND);
     drawInstanced(world.opaque, cam);
+    skinned::drawLit(cam, viewProj, stats_);
 }
 
 void RenderSystem::drawTransparent(const WorldFrame& world, const Camera& cam) {
@@ -700,6 +704,7 @@ void RenderSystem::drawDepth(const std::vector<ShadowCaster>& casters, const Mat
         stats_.shadowTriangles += triangles;
         first += models.size();
     }
+    skinned::drawDepth(viewProj, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

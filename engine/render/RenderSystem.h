@@ -86,7 +86,7 @@ class RenderSystem : public System {
     // Sets the lit program's view, eye and the point lights nearest it.
     void setView(const Camera& cam, float aspect, const std::vector<PointLightPick>& points,
                  const std::vector<const Light*>& shadowedLamps);
-    void drawOpaque(const WorldFrame& world, const Camera& cam);
+    void drawOpaque(const WorldFrame& world, const Camera& cam, const Mat4& viewProj);
     void drawTransparent(const WorldFrame& world, const Camera& cam);
     // Draws what the camera sees of the list, objects of one mesh and surface in one instanced draw.
     void drawInstanced(const std::vector<ObjectDraw>& list, const Camera& cam);

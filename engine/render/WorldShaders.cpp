@@ -2,6 +2,19 @@
 
 namespace engine::shaders {
 
+// Skinned bodies (`uSkinned` set): four bone indices and weights a vertex, the bones in a block;
+// the lit and the shadow programs both begin with it.
+const char* const skinning = R"(
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+layout(std140) uniform Bones { mat4 uBones[64]; };
+uniform float uSkinned;
+mat4 skinning() {
+    return uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+           uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+}
+)";
+
 // Objects are drawn instanced: each instance brings its model matrix, normal matrix and colour.
 const char* const litVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -15,6 +28,8 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
+layout(location = 13) in vec4 aColor; // a skinned body's material colour a vertex
+out float vTextured;
 uniform mat4 uViewProj;
 uniform highp vec3 uCamPos; // both stages read it: one precision for both
 uniform vec2 uTiling;
@@ -27,12 +42,22 @@ out vec4 vColor;
 out vec3 vWorld;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 w = model * vec4(aPos, 1.0);
+    vec4 local = vec4(aPos, 1.0);
+    vec3 normal = aNormal;
+    vColor = iColor;
+    vTextured = 1.0;
+    if (uSkinned > 0.5) {
+        mat4 skin = skinning();
+        local = skin * local;
+        normal = mat3(skin) * normal;
+        vColor = iColor * vec4(aColor.rgb, 1.0);
+        vTextured = aColor.a; // the model's picture covers only the parts painted with it
+    }
+    vec4 w = model * local;
     vWorld = w.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * normal;
     vUv = aUv * uTiling;
     vDist = length(w.xyz - uCamPos);
-    vColor = iColor;
     vShadow = uShadowMatrix * w;
     gl_Position = uViewProj * w;
 }
@@ -45,6 +70,7 @@ in float vDist;
 in vec4 vColor;
 in vec3 vWorld;
 in vec4 vShadow;
+in float vTextured;
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
@@ -129,7 +155,7 @@ float occlusion(vec3 n) {
     return mix(texture(uAoLight, uv).r, 1.0, clamp(above / 1.4, 0.0, 1.0));
 }
 void main() {
-    vec4 base = vColor * texture(uTex, vUv);
+    vec4 base = vColor * mix(vec4(1.0), texture(uTex, vUv), vTextured);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     if (diffuse > 0.0) diffuse *= sunlight();
@@ -232,7 +258,9 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uLightViewProj;
 void main() {
-    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 local = vec4(aPos, 1.0);
+    if (uSkinned > 0.5) local = skinning() * local;
+    gl_Position = uLightViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * local;
 }
 )";
 

@@ -3,6 +3,8 @@
 // surfaces, the sky and the shadow maps' depth.
 namespace engine::shaders {
 
+// The skinning snippet the lit and the depth vertex programs begin with (engine/render/SkinnedDraw).
+extern const char* const skinning;
 extern const char* const litVertex;
 extern const char* const litFragment;
 extern const char* const skyVertex;

@@ -6,10 +6,10 @@
 #include "game/data/LinkSettings.h"
 #include "game/data/CashSum.h"
 #include "game/data/StaticKey.h"
-#include "game/mission/GameManager.h"
 
 #include "packages/mediation/Mediation.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/GameBoundary.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -129,13 +129,13 @@ void AdvertisementManager::CompleteMethod(bool completed) {
 }
 
 bool AdvertisementManager::DoubleRewardPaid() const {
-    GameManager* mission = RewardTargets::MissionManager();
-    return mission && doubledMission_.get() == &mission->gameObject();
+    RewardTargets::MissionPayout mission;
+    return RewardTargets::MissionManager(mission) && doubledMission_.get() == mission.mission;
 }
 
 void AdvertisementManager::payDoubleReward() {
-    GameManager* mission = RewardTargets::MissionManager();
-    engine::ui::Text* label = mission ? mission->totleScoreText : nullptr;
+    RewardTargets::MissionPayout mission;
+    engine::ui::Text* label = RewardTargets::MissionManager(mission) ? mission.totalScore : nullptr;
     if (!label) {
         Log::warning("Double reward not paid: no total-score label on \"GameManager\"");
         return;
@@ -159,8 +159,8 @@ void AdvertisementManager::payDoubleReward() {
     const int shown = addCash(r, r);
     label->text = std::to_string(shown);
     Log::info("finalRewarded_ {}", shown);
-    doubledMission_ = &mission->gameObject();
-    if (mission->doubleRewardButton) mission->doubleRewardButton->interactable = false;
+    doubledMission_ = mission.mission;
+    if (mission.doubleRewardButton) mission.doubleRewardButton->interactable = false;
 }
 
 void AdvertisementManager::payFreeCash() {
@@ -173,7 +173,7 @@ void AdvertisementManager::payFreeCash() {
 void AdvertisementManager::payHealthPack() {
     shooter::FpsPlayer* player = RewardTargets::ScenePlayer();
     if (player)
-        player->healthRegeneration = true;
+        shooter::setHealthRegeneration(*player, true);
     else
         Log::warning("Health reward not paid: no player in the scene");
     Log::info("Rewarded Ad Completed Handler For Health Up");

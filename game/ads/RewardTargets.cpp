@@ -1,25 +1,37 @@
 #include "game/ads/RewardTargets.h"
 
-#include "game/frontend/Menu.h"
-#include "game/mission/GameManager.h"
-
 #include "packages/shooter/FpsPlayer.h"
 
 #include "engine/core/Objects.h"
 
 namespace RewardTargets {
 
-GameManager* MissionManager() {
-    engine::GameObject* object = engine::find("GameManager");
-    return object ? object->getComponent<GameManager>() : nullptr;
+namespace {
+engine::Callback<void(MissionPayout&)>& mission() {
+    static engine::Callback<void(MissionPayout&)> registered;
+    return registered;
+}
+engine::Callback<void()>& menuCash() {
+    static engine::Callback<void()> registered;
+    return registered;
+}
+} // namespace
+
+void RegisterMission(engine::Callback<void(MissionPayout&)> describe) {
+    mission() = std::move(describe);
+}
+
+void RegisterMenuCash(engine::Callback<void()> refresh) {
+    menuCash() = std::move(refresh);
+}
+
+bool MissionManager(MissionPayout& out) {
+    out = {};
+    return mission()(out);
 }
 
 bool RefreshMenuCash() {
-    engine::GameObject* object = engine::find("Menu");
-    Menu* menu = object ? object->getComponent<Menu>() : nullptr;
-    if (!menu) return false;
-    menu->UpdateCash();
-    return true;
+    return menuCash()();
 }
 
 shooter::FpsPlayer* ScenePlayer() {

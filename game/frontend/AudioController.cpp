@@ -1,6 +1,7 @@
 #include "game/frontend/AudioController.h"
 
 #include "game/data/StaticKey.h"
+#include "game/promotion/PanelClick.h"
 
 #include "packages/sound/SoundManager.h"
 
@@ -20,7 +21,8 @@ void setMasterVolume(float volume) {
 } // namespace
 
 void AudioController::awake() {
-    engine::registerSingleton(instance, this, true);
+    if (engine::registerSingleton(instance, this, true))
+        promotion::setPanelClick({this, [this] { PlayUIButtonSound(); }});
 }
 
 void AudioController::start() {

@@ -3,6 +3,7 @@
 #include "game/frontend/GameOptions.h"
 
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/GameBoundary.h"
 
 #include "engine/core/Objects.h"
 #include "engine/prefs/Prefs.h"
@@ -18,8 +19,9 @@ void LookSensitivityApplier::afterUpdate() {
     player_ = engine::ObjectRef(player ? &player->gameObject() : nullptr);
     hadPlayer_ = player != nullptr;
     if (player && engine::Prefs::HasKey(GameOptions::LookSensitivityKey))
-        player->lookSensitivity = GameOptions::lookSensitivity();
-    if (player && engine::Prefs::HasKey(GameOptions::AimAssistKey)) player->aimAssist = GameOptions::aimAssist();
+        shooter::setLookSensitivity(*player, GameOptions::lookSensitivity());
+    if (player && engine::Prefs::HasKey(GameOptions::AimAssistKey))
+        shooter::setAimAssist(*player, GameOptions::aimAssist());
 }
 
 } // namespace frontend

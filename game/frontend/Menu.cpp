@@ -2,6 +2,7 @@
 
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
+#include "game/ads/RewardTargets.h"
 #include "game/data/GameData.h"
 #include "game/data/LinkSettings.h"
 #include "game/data/StaticKey.h"
@@ -51,6 +52,11 @@ void showRewardedVideo(engine::GameObject* screen, RewardType reward, std::strin
 }
 } // namespace
 
+void Menu::awake() {
+    // Free cash refreshes this menu's cash labels while it lives.
+    RewardTargets::RegisterMenuCash({this, [this] { UpdateCash(); }});
+}
+
 void Menu::start() {
     engine::Time::setTimeScale(1);
     if (AudioController::instance)
@@ -64,6 +70,8 @@ void Menu::start() {
              moreCashScreen, rewardScreen})
         hide(screen);
     hideAk47ButtonWhenEarned();
+    if (!engine::Device::canQuit() && menuScreen)
+        if (engine::GameObject* quit = menuScreen->findPath("TopBar/Quit")) hide(quit);
     UpdateCash();
     mission = "GamePlay";
 }

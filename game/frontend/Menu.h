@@ -129,6 +129,7 @@ class Menu : public engine::Component {
     }
 
   protected:
+    void awake() override;
     void start() override;
     void update() override;
     // The menu music pauses while the game is away (focus lost, or in the background) and resumes

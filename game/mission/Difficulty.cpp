@@ -1,6 +1,6 @@
 #include "game/mission/Difficulty.h"
 
-#include "packages/shooter/Enemy.h"
+#include "packages/shooter/GameBoundary.h"
 
 #include <algorithm>
 
@@ -20,11 +20,13 @@ EnemyTuning tuningForMission(int mission) {
 
 void tuneEnemy(shooter::Enemy& enemy, int mission) {
     const EnemyTuning k = tuningForMission(mission);
-    enemy.accuracy = std::min(0.95f, enemy.accuracy * k.accuracy);
-    enemy.fireInterval *= k.fireInterval;
-    enemy.reactionTime = k.reactionTime;
-    enemy.flankAfter = k.flankAfter;
-    enemy.alertRadius = k.alertRadius;
+    shooter::SoldierSkill skill = shooter::soldierSkill(enemy);
+    skill.accuracy = std::min(0.95f, skill.accuracy * k.accuracy);
+    skill.fireInterval *= k.fireInterval;
+    skill.reactionTime = k.reactionTime;
+    skill.flankAfter = k.flankAfter;
+    skill.alertRadius = k.alertRadius;
+    shooter::setSoldierSkill(enemy, skill);
 }
 
 } // namespace mission

@@ -3,6 +3,7 @@
 #include "game/loading/LoadingProgress.h"
 #include "game/ads/AdvertisementManager.h"
 #include "game/ads/GameAnalyticsWithFirebase.h"
+#include "game/ads/RewardTargets.h"
 #include "game/data/CashSum.h"
 #include "game/data/GameData.h"
 #include "game/data/StaticKey.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/GameBoundary.h"
 #include "packages/shooter/Weapon.h"
 #include "packages/shooter/WeaponSwitcher.h"
 
@@ -176,13 +178,19 @@ shooter::Weapon* GameManager::WeaponOf(GameObject* o) const {
 }
 
 void GameManager::SetOwned(GameObject* weapon, bool owned) {
-    if (auto* w = WeaponOf(weapon)) w->owned = owned;
+    if (auto* w = WeaponOf(weapon)) shooter::setOwned(*w, owned);
 }
 
 // Set-up runs in the creation handler: the player, its weapons and the enemies start on the first
 // frame, after everything they read has been written here.
 void GameManager::awake() {
     mission::bindMissionHooks();
+    // A double reward pays into this mission's total while this manager lives.
+    RewardTargets::RegisterMission({this, [this](RewardTargets::MissionPayout& p) {
+                                        p.mission = &gameObject();
+                                        p.totalScore = totleScoreText;
+                                        p.doubleRewardButton = doubleRewardButton;
+                                    }});
     SetUpMission();
 }
 
@@ -195,7 +203,29 @@ void GameManager::SetUpMission() {
     // The objective panel opens over the mission.
     show(levelObjective, true);
 
-    // The mission to build and its catalogue record.
+    ChooseMission();
+    const LevelInformation& R = MissionRecord();
+
+    // The spawned objects of this mission are listed afresh.
+    levelResources.clear();
+
+    GameObject* L = ShowMissionLevel();
+    ArmPlayer(R);
+
+    // Enemies, pickups, props and the escape goal.
+    if (L) SpawnLevelContents(L, R);
+
+    // The objective is typed out.
+    StartTyping();
+
+    // A fresh run: not paused by the pause button, no kill points yet.
+    pauseButtonClick = false;
+    enemyKill = 0;
+}
+
+// The mission stored under LevelToPlay, or mission 01 when it holds none that the catalogue and
+// the level container both have.
+void GameManager::ChooseMission() {
     const int levels = allLevels ? allLevels->childCount() : 0;
     const int catalogue =
         GameData::instance ? static_cast<int>(GameData::instance->allLevelInformation.size()) : 0;
@@ -208,12 +238,12 @@ void GameManager::SetUpMission() {
         levelNo = "01";
         mission_ = 1;
     }
-    const LevelInformation& R = MissionRecord();
+}
 
-    // The spawned objects of this mission are listed afresh.
-    levelResources.clear();
-
-    // Enemies to count: spawn points and placed enemies.
+// Counts the mission's enemies (spawn points and placed soldiers), shows its level alone and puts
+// the player on its start. The level, or null when the container has no such child.
+GameObject* GameManager::ShowMissionLevel() {
+    const int levels = allLevels ? allLevels->childCount() : 0;
     GameObject* L = allLevels && levels >= mission_ ? allLevels->child(mission_ - 1) : nullptr;
     levelEnemyCount = 0;
     if (L) {
@@ -230,16 +260,24 @@ void GameManager::SetUpMission() {
     // The player on the level's start.
     if (L && player)
         if (GameObject* start = LevelPart(L, "Player")) copyPose(*start, *player);
+    return L;
+}
 
+// The framework settings of the mission's rules: owned weapons, the one in hand, ammunition,
+// auto-fire and hit points, written before the framework's own start-up reads them.
+void GameManager::ArmPlayer(const LevelInformation& R) {
     shooter::FpsPlayer* fps = fpsPlayer();
     shooter::WeaponSwitcher* switcher = weaponSwitcher();
     if (!fps) Log::error("GameManager's player has no \"FPS Player\" with a framework player");
     if (!switcher) Log::error("GameManager's player has no \"FPS Weapons\" with a weapon switcher");
     auto setFirstWeapon = [&](int slot) {
-        if (switcher) switcher->firstWeapon = slot;
+        if (switcher) shooter::setFirstWeapon(*switcher, slot);
     };
     auto setAutoFire = [&](bool on) {
-        if (fps) fps->autoFire = on;
+        if (fps) shooter::setAutoFire(*fps, on);
+    };
+    auto setAmmo = [&](GameObject* weapon, int rounds) {
+        if (auto* w = WeaponOf(weapon)) shooter::setReserveAmmo(*w, rounds);
     };
 
     // Saved weapon ownership.
@@ -256,8 +294,8 @@ void GameManager::SetUpMission() {
     }
 
     // The mission's ammunition for the M4 and the grenades.
-    if (auto* w = WeaponOf(m4)) w->ammo = R.getLevelM4Ammo();
-    if (auto* w = WeaponOf(grenade)) w->ammo = R.getLevelGrenadeAmmo();
+    setAmmo(m4, R.getLevelM4Ammo());
+    setAmmo(grenade, R.getLevelGrenadeAmmo());
 
     // A premium weapon instead of the M4.
     if (R.premiumWeapon) {
@@ -291,35 +329,27 @@ void GameManager::SetUpMission() {
     }
 
     // A wounded start: 10 hit points.
-    if (R.lowHealth && fps) fps->hitPoints = 10;
+    if (R.lowHealth && fps) shooter::setHitPoints(*fps, 10);
 
     // Grenades only.
     if (R.grenadeMode) {
         SetOwned(m4, false);
         setAutoFire(false);
-        if (auto* w = WeaponOf(grenade)) w->ammo = 100;
+        setAmmo(grenade, 100);
     }
+}
 
-    // Enemies, pickups, props and the escape goal.
-    if (L) {
-        SpawnEnemies(L);
-        SpawnGroup(L, "PickUp", "Health", healthRefrance);
-        SpawnGroup(L, "PickUp", "Gun", m4Refrance);
-        SpawnGroup(L, "PickUp", "Ammo", ammoRefrance);
-        SpawnGroup(L, "PickUp", "Grenade", grenadeRefrance);
-        SpawnGroup(L, "Objects", "Mine", minefrance);
-        SpawnGroup(L, "Objects", "ExplosiveBarrel", explosiveBarrelRefrance);
-        if (R.escapeMode) {
-            if (GameObject* goal = LevelPart(L, "DestinationPoint")) SpawnAt(destinationPointRefrance, goal);
-        }
+void GameManager::SpawnLevelContents(GameObject* L, const LevelInformation& R) {
+    SpawnEnemies(L);
+    SpawnGroup(L, "PickUp", "Health", healthRefrance);
+    SpawnGroup(L, "PickUp", "Gun", m4Refrance);
+    SpawnGroup(L, "PickUp", "Ammo", ammoRefrance);
+    SpawnGroup(L, "PickUp", "Grenade", grenadeRefrance);
+    SpawnGroup(L, "Objects", "Mine", minefrance);
+    SpawnGroup(L, "Objects", "ExplosiveBarrel", explosiveBarrelRefrance);
+    if (R.escapeMode) {
+        if (GameObject* goal = LevelPart(L, "DestinationPoint")) SpawnAt(destinationPointRefrance, goal);
     }
-
-    // The objective is typed out.
-    StartTyping();
-
-    // A fresh run: not paused by the pause button, no kill points yet.
-    pauseButtonClick = false;
-    enemyKill = 0;
 }
 
 GameObject* GameManager::LevelPart(GameObject* level, const char* group, const char* kind) {
@@ -404,18 +434,18 @@ void GameManager::lateUpdate() {
 
 void GameManager::RefreshHud() {
     if (shooter::WeaponSwitcher* sw = weaponSwitcher()) {
-        shooter::Weapon* current = sw->currentWeapon();
-        const int reserve = current ? current->ammo : 0;
-        const int clip = current ? current->bulletsLeft : 0;
+        const shooter::Weapon* current = shooter::currentWeapon(*sw);
+        const int reserve = current ? shooter::reserveAmmo(*current) : 0;
+        const int clip = current ? shooter::roundsInClip(*current) : 0;
         if (reserve != shownReserve_) setText(bulletsAmmoCountText, std::to_string(shownReserve_ = reserve));
         if (clip != shownClip_) setText(bulletsLeftCountText, std::to_string(shownClip_ = clip));
     }
-    if (shooter::Weapon* g = WeaponOf(grenade); g && g->ammo != shownGrenades_)
-        setText(grenadeText, std::to_string(shownGrenades_ = g->ammo));
+    if (shooter::Weapon* g = WeaponOf(grenade); g && shooter::reserveAmmo(*g) != shownGrenades_)
+        setText(grenadeText, std::to_string(shownGrenades_ = shooter::reserveAmmo(*g)));
 
     shooter::FpsPlayer* fps = fpsPlayer();
     if (!fps) return;
-    const float hp = fps->hitPoints;
+    const float hp = shooter::hitPoints(*fps);
     if (hp < kHealthPackBelow) {
         AdvertisementManager* ads = AdvertisementManager::instance;
         if (!ads && !warnedNoAds_) {
@@ -426,7 +456,7 @@ void GameManager::RefreshHud() {
     } else if (healthPackButton && healthPackButton->activeSelf()) {
         show(healthPackButton, false);
     }
-    if (hp > kRegenerationOffAbove) fps->healthRegeneration = false;
+    if (hp > kRegenerationOffAbove) shooter::setHealthRegeneration(*fps, false);
 }
 
 // This mission's catalogue record; an empty record when there is no catalogue or it holds no such
@@ -503,12 +533,25 @@ void GameManager::onApplicationFocus(bool hasFocus) {
     if (!hasFocus) PauseForBackground();
 }
 
+// An advert the game showed (the health video, the double reward, an interstitial) holds game time
+// and gives the mission back as it was; going to the background, also under such an advert, pauses
+// it behind the pause panel until the player resumes.
 void GameManager::onApplicationPause(bool paused) {
+    const engine::Runtime& rt = engine::Runtime::current();
     if (paused && !heldAtStart_) {
-        PauseForBackground();
+        if (rt.applicationInBackground()) {
+            PauseForBackground();
+        } else if (advertHeldScale_ < 0) {
+            advertHeldScale_ = engine::Time::timeScale();
+            engine::Time::setTimeScale(0);
+        }
     } else if (!paused && heldAtStart_) {
         heldAtStart_ = false;
         if (!pauseButtonClick) engine::Time::setTimeScale(1);
+    } else if (!paused && advertHeldScale_ >= 0) {
+        // The pause button's own video returns to its panel, which holds game time itself.
+        if (!pauseButtonClick) engine::Time::setTimeScale(advertHeldScale_);
+        advertHeldScale_ = -1;
     }
 }
 
@@ -531,7 +574,7 @@ void GameManager::DoubleYourReward() {
 
 void GameManager::WeaponReload() {
     shooter::WeaponSwitcher* sw = weaponSwitcher();
-    if (shooter::Weapon* w = sw ? sw->currentWeapon() : nullptr) w->WeaponReload();
+    if (shooter::Weapon* w = sw ? shooter::currentWeapon(*sw) : nullptr) shooter::reload(*w);
 }
 
 // Leaving the mission.
@@ -583,11 +626,7 @@ void GameManager::CalculateScore() {
 }
 
 void GameManager::PlayerUiDisable() {
-    if (shooter::FpsPlayer* fps = fpsPlayer()) {
-        show(fps->painOverlay, false);
-        show(fps->crosshair, false);
-        show(fps->hitMarker, false);
-    }
+    if (shooter::FpsPlayer* fps = fpsPlayer()) shooter::hidePlayerInterface(*fps);
 }
 
 engine::Routine GameManager::WaitForCompleteScreen() {

@@ -140,6 +140,10 @@ class GameManager : public engine::Component {
   private:
     // Set-up, in the order the mission is built.
     void SetUpMission();
+    void ChooseMission();
+    engine::GameObject* ShowMissionLevel();
+    void ArmPlayer(const LevelDataType::LevelInformation& info);
+    void SpawnLevelContents(engine::GameObject* level, const LevelDataType::LevelInformation& info);
     void CheckPlayerWeapon(const LevelDataType::LevelInformation& info);
     void SpawnEnemies(engine::GameObject* level);
     void SpawnGroup(engine::GameObject* level, const char* group, const char* kind,
@@ -167,4 +171,7 @@ class GameManager : public engine::Component {
     int shownReserve_ = INT32_MIN, shownClip_ = INT32_MIN, shownGrenades_ = INT32_MIN;
     bool warnedNoAds_ = false;
     bool heldAtStart_ = false; // arrived in the background: game time holds until the return
+    // Under an advert the game itself showed, game time holds at 0 and comes back at this scale;
+    // negative while no advert holds the mission.
+    float advertHeldScale_ = -1;
 };

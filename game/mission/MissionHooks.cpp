@@ -12,7 +12,7 @@
 #include "packages/shooter/AnimationParameters.h"
 #include "packages/shooter/Enemy.h"
 #include "packages/shooter/FpsPlayer.h"
-#include "packages/shooter/ShooterSystem.h"
+#include "packages/shooter/GameBoundary.h"
 
 namespace mission {
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "packages/shooter/FpsPlayer.h"
+#include "packages/shooter/GameBoundary.h"
 
 GSA_COMPONENT(PickUpItems);
 
@@ -17,5 +18,5 @@ void PickUpItems::onCollisionEnter(const engine::Collision& c) {
         touched->sendMessageUpwards("ActivateObject");
     }
     if (usable && other->name() == "Pickup_M4(Clone)")
-        if (auto* player = gameObject().getComponent<shooter::FpsPlayer>()) player->autoFire = true;
+        if (auto* player = gameObject().getComponent<shooter::FpsPlayer>()) shooter::setAutoFire(*player, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "packages/shooter/GameBoundary.h"
 
 GSA_COMPONENT(WaitOnPoint);
 
@@ -23,5 +24,5 @@ void WaitOnPoint::onTriggerStay(engine::Collider& other) {
 
 void WaitOnPoint::onTriggerExit(engine::Collider& other) {
     logVisitor(other, "WaitOnPoint: trigger exit");
-    if (npcAi) npcAi->nextDestinationPickDistance = 0;
+    if (shooter::Enemy* enemy = npcAi) shooter::setNextDestinationPickDistance(*enemy, 0);
 }

@@ -2,7 +2,6 @@
 
 #include "game/promotion/DefaultValues.h"
 #include "game/promotion/ImageCache.h"
-#include "game/promotion/MoreGames.h"
 #include "game/promotion/PrefabsValues.h"
 #include "game/promotion/PromotionFailure.h"
 #include "game/promotion/PromotionSelection.h"
@@ -14,6 +13,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 GSA_COMPONENT(CheckForUpdate);
@@ -116,14 +116,24 @@ void CheckForUpdate::selectionAsAction() {
     }
 }
 
+void CheckForUpdate::addPanel(engine::Callback<void()> reload) {
+    std::erase_if(panels_, [](const engine::Callback<void()>& p) { return !p.live(); });
+    panels_.push_back(std::move(reload));
+}
+
+void CheckForUpdate::removePanel(const engine::Component* panel) {
+    std::erase_if(panels_, [panel](const engine::Callback<void()>& p) { return !p.live() || p.ownedBy(panel); });
+}
+
 // Runs whether or not images were requested; the panel reads whatever the cache holds now.
 void CheckForUpdate::reloadMoreGamesPanel() {
     try {
-        MoreGames* panel = engine::findObjectOfType<MoreGames>();
-        if (!panel)
+        const auto panel = std::find_if(panels_.begin(), panels_.end(),
+                                        [](const engine::Callback<void()>& p) { return p.live(); });
+        if (panel == panels_.end())
             throw PromotionFailure("MissingPanel", "No active more-games panel in the current scene",
                                    "CheckForUpdate.UpdateGameInfoForUsing");
-        panel->LoadMoreGameAdvertismentData();
+        (*panel)();
     } catch (const PromotionFailure& e) {
         engine::Log::info("{}", e.description());
     } catch (const std::exception& e) {

@@ -5,12 +5,14 @@
 // Lives on the surviving object "CheckForUpdate", created at start-up.
 #include "game/promotion/GameInfo.h"
 
+#include "engine/core/Callback.h"
 #include "engine/core/Reflection.h"
 #include "engine/json/JsonRecordField.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class WebRequest;
@@ -27,6 +29,11 @@ class CheckForUpdate : public engine::Component {
     // The selection: finds this game's entry, requests the promoted games' images when needed,
     // then asks the active more-games panel to reload. Throws when no catalogue was read this run.
     void UpdateGameInfoForUsing();
+
+    // The more-games panels the selection reloads: a panel joins while it is enabled (its reload
+    // bound to it) and leaves when disabled; the first one that joined and still lives is reloaded.
+    static void addPanel(engine::Callback<void()> reload);
+    static void removePanel(const engine::Component* panel);
 
     // Starts downloading one image into one cached file; `id` is the slot, `gameAdAppUrl` its link.
     void DownloadImage(const std::string& url, const std::string& pathToSaveImage, int id,
@@ -66,5 +73,6 @@ class CheckForUpdate : public engine::Component {
     AllGamesInfo allGamesInfo;
     GameInfo gameInfoToUse;
     bool registered_ = false;
+    static inline std::vector<engine::Callback<void()>> panels_;
     std::map<std::string, std::string> imagesThisRun_; // cached file -> address saved or on its way, this run
 };

@@ -1,10 +1,10 @@
 #include "game/promotion/MoreGames.h"
 
-#include "game/frontend/AudioController.h"
 #include "game/promotion/CheckForUpdate.h"
 #include "game/promotion/CrossPromotion.h"
 #include "game/promotion/DefaultValues.h"
 #include "game/promotion/ImageCache.h"
+#include "game/promotion/PanelClick.h"
 #include "game/promotion/PromotionFailure.h"
 #include "game/promotion/PromotionSelection.h"
 
@@ -34,7 +34,12 @@ void MoreGames::awake() {
 }
 
 void MoreGames::onEnable() {
+    CheckForUpdate::addPanel({this, [this] { LoadMoreGameAdvertismentData(); }});
     UpdateMoreGameIcon();
+}
+
+void MoreGames::onDisable() {
+    CheckForUpdate::removePanel(this);
 }
 
 void MoreGames::start() {
@@ -96,7 +101,7 @@ void MoreGames::GoToGameStore(int id) {
     // A slot whose link was never saved has no address of its own: the makers' page stands in.
     if (address.empty()) address = DefaultValues::developerPageLink();
     engine::Device::openUrl(address);
-    if (AudioController::instance) AudioController::instance->PlayUIButtonSound();
+    promotion::playPanelClick();
 }
 
 void MoreGames::ShowAd() {
@@ -104,6 +109,6 @@ void MoreGames::ShowAd() {
 }
 
 void MoreGames::CloseAd() {
-    if (AudioController::instance) AudioController::instance->PlayUIButtonSound();
+    promotion::playPanelClick();
     if (auto* promotion = engine::findObjectOfType<CrossPromotion>()) promotion->CloseAd();
 }

@@ -42,7 +42,9 @@ class MoreGames : public engine::Component {
 
   protected:
     void awake() override;
+    // While enabled the panel is one the catalogue fetcher reloads after each selection.
     void onEnable() override;
+    void onDisable() override;
     void start() override;
 
   private:

@@ -25,7 +25,6 @@ using namespace engine;
 namespace {
 constexpr float kSenseInterval = 0.15f;
 constexpr float kChestHeight = 1.15f;
-constexpr float kHeadHeight = 1.72f;
 constexpr float kWaypointReach = 0.6f;
 constexpr float kGrenadeMin = 7, kGrenadeMax = 24;
 constexpr double kNoProgressTime = 4;   // seconds on one target without hurting it
@@ -235,7 +234,7 @@ Vec3 AutoPilot::vantagePoint(FpsPlayer& player, Enemy& e) {
     const Vec3 at = e.transform().position();
     NavMesh* nav = navigation();
     if (!nav) return at;
-    if (&e == vantageFor_ && Time::time() < vantageUntil_) return vantageNeeded_ ? vantage_ : at;
+    if (&e == vantageFor_.get() && Time::time() < vantageUntil_) return vantageNeeded_ ? vantage_ : at;
     vantageFor_ = &e;
     vantageUntil_ = Time::time() + 3;
     vantage_ = at;
@@ -284,7 +283,7 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
     const bool scoped = w && w->zoomFieldOfView > 0;
     // Head shots up close and through the scope at middle range; far off the chest is the surer mark.
     const bool head = distance < 10 || (scoped && distance < 60);
-    const Vec3 point = base + Vec3(0, head ? kHeadHeight : kChestHeight, 0);
+    const Vec3 point = head ? target.headPosition() : base + Vec3(0, kChestHeight, 0);
     aimAt(player, point, dt);
     command_.aim = scoped;
     if (!w) return;
@@ -298,7 +297,7 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
 void AutoPilot::watchProgress(const Enemy& target) {
     const float hp = target.damage() ? target.damage()->hitPoints : 0;
     const double now = Time::time();
-    if (&target != watched_ || hp < watchedHitPoints_) {
+    if (&target != watched_.get() || hp < watchedHitPoints_) {
         watched_ = &target;
         watchedHitPoints_ = hp;
         lastProgress_ = now;
@@ -331,21 +330,46 @@ void AutoPilot::update() {
     if (finished_ && quitWhenDone && Time::unscaledTime() >= quitAt_) Runtime::current().requestQuit();
 }
 
-PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
+PlayerCommand AutoPilot::command(FpsPlayer& player, float frameDt) {
     command_ = {};
-    if (settle(&playerRef)) return command_;
-    FpsPlayer* player = &playerRef;
-    const auto& enemies = shooterSystem().enemies();
-    const Vec3 pos = player->transform().position();
-    const float startYaw = player->yaw();
-    const float startPitch = player->pitch();
+    if (settle(&player)) return command_;
+    const Vec3 pos = player.transform().position();
+    const float startYaw = player.yaw();
+    const float startPitch = player.pitch();
     lookYaw_ = startYaw;
     lookPitch_ = startPitch;
 
     const float dt = std::max(frameDt, 1e-4f);
 
+    const Sighting* target = lookForTarget(player);
+
+    WeaponSwitcher* ws = player.weapons;
+    Weapon* w = ws ? ws->currentWeapon() : nullptr;
+    // Keep the clip filled: at once when it is empty, between fights when it is half empty.
+    command_.reload = w && w->ammo > 0 && !w->isReloading() &&
+                      (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2));
+
+    // Hit points that dropped since the last frame: someone is shooting at us.
+    if (player.hitPoints < lastHitPoints_) lastHurt_ = Time::time();
+    lastHitPoints_ = player.hitPoints;
+    const bool underFire = Time::time() - lastHurt_ < kUnderFireTime;
+
+    const bool scoped = w && w->zoomFieldOfView > 0;
+    const std::optional<Vec3> walkTo = chooseWalk(player, target, w, scoped, underFire);
+
+    if (target) fight(player, *target->enemy, target->distance, dt);
+    move(player, walkTo, target, scoped, dt);
+    stepAwayFromGrenades(pos);
+    unstick(pos, dt);
+
+    command_.look = Vec2(std::remainder(lookYaw_ - startYaw, 360.0f), lookPitch_ - startPitch);
+    return command_;
+}
+
+const AutoPilot::Sighting* AutoPilot::lookForTarget(FpsPlayer& player) {
+    const auto& enemies = shooterSystem().enemies();
     if (Time::time() >= nextSense_) {
-        senseEnemies(*player);
+        senseEnemies(player);
         nextSense_ = Time::time() + kSenseInterval;
     }
     // A target that died or was removed since the last look is dropped.
@@ -355,35 +379,29 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
     const Sighting* target = visible_.empty() ? nullptr : &visible_.front();
     if (target) lastSeenAny_ = Time::time();
     if (target) watchProgress(*target->enemy);
+    return target;
+}
 
-    WeaponSwitcher* ws = player->weapons;
-    Weapon* w = ws ? ws->currentWeapon() : nullptr;
-    // Keep the clip filled: at once when it is empty, between fights when it is half empty.
-    command_.reload = w && w->ammo > 0 && !w->isReloading() &&
-                      (w->bulletsLeft == 0 || (!target && w->bulletsLeft < w->clipSize / 2));
-
-    // Hit points that dropped since the last frame: someone is shooting at us.
-    if (player->hitPoints < lastHitPoints_) lastHurt_ = Time::time();
-    lastHitPoints_ = player->hitPoints;
-    const bool underFire = Time::time() - lastHurt_ < kUnderFireTime;
-
+std::optional<Vec3> AutoPilot::chooseWalk(FpsPlayer& player, const Sighting* target, const Weapon* w, bool scoped,
+                                          bool underFire) {
+    const Vec3 pos = player.transform().position();
     // What to walk to first: health when hurt, a gun when unarmed, ammunition when dry. Hurt and
     // unarmed, the nearer of health and a gun: one lying at hand beats a medkit past the enemy.
     Pickup* need = nullptr;
     const bool dry = w && w->ammo + w->bulletsLeft == 0;
-    if (player->hitPoints < lowHealth || !w || dry) pickups_ = findObjectsOfType<Pickup>();
-    if (player->hitPoints < lowHealth) need = nearestPickup("health", pos);
+    if (player.hitPoints < lowHealth || !w || dry) pickups_ = findObjectsOfType<Pickup>();
+    if (player.hitPoints < lowHealth) need = nearestPickup("health", pos);
     if (!w)
         if (Pickup* gun = nearestPickup("weapon", pos);
             gun && (!need || glm::length(gun->transform().position() - pos) <
                                  glm::length(need->transform().position() - pos)))
             need = gun;
     if (!need && dry) need = nearestPickup("ammo", pos);
-    const bool scoped = w && w->zoomFieldOfView > 0;
 
     // Hurt with no health left to fetch: under fire, fight from cover and let the enemies come; once
     // nobody has hit us for a while, go on after them.
-    const bool fragile = player->hitPoints < lowHealth && !need;
+    const bool fragile = player.hitPoints < lowHealth && !need;
+    const WeaponSwitcher* ws = player.weapons;
     const GrenadeWeapon* grenades = ws ? ws->grenade() : nullptr;
     const bool onlyGrenades = grenades && grenades->ammo > 0 && (!w || w->ammo + w->bulletsLeft == 0);
     std::optional<Vec3> walkTo;
@@ -402,7 +420,7 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
             if (auto onMesh = nav->nearestPoint(*walkTo, 3)) walkTo = *onMesh;
     } else if (fragile && target && underFire) {
         if (Time::time() >= nextCover_) {
-            cover_ = findCover(*player, *target->enemy);
+            cover_ = findCover(player, *target->enemy);
             nextCover_ = Time::time() + 1.0;
         }
         if (cover_) walkTo = *cover_;
@@ -417,7 +435,7 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
         // Nobody in sight: go after the nearest living enemy (a sniper waits a moment first).
         Enemy* nearest = nullptr;
         float best = 0;
-        for (Enemy* e : enemies) {
+        for (Enemy* e : shooterSystem().enemies()) {
             if (!e->alive) continue;
             const float d = glm::length(e->transform().position() - pos);
             if (!nearest || d < best) {
@@ -425,21 +443,23 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
                 best = d;
             }
         }
-        if (nearest) walkTo = vantagePoint(*player, *nearest);
+        if (nearest) walkTo = vantagePoint(player, *nearest);
     }
+    return walkTo;
+}
 
-    if (target) fight(*player, *target->enemy, target->distance, dt);
-
+void AutoPilot::move(FpsPlayer& player, const std::optional<Vec3>& walkTo, const Sighting* target, bool scoped,
+                     float dt) {
     if (walkTo) {
         // Re-plan now and then, and whenever the target moved away from the planned end.
         if (Time::time() >= nextPlan_ || horizontalLength(*walkTo - pathTarget_) > 2.5f) {
             pathTarget_ = *walkTo;
             NavMesh* nav = navigation();
-            path_ = nav ? nav->findPath(pos, *walkTo) : std::vector<Vec3>{};
+            path_ = nav ? nav->findPath(player.transform().position(), *walkTo) : std::vector<Vec3>{};
             pathIndex_ = 0;
             nextPlan_ = Time::time() + 1.5;
         }
-        followPath(*player, dt, !target);
+        followPath(player, dt, !target);
     } else if (target && !scoped) {
         // In range: strafe to be harder to hit.
         if (Time::time() >= strafeFlip_) {
@@ -448,25 +468,28 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
         }
         command_.move = Vec2(strafeDirection_ * 0.7f, 0);
     }
+}
 
-    // A live grenade close by (its own, landed short or rolled back): step out of its blast instead
-    // of walking on into it. Only its own throws make grenades, so it looks only after one.
-    if (Time::time() - lastThrow_ < kGrenadeWatchTime) {
-        for (Grenade* live : findObjectsOfType<Grenade>()) {
-            Vec3 away = pos - live->transform().position();
-            away.y = 0;
-            const float d = glm::length(away);
-            if (d >= live->radius + kBlastMargin) continue;
-            const float yaw = glm::radians(lookYaw_);
-            // Right on top of it: back away from where it looks.
-            away = d > 1e-3f ? away / d : -Vec3(std::sin(yaw), 0, std::cos(yaw));
-            command_.move = Vec2(glm::dot(away, Vec3(std::cos(yaw), 0, -std::sin(yaw))),
-                                 glm::dot(away, Vec3(std::sin(yaw), 0, std::cos(yaw))));
-            break;
-        }
+// A live grenade close by (its own, landed short or rolled back): step out of its blast instead of
+// walking on into it. Only its own throws make grenades, so it looks only after one.
+void AutoPilot::stepAwayFromGrenades(const Vec3& pos) {
+    if (Time::time() - lastThrow_ >= kGrenadeWatchTime) return;
+    for (Grenade* live : findObjectsOfType<Grenade>()) {
+        Vec3 away = pos - live->transform().position();
+        away.y = 0;
+        const float d = glm::length(away);
+        if (d >= live->radius + kBlastMargin) continue;
+        const float yaw = glm::radians(lookYaw_);
+        // Right on top of it: back away from where it looks.
+        away = d > 1e-3f ? away / d : -Vec3(std::sin(yaw), 0, std::cos(yaw));
+        command_.move = Vec2(glm::dot(away, Vec3(std::cos(yaw), 0, -std::sin(yaw))),
+                             glm::dot(away, Vec3(std::sin(yaw), 0, std::cos(yaw))));
+        break;
     }
+}
 
-    // Held against a wall: sidestep for a moment, then plan again.
+// Held against a wall: sidestep for a moment, then plan again.
+void AutoPilot::unstick(const Vec3& pos, float dt) {
     const bool walking = glm::length(command_.move) > 0.1f;
     stuckFor_ = walking && glm::length(pos - lastPosition_) < 0.4f * dt ? stuckFor_ + dt : 0;
     lastPosition_ = pos;
@@ -480,8 +503,6 @@ PlayerCommand AutoPilot::command(FpsPlayer& playerRef, float frameDt) {
         sidestepFor_ -= dt;
         command_.move = Vec2(sidestepDirection_, -0.3f);
     }
-    command_.look = Vec2(std::remainder(lookYaw_ - startYaw, 360.0f), lookPitch_ - startPitch);
-    return command_;
 }
 
 } // namespace shooter

@@ -7,6 +7,7 @@
 // gives it one. When the fight is over it writes the outcome to the log and, unless a game took
 // over (quitWhenDone false), ends the game a moment later. It plays through the player's command,
 // as a person's input does (PlayerPilot), and touches nothing else of the player.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Reflection.h"
 #include "packages/shooter/PlayerCommand.h"
 
@@ -20,8 +21,9 @@ namespace shooter {
 class Enemy;
 class FpsPlayer;
 class Pickup;
+class Weapon;
 
-class AutoPilot : public engine::Component, public PlayerPilot {
+class AutoPilot : public PlayerPilot {
   public:
     float engageRange = 14; // metres: stops walking closer than this when the target is in sight
     float turnRate = 270;   // degrees per second
@@ -63,6 +65,15 @@ class AutoPilot : public engine::Component, public PlayerPilot {
         float distance = 0;
     };
     void finish(bool playerAlive, int down, int total);
+    // This frame's command, step by step: the nearest enemy in sight (null: none), where to walk
+    // (nothing: stay), walking there or strafing, out of a grenade's blast, away from a wall.
+    const Sighting* lookForTarget(FpsPlayer& player);
+    std::optional<engine::Vec3> chooseWalk(FpsPlayer& player, const Sighting* target, const Weapon* weapon,
+                                           bool scoped, bool underFire);
+    void move(FpsPlayer& player, const std::optional<engine::Vec3>& walkTo, const Sighting* target, bool scoped,
+              float dt);
+    void stepAwayFromGrenades(const engine::Vec3& pos);
+    void unstick(const engine::Vec3& pos, float dt);
     // Ends the fight when the player died, or won with the goal (if any) reached; true once ended.
     bool settle(FpsPlayer* player);
     void senseEnemies(FpsPlayer& player);
@@ -111,13 +122,13 @@ class AutoPilot : public engine::Component, public PlayerPilot {
     double strafeFlip_ = 0;
     // Progress on the current target: when its hit points have not dropped for a while, the shots
     // are not reaching it (a rail, a crate edge) and the pilot closes in instead of standing.
-    const Enemy* watched_ = nullptr;
+    engine::ComponentRef<const Enemy> watched_;
     float watchedHitPoints_ = 0;
     double lastProgress_ = 0;
     double closeInUntil_ = -1;
     float lastHitPoints_ = 0;
     double lastHurt_ = -1e9;
-    const Enemy* vantageFor_ = nullptr;
+    engine::ComponentRef<const Enemy> vantageFor_;
     engine::Vec3 vantage_{0};
     bool vantageNeeded_ = false; // the enemy's own place cannot be walked to
     double vantageUntil_ = 0;

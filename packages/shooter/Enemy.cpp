@@ -44,12 +44,20 @@ void Enemy::awake() {
     GameObject& o = gameObject();
     damage_ = o.getComponent<EnemyDamage>();
     animator_ = o.getComponentInChildren<AnimationParameters>(true);
+    for (BodyPartZone* z : o.getComponentsInChildren<BodyPartZone>(true))
+        if (z->gameObject().name() == "Head") {
+            head_ = &z->gameObject();
+            break;
+        }
     corpse_ = o.getComponent<CorpseRemoval>();
     controller_ = o.getComponent<CharacterController>();
     if (damage_) {
         // Bound to this enemy: they are dropped if it goes before its damage component.
         damage_->onDeath.push_back({this, [this] { handleDeath(); }});
-        damage_->onDamaged.push_back({this, [this](const Damage&) { handleDamage(); }});
+        damage_->onDamaged.push_back({this, [this](const Damage& d) {
+                                          if (animator_) animator_->reactToHit(d, damage_->lastBodyPart);
+                                          handleDamage();
+                                      }});
     }
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
@@ -63,15 +71,12 @@ void Enemy::onDisable() {
 }
 
 void Enemy::leaveCrowd() {
-    if (agent_ >= 0)
-        if (NavMesh* nav = builtNavigation(); nav && nav == agentMesh_) nav->removeAgent(agent_);
-    agent_ = -1;
-    agentMesh_ = nullptr;
+    agent_.reset();
 }
 
 void Enemy::start() {
-    gameManager = ObjectRef(find("GameManager"));
-    hitAnalyser = ObjectRef(find("HitAnalyser"));
+    gameManager = ObjectRef(find(kMissionManagerObject));
+    hitAnalyser = ObjectRef(find(kHitFeedbackObject));
     if (destinations.empty())
         if (auto* route = gameObject().getComponent<PatrolRoute>()) destinations = route->points;
     home_ = transform().position();
@@ -83,6 +88,11 @@ void Enemy::start() {
 
 Vec3 Enemy::eyePosition() const {
     return transform().position() + Vec3(0, eyeHeight, 0);
+}
+
+Vec3 Enemy::headPosition() const {
+    if (const GameObject* h = head_.get()) return h->transform().position();
+    return transform().position() + Vec3(0, 1.72f, 0);
 }
 
 void Enemy::setAnim(int value) {
@@ -132,12 +142,11 @@ void Enemy::update() {
         break;
     }
     // Standing or strafing: the crowd stops steering him but still walks round him.
-    if (!navigated_ && agent_ >= 0)
-        if (NavMesh* nav = builtNavigation(); nav && nav == agentMesh_) {
-            nav->stopAgent(agent_);
-            agentTarget_ = Vec3(1e9f, 0, 0);
-            nav->placeAgent(agent_, transform().position());
-        }
+    if (!navigated_ && agent_) {
+        agent_.stop();
+        agentTarget_ = Vec3(1e9f, 0, 0);
+        agent_.place(transform().position());
+    }
 }
 
 void Enemy::sense(FpsPlayer* player) {
@@ -152,6 +161,7 @@ void Enemy::sense(FpsPlayer* player) {
         if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
             state_ = EnemyState::Chase;
             playSound("EnemyAlert", eyePosition());
+            if (animator_) animator_->playAction("Spot");
             alertOthers(lastKnown_);
         }
         if (state_ == EnemyState::Flank && dist <= attackRange) state_ = EnemyState::Attack;
@@ -164,7 +174,7 @@ void Enemy::sense(FpsPlayer* player) {
         // A player who holds one place out of sight gets a visitor from the side.
         ShooterSystem& sys = shooterSystem();
         if (player && now - sys.playerHeldSince() > flankAfter && now - lastSeen_ < forgetTime &&
-            (!sys.flanker || sys.flanker == this) && startFlank(*player))
+            (!sys.flanker() || sys.flanker() == this) && startFlank(*player))
             return;
         // Where he was last seen: look round there for a while, then back to the round.
         const bool there = glm::length(flat(lastKnown_ - transform().position())) < 2.0f;
@@ -213,7 +223,7 @@ bool Enemy::startFlank(FpsPlayer& player) {
         flankSpot_ = *spot;
         flankUntil_ = Time::time() + len / runSpeed + 4;
         state_ = EnemyState::Flank;
-        shooterSystem().flanker = this;
+        shooterSystem().takeFlank(*this);
         return true;
     }
     return false;
@@ -223,7 +233,7 @@ void Enemy::flank(float dt, FpsPlayer* player) {
     setAnim(AnimRun);
     const bool arrived = glm::length(flat(flankSpot_ - transform().position())) < 1.0f;
     if (!player || arrived || Time::time() > flankUntil_) {
-        if (shooterSystem().flanker == this) shooterSystem().flanker = nullptr;
+        shooterSystem().giveBackFlank(*this);
         // From the flank, go for where the player was.
         if (player) lastKnown_ = player->transform().position();
         lastSeen_ = Time::time();
@@ -423,6 +433,7 @@ void Enemy::fireAt(FpsPlayer& player) {
         muzzleFlash->setActive(true);
         flashUntil_ = Time::time() + 0.06;
     }
+    if (animator_) animator_->playAction("Fire");
     playSound("EnemyFire", origin);
 }
 
@@ -439,25 +450,24 @@ void Enemy::faceTowards(const Vec3& point, float dt) {
 
 void Enemy::navigateTo(const Vec3& target, float speed, float dt) {
     NavMesh* nav = navigation();
-    if (nav && agentMesh_ != nav) {
+    if (nav && agent_.mesh() != nav) {
         agent_ = nav->addAgent(transform().position(), controller_ ? controller_->radius : 0.4f, speed);
-        agentMesh_ = nav;
         agentTarget_ = Vec3(1e9f, 0, 0);
     }
-    if (!nav || agent_ < 0) return moveTowards(target, speed, dt);
+    if (!nav || !agent_) return moveTowards(target, speed, dt);
     navigated_ = true;
     if (glm::length(target - agentTarget_) > 0.5f) {
-        nav->setAgentTarget(agent_, target);
+        agent_.setTarget(target);
         agentTarget_ = target;
     }
-    nav->setAgentMaxSpeed(agent_, speed);
-    Vec3 v = flat(nav->agentVelocity(agent_));
+    agent_.setMaxSpeed(speed);
+    Vec3 v = flat(agent_.velocity());
     const float len = glm::length(v);
     // He faces where he walks; setting off (slower than a stroll) he faces where he is going.
     faceTowards(len > 0.8f ? transform().position() + v : target, dt);
     if (len > speed) v *= speed / len;
     moveBy(v, dt);
-    nav->placeAgent(agent_, transform().position());
+    agent_.place(transform().position());
 }
 
 void Enemy::moveTowards(const Vec3& target, float speed, float dt, bool face) {
@@ -510,7 +520,6 @@ void Enemy::handleDeath() {
     state_ = EnemyState::Dead;
     seesPlayer_ = false;
     leaveCrowd();
-    if (shooterSystem().flanker == this) shooterSystem().flanker = nullptr;
     // The body no longer blocks shots or the way.
     switchOffColliders(gameObject());
     playSound("EnemyDeath", transform().position());

@@ -8,6 +8,7 @@
 // "GameManager" and "HitAnalyser" objects it found at start-up.
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/nav/CrowdAgent.h"
 
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ class Enemy : public engine::Component {
     int shotsFired() const { return shotsFired_; }
     bool seesPlayer() const { return seesPlayer_; }
     engine::Vec3 eyePosition() const;
+    // Where his head's hit zone is now (it follows the drawn head), or head height above his feet.
+    engine::Vec3 headPosition() const;
 
     // A sound at a point: an enemy in hearing range goes to look, and tells those near him.
     void hearNoise(const engine::Vec3& at);
@@ -180,6 +183,7 @@ class Enemy : public engine::Component {
 
     EnemyDamage* damage_ = nullptr;
     AnimationParameters* animator_ = nullptr;
+    engine::ObjectRef head_; // the "Head" hit zone
     CorpseRemoval* corpse_ = nullptr;
     engine::CharacterController* controller_ = nullptr;
     EnemyState state_ = EnemyState::Patrol;
@@ -203,8 +207,7 @@ class Enemy : public engine::Component {
     float blocked_ = 0; // seconds spent pushing against a wall on patrol
     int shotsFired_ = 0;
     // The crowd agent on the level's navigation mesh.
-    int agent_ = -1;
-    const void* agentMesh_ = nullptr;
+    engine::CrowdAgent agent_;
     engine::Vec3 agentTarget_{1e9f, 0, 0};
     bool navigated_ = false; // walked the mesh this frame
     double sightedAt_ = -1e9; // when the player came into view

@@ -83,9 +83,9 @@ void FpsPlayer::onDisable() {
 }
 
 void FpsPlayer::start() {
-    gameManager = ObjectRef(find("GameManager"));
-    if (GameObject* ui = find("GamePlayUI"))
-        if (GameObject* bar = ui->findChild("PlayerHealth")) healthBar = bar->getComponent<ui::Slider>();
+    gameManager = ObjectRef(find(kMissionManagerObject));
+    if (GameObject* ui = find(kHudObject))
+        if (GameObject* bar = ui->findChild(kHealthBarObject)) healthBar = bar->getComponent<ui::Slider>();
     if (healthBar) {
         healthBar->maxValue = maxHitPoints;
         healthBar->value = hitPoints;
@@ -322,7 +322,7 @@ void FpsPlayer::update() {
     // input; without input the player only falls.
     PlayerCommand command;
     if (inputEnabled) {
-        PlayerPilot* pilot = shooterSystem().pilot;
+        PlayerPilot* pilot = shooterSystem().pilot.get();
         command = pilot ? pilot->command(*this, dt) : PlayerCommand::fromInput(input(), lookSensitivity);
         if (!pilot && aimAssist && input().touchHeld) assistAim(command, dt);
     }

@@ -2,6 +2,7 @@
 // What the player does this frame: walk, turn, fire, aim, reload, switch weapon, throw a grenade,
 // jump, crouch. The player builds one each frame, from a person's input or from a pilot (the autopilot), and
 // plays it the same way whichever filled it.
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -30,13 +31,11 @@ struct PlayerCommand {
 
 // Plays the player in place of a person while it is installed in the shooter system
 // (ShooterSystem::pilot). The player asks it for its command once a frame, in its own update, so
-// the command is played in the frame it was made whatever order the components update in.
-class PlayerPilot {
+// the command is played in the frame it was made whatever order the components update in. A pilot
+// is a component, so the system's reference to it reads as null once it is destroyed.
+class PlayerPilot : public engine::Component {
   public:
     virtual PlayerCommand command(FpsPlayer& player, float dt) = 0;
-
-  protected:
-    ~PlayerPilot() = default;
 };
 
 } // namespace shooter

@@ -17,8 +17,8 @@ ShooterSystem::ShooterSystem(engine::Runtime&) {
 
 void ShooterSystem::afterUpdate() {
     const double now = engine::Time::time();
-    if (player) {
-        const engine::Vec3 p = player->transform().position();
+    if (const FpsPlayer* current = player) {
+        const engine::Vec3 p = current->transform().position();
         if (glm::length(p - heldAt_) > 3.0f) {
             heldAt_ = p;
             heldSince_ = now;
@@ -35,11 +35,23 @@ void ShooterSystem::addEnemy(Enemy& e) {
 }
 
 void ShooterSystem::removeEnemy(Enemy& e) {
-    if (flanker == &e) flanker = nullptr;
     if (e.index_ >= enemies_.size() || enemies_[e.index_] != &e) return;
     enemies_[e.index_] = enemies_.back();
     enemies_[e.index_]->index_ = e.index_;
     enemies_.pop_back();
+}
+
+const Enemy* ShooterSystem::flanker() const {
+    const Enemy* e = flanker_.get();
+    return e && e->isActiveAndEnabled() && e->state() != EnemyState::Dead ? e : nullptr;
+}
+
+void ShooterSystem::takeFlank(const Enemy& e) {
+    flanker_ = &e;
+}
+
+void ShooterSystem::giveBackFlank(const Enemy& e) {
+    if (flanker_.get() == &e) flanker_ = nullptr;
 }
 
 void ShooterSystem::noise(const engine::Vec3& at, float radius) {
@@ -62,7 +74,7 @@ void playSound(const std::string& sound, const engine::Vec3& at) {
     if (!engine::Runtime::exists()) return;
     ShooterSystem& s = shooterSystem();
     if (s.hooks.playSound) s.hooks.playSound(sound, at);
-    if (s.soundCues) s.soundCues->hear(sound, at);
+    if (SoundCues* cues = s.soundCues) cues->hear(sound, at);
 }
 
 GSA_REGISTER_SYSTEM(ShooterSystem, 200);

@@ -1,9 +1,13 @@
 #pragma once
-// What the shooter framework shares across one running game: the hooks a game installs, the
-// current player, the live enemies (for hearing and aiming) and the sound hook.
-#include "engine/core/Callback.h"
+// What the shooter framework shares across one running game: the hooks a game installs
+// (GameBoundary.h), the current player, the live enemies (for hearing and aiming), the pilot, the
+// sound cues and the one soldier flanking. What it keeps across frames is held by references that
+// read as null once their component is destroyed.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "packages/shooter/GameBoundary.h"
+#include "packages/shooter/PlayerCommand.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +15,6 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
 class Runtime;
 } // namespace engine
 
@@ -19,28 +22,7 @@ namespace shooter {
 
 class Enemy;
 class FpsPlayer;
-class PlayerPilot;
 class SoundCues;
-
-// Hook points. The framework knows nothing of the game; a game binds these and they stay across
-// scenes. A hook bound to a component ({this, fn}) is dropped once that component is destroyed, so a
-// mission manager's hooks end with its scene. Unbound and dropped hooks are skipped.
-struct Hooks {
-    // Runs once when the player dies, before the framework's own death effects.
-    engine::Callback<void(FpsPlayer&)> playerDeath;
-    // Runs once per enemy, bound to its damage component's death event. When unbound, the enemy
-    // plays the framework's own death (Enemy::playDefaultDeath).
-    engine::Callback<void(Enemy&)> enemyDeath;
-    // Run at the end of the player's and each enemy's start-up, after the name lookups.
-    engine::Callback<void(FpsPlayer&)> playerStart;
-    engine::Callback<void(Enemy&)> enemyStart;
-    // Sound events by name at a world position: a gun's shot ("Fire", or the gun's own name for it
-    // starting with "Fire"), "HitConfirm", "HeadShot", "Reload", "Empty", "Switch", "Throw",
-    // "Explosion", "Footstep", "EnemyFootstep", "EnemyFire", "EnemyAlert" (a soldier spots the
-    // player), "EnemyLost" (he gives up the search), "PlayerHurt", "PlayerDeath", "EnemyDeath",
-    // "Pickup", "GrenadeLanded" (a thrown grenade first strikes something).
-    engine::Callback<void(const std::string& sound, const engine::Vec3& at)> playSound;
-};
 
 class ShooterSystem : public engine::System {
   public:
@@ -49,11 +31,12 @@ class ShooterSystem : public engine::System {
     void afterUpdate() override;
 
     Hooks hooks;
-    FpsPlayer* player = nullptr;
+    // The enabled player (it sets itself when enabled).
+    engine::ComponentRef<FpsPlayer> player;
     // Plays the player instead of the person's input while set (the autopilot).
-    PlayerPilot* pilot = nullptr;
+    engine::ComponentRef<PlayerPilot> pilot;
     // Shows the sound events that matter on screen while set (it sets itself when enabled).
-    SoundCues* soundCues = nullptr;
+    engine::ComponentRef<SoundCues> soundCues;
     const std::vector<Enemy*>& enemies() const { return enemies_; }
 
     // Camera shake for the player's view to play out, 0 (none) to 1 (violent); explosions and hits
@@ -68,17 +51,20 @@ class ShooterSystem : public engine::System {
 
     // Game time since which the player has stayed within a few metres of one place.
     double playerHeldSince() const { return heldSince_; }
-    // The one soldier allowed to flank at a time (null: none).
-    const Enemy* flanker = nullptr;
+    // The one soldier allowed to flank at a time (null: none). He holds the place from taking it
+    // until he gives it back, dies, or is switched off or destroyed.
+    const Enemy* flanker() const;
+    void takeFlank(const Enemy& e);
+    void giveBackFlank(const Enemy& e);
 
   private:
+    engine::ComponentRef<const Enemy> flanker_;
     std::vector<Enemy*> enemies_;
     engine::Vec3 heldAt_{1e9f, 0, 0};
     double heldSince_ = 0;
 };
 
 ShooterSystem& shooterSystem();
-Hooks& hooks();
 void playSound(const std::string& sound, const engine::Vec3& at);
 
 // The layer enemies' colliders live on; auto-fire looks for it.

@@ -4,9 +4,18 @@
 // reload time, and comes up from below when taken in hand over the switcher's switch time. Each
 // shot also flicks the muzzle flash to a new turn and size and throws a spent case out of the
 // ejection port. On the weapon switcher's object ("FPS Weapons").
+// With the modelled arms (a child "Arms" drawn by a `SkinnedMeshRenderer`) and a gun model on each
+// weapon's object, the clips of the arms and the gun carry the reload, the switch, the shot's bolt
+// and the grenade throw, timed as above; the kick and the sway move the arms, and the gun's object
+// rides on their "Gun" bone, so its flash and its cases leave from the model's muzzle and port.
 #include "engine/core/ComponentRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "packages/shooter/ArmsAnimation.h"
+
+#include <deque>
+#include <memory>
+#include <string>
 
 #include <vector>
 
@@ -29,6 +38,9 @@ class WeaponMotion : public engine::Component {
     // The gun's offset from its place this frame (for tests and the debugger).
     engine::Vec3 offset() const { return offset_; }
     int casesThrown() const { return casesThrown_; }
+    // The modelled arms' clip and time this frame; empty without the models.
+    std::string armsClip() const;
+    float armsClipTime() const;
 
     static void reflect(engine::Reflect<WeaponMotion>& r) {
         r.field("kickBack", &WeaponMotion::kickBack)
@@ -63,6 +75,8 @@ class WeaponMotion : public engine::Component {
         engine::Vec3 magazinePosition{0, 0, 0};
         engine::ObjectRef flash;
         engine::Vec3 flashScale{1, 1, 1};
+        std::unique_ptr<ArmsAnimation> arms; // null: the gun is moved as a whole
+        GunPlaces places;
     };
     struct Case {
         engine::ObjectRef object;
@@ -71,11 +85,13 @@ class WeaponMotion : public engine::Component {
     };
     Rest* restOf(Weapon& w);
     void shot(Rest& r);
-    void throwCase(const Rest& r);
+    void throwCase(const Rest& r, const engine::Vec3& port);
     void moveCases(float dt);
+    void poseArms(Rest& r, Weapon& w, float raise, float dt);
+    ArmsAction actionOf(Rest& r, Weapon& w, float& progress);
 
     WeaponSwitcher* switcher_ = nullptr;
-    std::vector<Rest> rests_;
+    std::deque<Rest> rests_; // stays put as it grows: the frame keeps a pointer
     std::vector<Case> cases_;
     const Weapon* held_ = nullptr;
     int shots_ = 0;
@@ -83,6 +99,11 @@ class WeaponMotion : public engine::Component {
     engine::Vec3 last_{0, 0, 0};
     engine::Vec3 offset_{0, 0, 0};
     int casesThrown_ = 0;
+    engine::ObjectRef armsObject_;
+    Rest* posed_ = nullptr; // the rest whose arms were posed last
+    bool emptyReload_ = false, reloading_ = false;
+    float sinceShot_ = 1e9f, sinceThrow_ = 1e9f;
+    int thrown_ = 0;
 };
 
 } // namespace shooter

@@ -214,6 +214,14 @@ class Level:
         o["components"] = comps
         return o
 
+    def modelled(self, o, model):
+        """A solid drawn by a modelled prop instead of its box: the collider stays, the model (standing
+        on its origin, one unit tall like the box) sits at the box's foot."""
+        o["components"] = [c for c in o["components"] if c["type"] != "MeshRenderer"]
+        o["children"] = [{"name": "Model", "position": vec(0, -0.5, 0),
+                          "components": [{"type": "SkinnedMeshRenderer", "model": f"models/{model}.gsm"}]}]
+        return o
+
     def decal(self, name, pos, size, colour, alpha, texture="builtin:shadow", yaw=0):
         """A flat mark lying on the ground (worn grass, a gravel path, tyre tracks): no collider."""
         r, g, b = (int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5))
@@ -431,8 +439,8 @@ class Level:
     def do_crate(self, p, o):
         x, y, z = self.at(p, o)
         s = self.f(p, 2, 1.2)
-        self.geometry.append(self.solid(self.name("Crate"), (x, y + s / 2, z), (s, s, s), "crate",
-                                        float(o.get("yaw", 0))))
+        self.geometry.append(self.modelled(self.solid(self.name("Crate"), (x, y + s / 2, z), (s, s, s), "crate",
+                                                      float(o.get("yaw", 0))), "Crate"))
 
     def do_crates(self, p, o):
         """crates x z n: a stack, two wide, the top one turned."""
@@ -445,8 +453,8 @@ class Level:
             cx = (slot - 0.5) * s * 1.02 if n > 1 else 0
             if layer % 2 == 1:
                 cx = 0
-            children.append(self.solid(f"Crate {i + 1}", (cx, s / 2 + layer * s, 0), (s, s, s), "crate",
-                                       (i * 17) % 30 - 15 if layer else 0))
+            children.append(self.modelled(self.solid(f"Crate {i + 1}", (cx, s / 2 + layer * s, 0), (s, s, s), "crate",
+                                                     (i * 17) % 30 - 15 if layer else 0), "Crate"))
         self.geometry.append(self.group(self.name("Crate Stack"), (x, y, z), float(o.get("yaw", 0)), children))
 
     def do_sandbags(self, p, o):

@@ -144,15 +144,10 @@ std::vector<Circle> folderCircles(const Sources& sources, const std::vector<Tie>
     return out;
 }
 
-// Ties the game still has, to be removed: each boundary is to point one way. The folder check leaves
-// the arrows of a tie between two folders out; the last entry is two files of one folder that
-// include each other. Each entry fails the test once its tie is gone, so the list leaves with it.
-const std::vector<Tie> kKnownTies = {
-    {"game/ads", "game/mission"},
-    {"game/ads", "game/frontend"},
-    {"game/frontend", "game/promotion"},
-    {"game/promotion/CheckForUpdate", "game/promotion/MoreGames"},
-};
+// Ties still to be removed, each boundary to point one way: the folder check leaves the arrows of
+// a tie between two folders (or two files of one folder) out. Each entry fails the test once its
+// tie is gone, so the list leaves with it. None are left.
+const std::vector<Tie> kKnownTies = {};
 
 TEST(Layering, NoLayerIncludesFromAboveIt) {
     struct Rule {

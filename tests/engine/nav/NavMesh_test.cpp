@@ -178,19 +178,19 @@ TEST_F(NavMeshTest, CrowdAgentsSentToOnePointDoNotStack) {
     ground();
     auto nav = build();
     ASSERT_TRUE(nav);
-    std::vector<int> agents;
+    std::vector<engine::CrowdAgent> agents;
     std::vector<Vec3> at;
     for (int i = 0; i < 4; ++i) {
         at.push_back(Vec3(-6 + 4.0f * static_cast<float>(i), 0, -10));
         agents.push_back(nav->addAgent(at.back(), 0.4f, 3));
-        ASSERT_GE(agents.back(), 0);
-        nav->setAgentTarget(agents.back(), Vec3(0, 0, 8));
+        ASSERT_TRUE(agents.back());
+        agents.back().setTarget(Vec3(0, 0, 8));
     }
     for (int step = 0; step < 60 * 12; ++step) {
         nav->updateCrowd(1.0f / 60);
         for (size_t i = 0; i < agents.size(); ++i) {
-            at[i] += nav->agentVelocity(agents[i]) * (1.0f / 60);
-            nav->placeAgent(agents[i], at[i]);
+            at[i] += agents[i].velocity() * (1.0f / 60);
+            agents[i].place(at[i]);
         }
     }
     for (size_t i = 0; i < at.size(); ++i) {
@@ -198,6 +198,45 @@ TEST_F(NavMeshTest, CrowdAgentsSentToOnePointDoNotStack) {
         for (size_t j = i + 1; j < at.size(); ++j)
             EXPECT_GT(glm::length(at[i] - at[j]), 0.6f) << "agents " << i << " and " << j;
     }
+}
+
+// An agent belongs to the mesh it was made on: once that mesh is gone it is empty, and nothing it
+// is asked reaches the agents of a mesh built after it (often at the same address); an agent
+// dropped or reset leaves its own crowd.
+TEST_F(NavMeshTest, AnAgentOfADroppedMeshTouchesNoOtherMesh) {
+    ground();
+    auto first = build();
+    ASSERT_TRUE(first);
+    engine::CrowdAgent old = first->addAgent(Vec3(0, 0, -5), 0.4f, 3);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old.mesh(), first.get());
+    first.reset();
+    EXPECT_FALSE(old) << "its mesh is gone";
+    EXPECT_EQ(old.mesh(), nullptr);
+
+    auto second = build();
+    ASSERT_TRUE(second);
+    engine::CrowdAgent walker = second->addAgent(Vec3(0, 0, -5), 0.4f, 3);
+    ASSERT_TRUE(walker);
+    walker.setTarget(Vec3(0, 0, 8));
+    old.stop();
+    old.place(Vec3(10, 0, 10));
+    old.reset();
+    EXPECT_EQ(second->agentCount(), 1) << "the old agent removed nothing from the new crowd";
+    second->updateCrowd(0.5f);
+    EXPECT_GT(walker.velocity().z, 0.1f) << "the new agent kept its target";
+
+    {
+        engine::CrowdAgent passing = second->addAgent(Vec3(5, 0, -5), 0.4f, 3);
+        ASSERT_TRUE(passing);
+        EXPECT_EQ(second->agentCount(), 2);
+        engine::CrowdAgent moved = std::move(passing);
+        EXPECT_FALSE(passing) << "moved from";
+        EXPECT_EQ(second->agentCount(), 2);
+    }
+    EXPECT_EQ(second->agentCount(), 1) << "a dropped agent leaves its crowd";
+    walker.reset();
+    EXPECT_EQ(second->agentCount(), 0);
 }
 
 } // namespace

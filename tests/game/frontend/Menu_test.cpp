@@ -157,6 +157,24 @@ TEST_F(MenuTest, FreeCashOfferClosesAtOnceAndPaysOnlyAWatchedVideo) {
     EXPECT_FALSE(shown("Canvas/RewardFreeCashScreen"));
 }
 
+// The cash labels a free-cash video refreshes are those of the menu on screen when it ends: a
+// menu loaded again while the video shows receives the reward, not the one that asked for it.
+TEST_F(MenuTest, FreeCashEndingAfterTheMenuReloadedRefreshesTheNewMenu) {
+    toMenu();
+    drive({{"cmd", "ads.configure"}, {"outcome", "manual"}});
+    menu("MoreCashScreen");
+    menu("ShowRewardedVideoFreeCash");
+    const int cash = prefInt("GameCash");
+    drive({{"cmd", "load"}, {"scene", "Menu"}});
+    step(1);
+    setPref("GameCash", cash + 7); // so the new menu's labels show a value the reward must replace
+    drive({{"cmd", "ads.finish"}, {"outcome", "complete"}});
+    step(2);
+    EXPECT_EQ(prefInt("GameCash"), cash + 107);
+    EXPECT_EQ(text("Canvas/MainMenu/TopBar/Cash/CashText"), std::to_string(cash + 107));
+    EXPECT_EQ(text("Canvas/WeaponScreen/CashBar/Cash/CashText"), std::to_string(cash + 107));
+}
+
 TEST_F(MenuTest, StorePagesOpenFromTheLinkSettings) {
     toMenu();
     drive({{"cmd", "device"}, {"appId", "com.example.squad"}});

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace promotion_testing;
@@ -164,6 +165,40 @@ TEST_F(MoreGamesTest, AMissingIconGetsItsFallbackAndFiveSecondsLaterTheMissingIm
     runSeconds(12);
     EXPECT_EQ(retries(log), selections);
     EXPECT_EQ(p->routineCount(), 0u);
+}
+
+// A selection reloads the panel only while it is shown in the running scene: hidden, or gone with
+// its scene, it is not reached and the selection says there is none.
+TEST_F(MoreGamesTest, ASelectionReloadsOnlyAShownPanel) {
+    cacheIcons({1, 2, 3});
+    serveCatalogue(json::array(
+        {game(kOwnId, "alpha", "bravo", "charlie", 0), game("alpha"), game("bravo"), game("charlie")}));
+    startGame(server->https(""), kOwnId, "Menu");
+    ASSERT_TRUE(runUntil([&] { return CheckForUpdate::instance->catalogue().gameInfo.has_value(); }, 20, 20));
+    MoreGames* p = panel();
+    ASSERT_NE(p, nullptr);
+    const std::string loaded = "Loaded Data from: " + shown(engine::Files::dataFile("icon_1.jpg"));
+    const std::string missing = "MissingPanel: No active more-games panel in the current scene (at "
+                                "CheckForUpdate.UpdateGameInfoForUsing)";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool reloaded;
+    } cases[] = {
+        {"shown", [] {}, true},
+        {"hidden", [&] { p->gameObject().setActive(false); }, false},
+        {"shown again", [&] { p->gameObject().setActive(true); }, true},
+        {"its scene gone", [&] { ASSERT_TRUE(rt->sceneManager().load("Plain")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frames(1);
+        engine::LogCapture log;
+        CheckForUpdate::instance->UpdateGameInfoForUsing();
+        EXPECT_EQ(log.count(LogLevel::Info, loaded), c.reloaded ? 1u : 0u);
+        EXPECT_EQ(log.contains(LogLevel::Info, missing), !c.reloaded);
+    }
 }
 
 TEST_F(MoreGamesTest, OfflineOneRetryFailsLogsWhyAndNothingFollows) {

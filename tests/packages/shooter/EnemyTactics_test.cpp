@@ -2,6 +2,7 @@
 // searching where he was last seen, and never hurting him through a wall.
 #include "ShooterFixture.h"
 
+#include "engine/core/Objects.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 
@@ -124,6 +125,43 @@ TEST_P(EnemyFlank, OneSoldierFlanksAPlayerWhoHoldsHisPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Navigation, EnemyFlank, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "OnTheMesh" : "WithoutAMesh"; });
+
+// The flanker holds his place only while he can use it: once he dies, is switched off or is
+// destroyed, the place is free for another soldier, with nobody giving it back for him.
+TEST_F(ShooterTest, AFlankerWhoGoesLeavesThePlaceFree) {
+    const struct {
+        const char* how;
+        void (*leave)(const EnemyParts&);
+    } cases[] = {
+        {"dies", [](const EnemyParts& e) { e.damage->applyDamage(1e6f, ""); }},
+        {"is switched off", [](const EnemyParts& e) { e.enemy->setEnabled(false); }},
+        {"is hidden", [](const EnemyParts& e) { e.object->setActive(false); }},
+        {"is destroyed", [](const EnemyParts& e) { engine::destroy(e.object); }},
+    };
+    floor();
+    wallAt(Vec3(0, 1.5f, 3), Vec3(12, 3, 0.6f));
+    PlayerRig rig = player(Vec3(0), 6);
+    rig.player->hitPoints = rig.player->maxHitPoints = 1e6f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        EnemyParts e = enemy(Vec3(0, 0, 24), 180, true);
+        holdPost(*e.enemy);
+        e.enemy->flankAfter = 0;
+        e.enemy->forgetTime = 30;
+        e.enemy->receiveAlert(Vec3(0));
+        for (int i = 0; i < 60 * 5 && e.enemy->state() != EnemyState::Flank; ++i)
+            frame();
+        ASSERT_EQ(e.enemy->state(), EnemyState::Flank);
+        EXPECT_EQ(shooterSystem().flanker(), e.enemy);
+        const engine::ObjectRef soldier = e.object;
+        c.leave(e);
+        EXPECT_EQ(shooterSystem().flanker(), nullptr);
+        frame();
+        EXPECT_EQ(shooterSystem().flanker(), nullptr);
+        if (soldier) engine::destroy(soldier.get());
+        frame();
+    }
+}
 
 // Seen, then gone: he goes to where he last saw the player, looks round there for his search time,
 // then goes back to his round.

@@ -3,6 +3,9 @@
 // seconds before a mission's end panel, low health's edges and heartbeat, and the scope.
 #include "ShooterFixture.h"
 
+#include "ArmsFixture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "packages/shooter/DeathFade.h"
@@ -180,6 +183,45 @@ TEST_F(FightFeel, TheScopeShowsOnlyWhileAimingAZoomingRifle) {
         EXPECT_EQ(scope->scoped(), c.scoped);
         EXPECT_EQ(lens->activeSelf(), c.scoped);
         EXPECT_EQ(wc->enabled(), !c.scoped) << "the gun is not drawn across the scope";
+    }
+}
+
+TEST_F(FightFeel, WithTheModelsTheGunRidesInTheHandsAndOnlyADryClipWorksTheBolt) {
+    floor();
+    PlayerRig r = player(Vec3(0), 6);
+    GameObject* weapons = &r.switcher->gameObject();
+    GameObject* arms = GameObject::create("Arms", weapons);
+    arms->addComponent<engine::SkinnedMeshRenderer>()->setModel(arms_fixture::arms("Gun6"));
+    GameObject* gun = &r.gun(6)->gameObject();
+    gun->addComponent<engine::SkinnedMeshRenderer>()->setModel(arms_fixture::gun("Gun6"));
+    motion = weapons->addComponent<WeaponMotion>();
+    std::vector<std::string> heard;
+    hooks().playSound = [&](const std::string& s, const Vec3&) { heard.push_back(s); };
+    frame();
+    EXPECT_EQ(motion->armsClip(), "Gun6.Idle");
+
+    struct Case {
+        int bulletsLeft;
+        const char* clip;
+        std::vector<std::string> sounds;
+    };
+    for (const Case& c : {Case{0, "Gun6.ReloadEmpty", {"Reload", "MagOut", "MagIn", "Bolt"}},
+                          Case{5, "Gun6.Reload", {"Reload", "MagOut", "MagIn"}}}) {
+        SCOPED_TRACE(c.clip);
+        heard.clear();
+        r.gun(6)->bulletsLeft = c.bulletsLeft;
+        r.gun(6)->reloadTime = 2;
+        r.gun(6)->WeaponReload();
+        run(1.0);
+        EXPECT_EQ(motion->armsClip(), c.clip);
+        // Halfway through, the gun is turned up with the hands' bone and its grip stays in them.
+        const engine::Transform& t = gun->transform();
+        const Vec3 grip = t.localPosition() + t.localRotation() * arms_fixture::kGrip;
+        EXPECT_NEAR(glm::length(grip - arms_fixture::kGrip), 0, 2e-3f);
+        EXPECT_GT(glm::degrees(glm::angle(t.localRotation())), 10.0f);
+        run(1.1);
+        EXPECT_EQ(motion->armsClip(), "Gun6.Idle");
+        EXPECT_EQ(heard, c.sounds);
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(ShooterTest, APilotsCommandPlaysThePlayerInsteadOfTheInputState) {
     floor();
     PlayerRig rig = player();
     run(0.2);
-    ScriptedPilot pilot;
+    ScriptedPilot& pilot = *engine::GameObject::create("Pilot")->addComponent<ScriptedPilot>();
     shooterSystem().pilot = &pilot;
     engine::input().move = engine::Vec2(0, -1);
     engine::input().look = engine::Vec2(-45, 0);
@@ -228,7 +228,7 @@ TEST_F(ShooterTest, EachPartOfACommandActsInTheFrameItIsGiven) {
         rig.gun(6)->bulletsLeft = rig.gun(6)->clipSize - 1; // so a reload has something to fill
         run(0.3);
         const Vec3 at = rig.player->transform().position();
-        ScriptedPilot pilot;
+        ScriptedPilot& pilot = *rig.root->addComponent<ScriptedPilot>();
         c.set(pilot.next);
         shooterSystem().pilot = &pilot;
         frame();

@@ -1,5 +1,7 @@
 // The playable sample level, headless: what it sets up, how a death looks, the captured mouse, the
 // muzzle flash, and a short fight driven through the automation driver's input.
+#include "engine/anim/Animator.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/automation/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -10,6 +12,7 @@
 #include "engine/input/Rumble.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
@@ -95,13 +98,16 @@ TEST_F(SampleLevel, TheHeldWeaponIsOnlyOnTheWeaponCameraLayer) {
     for (int layer = 0; layer < 32; ++layer)
         EXPECT_EQ(gunCam->seesLayer(layer), layer == kWeaponLayer) << "layer " << layer;
     // A part left on another layer would be drawn by the main camera, into the walls.
-    int parts = 0;
+    int parts = 0, models = 0;
     eachObject(*find("Player/FPS Weapons"), [&](GameObject& o) {
-        if (!o.getComponent<MeshRenderer>()) return;
+        const bool model = o.getComponent<SkinnedMeshRenderer>() != nullptr;
+        if (!model && !o.getComponent<MeshRenderer>()) return;
         ++parts;
+        models += model;
         EXPECT_EQ(o.layer(), kWeaponLayer) << o.path();
     });
-    EXPECT_GT(parts, 20);
+    EXPECT_EQ(models, 6) << "the arms and the five guns";
+    EXPECT_GT(parts, 15);
     // And nothing of the world is on it.
     for (auto* e : shooter::shooterSystem().enemies())
         eachObject(e->gameObject(), [&](GameObject& o) { EXPECT_NE(o.layer(), kWeaponLayer) << o.path(); });
@@ -109,10 +115,15 @@ TEST_F(SampleLevel, TheHeldWeaponIsOnlyOnTheWeaponCameraLayer) {
 
 TEST_F(SampleLevel, EverySoldierHasAVisibleHeadZoneOnItsBody) {
     for (auto* e : shooter::shooterSystem().enemies()) {
-        GameObject* head = e->gameObject().findChild("Body")->findChild("Head");
+        GameObject* body = e->gameObject().findChild("Body");
+        GameObject* head = body->findChild("Head");
         ASSERT_NE(head, nullptr) << e->gameObject().path();
         EXPECT_NE(head->getComponent<shooter::BodyPartZone>(), nullptr);
-        EXPECT_NE(head->getComponent<MeshRenderer>(), nullptr);
+        // Drawn itself (a box body), or kept on the drawn head's bone (a modelled body).
+        auto* onBone = head->getComponent<engine::BoneAttachment>();
+        EXPECT_TRUE(head->getComponent<MeshRenderer>() ||
+                    (body->getComponent<engine::SkinnedMeshRenderer>() && onBone && onBone->bone == "Head"))
+            << head->path();
         EXPECT_EQ(head->layer(), shooter::kEnemyLayer);
         EXPECT_GT(head->transform().position().y, e->transform().position().y + 1.5f);
     }
@@ -120,13 +131,16 @@ TEST_F(SampleLevel, EverySoldierHasAVisibleHeadZoneOnItsBody) {
 
 TEST_F(SampleLevel, AKilledSoldierFallsWithHisHead) {
     GameObject* soldier = find("Enemies/Soldier 2");
-    GameObject* torso = find("Enemies/Soldier 2/Body/Torso");
+    auto* body = find("Enemies/Soldier 2/Body")->getComponent<engine::Animator>();
     GameObject* head = find("Enemies/Soldier 2/Body/Head");
-    ASSERT_TRUE(soldier && torso && head);
+    ASSERT_TRUE(soldier && body && head);
     const float ground = soldier->transform().position().y;
     soldier->getComponent<shooter::EnemyDamage>()->applyDamage(500, "");
-    rt_.runFor(1.0);
-    EXPECT_LT(torso->transform().position().y - ground, 0.5f) << "the body lies on the ground";
+    rt_.runFor(2.0); // a death clip lasts under two seconds
+    Vec3 chest;
+    Quat turn;
+    ASSERT_TRUE(body->boneWorld("Chest", chest, turn));
+    EXPECT_LT(chest.y - ground, 0.5f) << "the body lies on the ground";
     EXPECT_LT(head->transform().position().y - ground, 0.5f) << "the head went down with it";
 }
 
