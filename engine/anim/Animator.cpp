@@ -82,15 +82,16 @@ void Animator::step(float dt) {
     dt = pending_;
     pending_ = 0;
     if (ragdoll_) {
-        ragdoll_->pose(b->model().skeleton, b->pose(), transform().localToWorldMatrix(), ragdollBones_);
+        ragdoll_->pose(b->model().skeleton, b->pose(), ragdollBones_);
         b->setModelBones(ragdollBones_);
     } else {
-        if (b->falling()) lastBones_ = b->modelBones();
+        const bool mayRagdoll = (seen || ragdollUnseen) && !ragdollTried_;
+        if (mayRagdoll && b->falling()) lastBones_ = b->modelBones();
         b->setInputs({speed, direction, crouch, alert, aim});
         if (onEvent) b->update(dt, [this](const ClipEvent& e) { onEvent(e.name); });
         else b->update(dt);
         // The fall's last frame hands the body to the ragdoll, moving as the clip left it.
-        if (b->fallen() && !ragdollTried_ && (seen || ragdollUnseen)) {
+        if (mayRagdoll && b->fallen()) {
             ragdollTried_ = true;
             if (PhysicsWorld* w = physicsWorld())
                 ragdoll_ = BodyRagdoll::start(*w, b->model().skeleton, transform().localToWorldMatrix(), b->modelBones(),

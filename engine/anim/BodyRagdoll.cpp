@@ -74,14 +74,15 @@ std::unique_ptr<BodyRagdoll> BodyRagdoll::start(PhysicsWorld& world, const Skele
     body->partOf_.assign(skeleton.bones.size(), -1);
     for (size_t i = 0; i < kRig.size(); ++i)
         body->partOf_[static_cast<size_t>(boneOf[i])] = static_cast<int>(i);
+    body->toModel_ = glm::inverse(toWorld);
     body->startWorld_.resize(bones.size());
     for (size_t b = 0; b < bones.size(); ++b)
         body->startWorld_[b] = toWorld * bones[b];
     return body;
 }
 
-void BodyRagdoll::pose(const Skeleton& skeleton, const Pose& held, const Mat4& toWorld, std::vector<Mat4>& bones) const {
-    const Mat4 toModel = glm::inverse(toWorld);
+void BodyRagdoll::pose(const Skeleton& skeleton, const Pose& held, std::vector<Mat4>& bones) const {
+    const Mat4& toModel = toModel_;
     bones.resize(skeleton.bones.size());
     for (size_t b = 0; b < skeleton.bones.size(); ++b) {
         const int part = partOf_[b];

@@ -20,9 +20,10 @@ class BodyRagdoll {
                                               const std::vector<Mat4>& bones, const std::vector<Mat4>& previous,
                                               float dt, int ignoreLayers, std::string_view who);
 
-    // Each bone in the model's space (placed by `toWorld`) as the parts now lie; `held` is the
-    // clip's pose, for the bones that ride on a part's bone.
-    void pose(const Skeleton& skeleton, const Pose& held, const Mat4& toWorld, std::vector<Mat4>& bones) const;
+    // Each bone in the model's space as the parts now lie, against where the body's object was when
+    // the ragdoll started (so a corpse moved later, sinking into the ground, takes its pose along);
+    // `held` is the clip's pose, for the bones that ride on a part's bone.
+    void pose(const Skeleton& skeleton, const Pose& held, std::vector<Mat4>& bones) const;
 
     const Ragdoll& ragdoll() const { return ragdoll_; }
 
@@ -33,6 +34,7 @@ class BodyRagdoll {
     Ragdoll ragdoll_;
     std::vector<int> partOf_; // each bone's part, or -1
     std::vector<Mat4> startWorld_; // each bone in the world when the ragdoll started
+    Mat4 toModel_{1}; // from the world into the model's space, then
 };
 
 } // namespace engine

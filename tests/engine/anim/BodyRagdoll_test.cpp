@@ -115,7 +115,7 @@ TEST_F(BodyRagdollTest, ABodyComesToRestOnAStepOrWallNotThroughIt) {
     }
 }
 
-TEST_F(BodyRagdollTest, TheRagdollGoesWithTheCorpse) {
+TEST_F(BodyRagdollTest, TheRagdollSinksAndGoesWithTheCorpse) {
     Animator* a = load("Rigged", "", 0);
     ASSERT_NE(a, nullptr);
     const size_t before = physicsWorld()->simulatedCount();
@@ -123,6 +123,15 @@ TEST_F(BodyRagdollTest, TheRagdollGoesWithTheCorpse) {
     frames(30);
     ASSERT_NE(a->ragdoll(), nullptr);
     EXPECT_EQ(physicsWorld()->simulatedCount(), before + 11);
+    // Sinking into the ground (the corpse removal moves the object down), the drawn body goes along.
+    Vec3 head, sunk;
+    Quat turn;
+    frames(120);
+    ASSERT_TRUE(a->boneWorld("Head", head, turn));
+    rt->activeScene().findRoot("Soldier")->transform().setPosition(Vec3(0, -1.5f, 0));
+    frames(1);
+    ASSERT_TRUE(a->boneWorld("Head", sunk, turn));
+    EXPECT_NEAR(sunk.y, head.y - 1.5f, 0.02f);
     engine::destroy(rt->activeScene().findRoot("Soldier"));
     frames(2);
     EXPECT_EQ(physicsWorld()->simulatedCount(), before);
