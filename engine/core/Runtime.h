@@ -67,6 +67,7 @@ class Runtime {
     Prefs& prefs() { return *prefs_; }
     SceneManagerImpl& sceneManager() { return *scenes_; }
     void registerPrefs(Prefs* prefs) { prefs_ = prefs; }
+    bool hasPrefs() const { return prefs_ != nullptr; }
     void registerSceneManager(SceneManagerImpl* scenes) { scenes_ = scenes; }
     RoutineScheduler& routines() { return *routines_; }
     bool inFrame() const { return inFrame_; }

@@ -41,6 +41,7 @@ class TouchOverlay {
         int fontSize = 0;
         bool raycast = false;
         engine::Color textColor{1, 1, 1, 0.95f};
+        engine::Vec2 half{0, 0}; // a rectangle's half size (none: the circle's square)
         bool operator==(const Element&) const = default;
     };
     static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);

@@ -15,7 +15,9 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "gamescenes"))
 import generator  # noqa: E402
+import make_game_scenes  # noqa: E402  (the touch controls as a mission places them)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -281,6 +283,12 @@ def settings_screen():
     def sound_call(method):
         return [call("Canvas/SettingScreen", "Setting", method)]
 
+    t = "Canvas/SettingScreen/TouchLayoutScreen"
+    editor = {"type": "TouchLayoutEditor", "screen": t, "surface": t,
+              "sizeSlider": t + "/Panel/Size/Bar", "opacitySlider": t + "/Panel/Opacity/Bar",
+              "selectedText": t + "/Panel/Selected", "floatingButton": t + "/Panel/Floating",
+              "fixedButton": t + "/Panel/Fixed"}
+
     slider = obj("Slider", rect((1, 0.5), (-236, 0), (300, 48)), {
         "type": "Slider", "minValue": 0.2, "maxValue": 3, "value": 1,
         "fillRect": "Canvas/SettingScreen/Look/Slider/Fill", "handleRect": "Canvas/SettingScreen/Look/Slider/Handle",
@@ -329,9 +337,50 @@ def settings_screen():
         row("Cues", -118, "SOUND CUES", x=320, upright_y=-189, controls=row_of("Cues",
             choice("On", -270, "ON", controls_call("SoundCuesOn")),
             choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
-        upright(button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (0, -300), (260, 80)),
-    ]) | {"components": [setting, options, controls]}
+        upright(button("Back", rect(pos=(-150, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (-150, -300), (260, 80)),
+        upright(button("TouchLayout", rect(pos=(150, -240), size=(300, 80)), "TOUCH LAYOUT",
+                       [call("Canvas/SettingScreen", "TouchLayoutEditor", "OpenTouchLayout")], size=28),
+                (150, -300), (300, 80)),
+        touch_layout_screen(),
+    ]) | {"components": [setting, options, controls, editor]}
+
+
+def touch_layout_screen():
+    """The layout editor: the touch controls over the whole screen, and a panel at the top, clear of
+    them in either orientation, that sizes and fades the control last picked up."""
+    s = "Canvas/SettingScreen/TouchLayoutScreen/"
+
+    def editor_call(method):
+        return [call("Canvas/SettingScreen", "TouchLayoutEditor", method)]
+
+    def slider(name, x, caption, low, high, method):
+        path = s + "Panel/" + name
+        return obj(name, rect((0.5, 1), (x, -118), (250, 60)), children=[
+            label("Caption", rect((0.5, 1), (0, 2), (250, 26), (0.5, 0)), caption, 22, PALE),
+            obj("Bar", rect((0, 0), size=(0, 0), anchor_max=(1, 1)), {
+                "type": "Slider", "minValue": low, "maxValue": high, "value": 1, "fillRect": path + "/Bar/Fill",
+                "handleRect": path + "/Bar/Handle", "onValueChanged": editor_call(method)}, children=[
+                obj("Track", rect((0, 0.35), size=(0, 0), anchor_max=(1, 0.65)), image([0.2, 0.23, 0.26, 1])),
+                obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.5, 0.65)), image(GOLD, raycast=False)),
+                obj("Handle", rect((0.5, 0), size=(36, 0), anchor_max=(0.5, 1)), image(WHITE, raycast=False))])])
+
+    panel = upright(obj("Panel", rect((0.5, 1), (0, -10), (600, 300), (0.5, 1)), image([0.05, 0.07, 0.08, 0.85]),
+                        children=[
+        label("Title", rect((0.5, 1), (0, -8), (560, 40), (0.5, 1)), "DRAG A CONTROL TO MOVE IT", 26, GOLD),
+        label("Selected", rect((0.5, 1), (0, -50), (560, 30), (0.5, 1)), "", 22, PALE, bold=False),
+        slider("Size", -140, "SIZE", 0.6, 1.8, "SizeChanged"),
+        slider("Opacity", 140, "OPACITY", 0.2, 1, "OpacityChanged"),
+        label("StickCaption", rect((0, 0), (14, 14), (110, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
+        button("Floating", rect((0, 0), (124, 14), (130, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
+               size=22),
+        button("Fixed", rect((0, 0), (262, 14), (130, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
+        button("Reset", rect((1, 0), (-156, 14), (150, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
+               "Secondary", 24),
+        button("Done", rect((1, 0), (-14, 14), (136, 80), (1, 0)), "DONE", editor_call("CloseTouchLayout"), size=26),
+    ]), (0, -140), (600, 300), (0.5, 1))
+    return obj("TouchLayoutScreen", cover(), image([0.16, 0.19, 0.15, 1]), active=False, children=[
+        panel, make_game_scenes.layout_editor_controls()])
 
 
 def mission_screen():
