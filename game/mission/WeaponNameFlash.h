@@ -23,7 +23,8 @@ class WeaponNameFlash : public engine::Component {
         r.field("weapons", &WeaponNameFlash::weapons)
             .field("label", &WeaponNameFlash::label)
             .field("panel", &WeaponNameFlash::panel)
-            .field("showSeconds", &WeaponNameFlash::showSeconds);
+            .field("showSeconds", &WeaponNameFlash::showSeconds)
+            .range(0, 10, "s");
     }
 
   protected:
