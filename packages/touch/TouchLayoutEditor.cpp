@@ -32,8 +32,11 @@ void TouchLayoutEditor::OpenTouchLayout() {
     // Editing first, so the controls never act as they are shown.
     s->beginEditing(surface);
     screen->setActive(true);
-    auto list = controls();
-    s->select(list.empty() ? nullptr : list.front());
+    // The fire button first: the sliders are for the round controls most of all.
+    TouchControl* first = nullptr;
+    for (TouchControl* c : controls())
+        if (!first || c->as<FireButton>()) first = c;
+    s->select(first);
     drags_ = s->dragsDone();
     shown_ = nullptr;
     showSelected();

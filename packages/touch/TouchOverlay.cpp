@@ -99,8 +99,10 @@ void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vecto
         const size_t first = slots.count();
         switch (s.kind) {
         case Kind::Area: {
-            Element& e = slots.put("Area ", s.label, disc(), s.center, 0, {0.3f, 0.6f, 0.9f, 0.12f + lift}, s.label,
-                                   labelSize(std::min(s.half.x, s.half.y) * 0.5f, s.label), true);
+            // Faint, so the controls and the editor's panel under it stay clear, and it takes no
+            // pointer hits: the panel's buttons keep theirs.
+            Element& e = slots.put("Area ", s.label, disc(), s.center, 0, {0.3f, 0.6f, 0.9f, s.pressed ? 0.14f : 0.07f},
+                                   s.label, labelSize(0, s.label));
             e.half = s.half;
             break;
         }

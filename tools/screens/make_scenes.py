@@ -368,16 +368,16 @@ def touch_layout_screen():
     panel = upright(obj("Panel", rect((0.5, 1), (0, -10), (600, 300), (0.5, 1)), image([0.05, 0.07, 0.08, 0.85]),
                         children=[
         label("Title", rect((0.5, 1), (0, -8), (560, 40), (0.5, 1)), "DRAG A CONTROL TO MOVE IT", 26, GOLD),
-        label("Selected", rect((0.5, 1), (0, -50), (560, 30), (0.5, 1)), "", 22, PALE, bold=False),
+        label("Selected", rect((0.5, 1), (0, -50), (200, 30), (0.5, 1)), "", 24, GOLD),
         slider("Size", -140, "SIZE", 0.6, 1.8, "SizeChanged"),
         slider("Opacity", 140, "OPACITY", 0.2, 1, "OpacityChanged"),
-        label("StickCaption", rect((0, 0), (14, 14), (110, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
-        button("Floating", rect((0, 0), (124, 14), (130, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
+        label("StickCaption", rect((0, 0), (14, 14), (86, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
+        button("Floating", rect((0, 0), (100, 14), (112, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
                size=22),
-        button("Fixed", rect((0, 0), (262, 14), (130, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
-        button("Reset", rect((1, 0), (-156, 14), (150, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
-               "Secondary", 24),
-        button("Done", rect((1, 0), (-14, 14), (136, 80), (1, 0)), "DONE", editor_call("CloseTouchLayout"), size=26),
+        button("Fixed", rect((0, 0), (218, 14), (112, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
+        button("Reset", rect((1, 0), (-142, 14), (122, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
+               "Secondary", 22),
+        button("Done", rect((1, 0), (-14, 14), (122, 80), (1, 0)), "DONE", editor_call("CloseTouchLayout"), size=24),
     ]), (0, -140), (600, 300), (0.5, 1))
     return obj("TouchLayoutScreen", cover(), image([0.16, 0.19, 0.15, 1]), active=False, children=[
         panel, make_game_scenes.layout_editor_controls()])
@@ -541,38 +541,40 @@ def weapon_screen():
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
         # Held upright the store stands taller: a larger picture, the words below it, the buttons
-        # lower, so the screen has no empty bands above and below.
+        # lower, so the screen has no empty bands above and below. A tall phone is narrower than 720
+        # units (about 650 at 19.5 by 9), so upright everything keeps within 620 across.
         upright(obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-                (0, 250), (560, 230)),
+                (0, 250), (500, 230)),
         upright(obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
                                                                             preserveAspect=True)),
-                (0, 250), (530, 200)),
+                (0, 250), (470, 200)),
         upright(obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
                     children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
-                (216, 347), (128, 36)),
+                (186, 347), (128, 36)),
         upright(button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"),
-                       "Secondary", 48), (-322, 250), (64, 130)),
+                       "Secondary", 48), (-270, 250), (76, 130)),
         upright(button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
-                (322, 250), (64, 130)),
-        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (640, 48)),
-        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (640, 64)),
+                (270, 250), (76, 130)),
+        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (600, 48)),
+        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (600, 64)),
         upright(obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
             figure("Damage", "DAMAGE", 0), figure("FireRate", "FIRE RATE", 1), figure("Magazine", "MAGAZINE", 2),
-            figure("Range", "RANGE", 3)]), (0, -50), (640, 52)),
+            figure("Range", "RANGE", 3)]), (-5, -50), (630, 52)),
         upright(obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
             label("Caption", rect((0, 0.5), (0, 0), (150, 36), (0, 0.5)), "LEVEL 1 / 3", 22, PALE, "MiddleLeft"),
             obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]), (0, -125), (460, 36)),
+        # Upright: the price beside the button that spends it, BACK on a row of its own below.
         upright(button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (-240, -240), (190, 84)),
+                (0, -350), (260, 84)),
         upright(button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
-                (30, -240), (300, 84)),
+                (80, -240), (300, 84)),
         upright(button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"),
-                       size=32), (30, -240), (300, 84)),
+                       size=32), (80, -240), (300, 84)),
         # The price as the scene names it, beside the button that spends it.
         upright(obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
                     children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
                               label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
-                (270, -240), (150, 64)),
+                (-170, -240), (160, 64)),
     ]) | {"components": [system]}
 
 
