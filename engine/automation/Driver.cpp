@@ -165,7 +165,10 @@ json describe(GameObject& o) {
     for (auto& c : o.children())
         if (!c->isDestroyed()) children.push_back(c->segment());
     out["children"] = children;
-    if (auto* t = o.getComponent<ui::Text>()) out["text"] = t->text;
+    if (auto* t = o.getComponent<ui::Text>()) {
+        out["text"] = t->text;
+        out["clipped"] = t->clipped();
+    }
     if (auto* s = o.getComponent<ui::Slider>()) out["value"] = s->value;
     if (auto* b = o.getComponent<ui::Button>()) out["interactable"] = b->interactable;
     if (auto* rt = o.getComponent<ui::RectTransform>()) {

@@ -51,6 +51,8 @@ void GameOptions::Refresh() {
     const int fps = frameRateCap();
     setInteractable(fps30Button, fps != 30);
     setInteractable(fps60Button, fps != 60);
+    setInteractable(aimAssistOnButton, !aimAssist());
+    setInteractable(aimAssistOffButton, aimAssist());
     const float s = lookSensitivity();
     refreshing_ = true; // moving the slider here is not the player's choice
     if (sensitivitySlider) sensitivitySlider->setValue(s);
@@ -92,4 +94,14 @@ void GameOptions::ChooseFrameRate30() {
 
 void GameOptions::ChooseFrameRate60() {
     chooseFrameRate(60);
+}
+
+void GameOptions::AimAssistOn() {
+    Prefs::SetInt(AimAssistKey, 1);
+    Refresh();
+}
+
+void GameOptions::AimAssistOff() {
+    Prefs::SetInt(AimAssistKey, 0);
+    Refresh();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen's further choices: the advertising-consent answer (recorded through the ad
-// mediation package), the look sensitivity (0.2 to 3) and a 30 or 60 frames-per-second cap. The
-// last two are stored; the cap applies at once and at every start of the game.
+// mediation package), the look sensitivity (0.2 to 3), a 30 or 60 frames-per-second cap and aim
+// assist for touch on or off. The last three are stored; the cap applies at once and at every start
+// of the game, aim assist from the next mission on.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Slider.h"
@@ -24,12 +25,16 @@ class GameOptions : public engine::Component {
     engine::ComponentRef<engine::ui::Text> sensitivityText;
     engine::ObjectRef fps30Button;
     engine::ObjectRef fps60Button;
+    engine::ObjectRef aimAssistOnButton;
+    engine::ObjectRef aimAssistOffButton;
 
     void ChoosePersonalAds();
     void ChooseStandardAds();
     void SensitivityChanged();
     void ChooseFrameRate30();
     void ChooseFrameRate60();
+    void AimAssistOn();
+    void AimAssistOff();
     // Greys out the current choices and shows the stored sensitivity.
     void Refresh();
 
@@ -47,11 +52,15 @@ class GameOptions : public engine::Component {
             .field("sensitivityText", &GameOptions::sensitivityText)
             .field("fps30Button", &GameOptions::fps30Button)
             .field("fps60Button", &GameOptions::fps60Button)
+            .field("aimAssistOnButton", &GameOptions::aimAssistOnButton)
+            .field("aimAssistOffButton", &GameOptions::aimAssistOffButton)
             .action("ChoosePersonalAds", &GameOptions::ChoosePersonalAds)
             .action("ChooseStandardAds", &GameOptions::ChooseStandardAds)
             .action("SensitivityChanged", &GameOptions::SensitivityChanged)
             .action("ChooseFrameRate30", &GameOptions::ChooseFrameRate30)
             .action("ChooseFrameRate60", &GameOptions::ChooseFrameRate60)
+            .action("AimAssistOn", &GameOptions::AimAssistOn)
+            .action("AimAssistOff", &GameOptions::AimAssistOff)
             .action("Refresh", &GameOptions::Refresh);
     }
 

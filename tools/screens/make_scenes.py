@@ -198,8 +198,8 @@ def main_menu():
     ak47["overrides"].append({"path": "Label", **rect((0, 0), (0, 20), (-16, -50), anchor_max=(1, 1))})
     ak47["children"] = [
         obj("Counter", rect((0, 0), (0, 26), (-16, 40), anchor_max=(1, 0)), image([0.05, 0.07, 0.08, 0.7], raycast=False),
-            children=[label("Videos", rect((0, 0.5), (8, 0), (-60, 0), (0, 0.5), (1, 1)), "VIDEOS", 20, PALE, "MiddleLeft"),
-                      label("RewardedVideoText", rect((1, 0.5), (-8, 0), (48, 0), (1, 0.5), (1, 1)), "3", 26, GOLD,
+            children=[label("Videos", rect((0, 0), (8, 0), (-60, 0), (0, 0.5), (1, 1)), "VIDEOS", 20, PALE, "MiddleLeft"),
+                      label("RewardedVideoText", rect((1, 0), (-8, 0), (48, 0), (1, 0.5), (1, 1)), "3", 26, GOLD,
                             "MiddleRight")])]
     unlock = button("UnlockMissionVideo", rect((0, 0.5), (16 + side_w / 2, -100), (side_w, 120)),
                     "UNLOCK MISSION", [menu_call("ShowRewardedVideoLevel")], "Secondary", 24)
@@ -255,13 +255,17 @@ def settings_screen():
                "sensitivitySlider": "Canvas/SettingScreen/Look/Slider",
                "sensitivityText": "Canvas/SettingScreen/Look/Value",
                "fps30Button": "Canvas/SettingScreen/Fps/Fps30",
-               "fps60Button": "Canvas/SettingScreen/Fps/Fps60"}
+               "fps60Button": "Canvas/SettingScreen/Fps/Fps60",
+               "aimAssistOnButton": "Canvas/SettingScreen/TouchLayoutScreen/Panel/AimAssistOn",
+               "aimAssistOffButton": "Canvas/SettingScreen/TouchLayoutScreen/Panel/AimAssistOff"}
 
-    # Two columns side by side when wide, one column when the screen is held upright.
+    # Two columns side by side when wide, one column when the screen is held upright (as wide as a
+    # tall phone's 650 units allow). The caption ends short of the controls beside it, so a larger
+    # text size shrinks it to fit rather than running it under them.
     def row(name, y, caption, controls, x=-320, upright_y=0):
         return upright(obj(name, rect(pos=(x, y), size=(620, 96)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
-                           children=[label("Caption", rect((0, 0.5), (20, 0), (250, 80), (0, 0.5)), caption, 28,
-                                           PALE, "MiddleLeft"), *controls]), (0, upright_y), (680, 88))
+                           children=[label("Caption", rect((0, 0.5), (20, 0), (205, 80), (0, 0.5)), caption, 28,
+                                           PALE, "MiddleLeft"), *controls]), (0, upright_y), (620, 88))
 
     def controls_call(method):
         return [call("Canvas/SettingScreen", "ControlOptions", method)]
@@ -354,6 +358,9 @@ def touch_layout_screen():
     def editor_call(method):
         return [call("Canvas/SettingScreen", "TouchLayoutEditor", method)]
 
+    def options_call(method):
+        return [call("Canvas/SettingScreen", "GameOptions", method)]
+
     def slider(name, x, caption, low, high, method):
         path = s + "Panel/" + name
         return obj(name, rect((0.5, 1), (x, -118), (250, 60)), children=[
@@ -365,20 +372,25 @@ def touch_layout_screen():
                 obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.5, 0.65)), image(GOLD, raycast=False)),
                 obj("Handle", rect((0.5, 0), size=(36, 0), anchor_max=(0.5, 1)), image(WHITE, raycast=False))])])
 
-    panel = upright(obj("Panel", rect((0.5, 1), (0, -10), (600, 300), (0.5, 1)), image([0.05, 0.07, 0.08, 0.85]),
+    panel = upright(obj("Panel", rect((0.5, 1), (0, -10), (600, 390), (0.5, 1)), image([0.05, 0.07, 0.08, 0.85]),
                         children=[
         label("Title", rect((0.5, 1), (0, -8), (560, 40), (0.5, 1)), "DRAG A CONTROL TO MOVE IT", 26, GOLD),
         label("Selected", rect((0.5, 1), (0, -50), (200, 30), (0.5, 1)), "", 24, GOLD),
         slider("Size", -140, "SIZE", 0.6, 1.8, "SizeChanged"),
         slider("Opacity", 140, "OPACITY", 0.2, 1, "OpacityChanged"),
-        label("StickCaption", rect((0, 0), (14, 14), (86, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
-        button("Floating", rect((0, 0), (100, 14), (112, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
+        label("StickCaption", rect((0, 0), (14, 104), (86, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
+        button("Floating", rect((0, 0), (100, 104), (112, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
                size=22),
-        button("Fixed", rect((0, 0), (218, 14), (112, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
-        button("Reset", rect((1, 0), (-142, 14), (122, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
+        button("Fixed", rect((0, 0), (218, 104), (112, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
+        # Aim assist helps only a thumb on these controls, so it is chosen here with them.
+        label("AimCaption", rect((0, 0), (14, 14), (196, 80), (0, 0)), "AIM ASSIST", 22, PALE, "MiddleLeft"),
+        button("AimAssistOn", rect((0, 0), (218, 14), (112, 80), (0, 0)), "ON", options_call("AimAssistOn"), size=22),
+        button("AimAssistOff", rect((0, 0), (336, 14), (112, 80), (0, 0)), "OFF", options_call("AimAssistOff"),
+               size=22),
+        button("Reset", rect((1, 0), (-14, 104), (122, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
                "Secondary", 22),
         button("Done", rect((1, 0), (-14, 14), (122, 80), (1, 0)), "DONE", editor_call("CloseTouchLayout"), size=24),
-    ]), (0, -140), (600, 300), (0.5, 1))
+    ]), (0, -140), (600, 390), (0.5, 1))
     return obj("TouchLayoutScreen", cover(), image([0.16, 0.19, 0.15, 1]), active=False, children=[
         panel, make_game_scenes.layout_editor_controls()])
 
@@ -532,9 +544,9 @@ def weapon_screen():
         return [call("Canvas/WeaponScreen", "WeaponSystem", method)]
 
     def figure(name, caption, i):
-        return obj(name, rect((0, 0.5), (80 + 160 * i, 0), (150, 52)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
-                   children=[label("Caption", rect((0.5, 1), (0, -11), (140, 18)), caption, 15, PALE, bold=False),
-                             label("Value", rect((0.5, 0), (0, 16), (140, 28)), "0", 24, GOLD)])
+        return obj(name, rect((0, 0.5), (80 + 160 * i, 0), (150, 60)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
+                   children=[label("Caption", rect((0.5, 1), (0, -13), (140, 24)), caption, 15, PALE, bold=False),
+                             label("Value", rect((0.5, 0), (0, 17), (140, 30)), "0", 24, GOLD)])
 
     bars = [obj("Bar%d" % (i + 1), rect((0, 0.5), (50 + 96 * i, 0), (84, 22)), image(GOLD, raycast=False))
             for i in range(3)]
@@ -612,6 +624,38 @@ def overlays():
     ]
 
 
+# Made for thumbs on a phone: the canvas maps its units onto the screen's geometric mean, about 0.6
+# CSS pixels a unit on a 19.5:9 phone either way up, so no type below 19 units (11 CSS pixels) and
+# no button under 76 units (44 CSS pixels) either way.
+SMALLEST_TYPE = 19
+SMALLEST_TARGET = 76
+
+
+def thumb_sized(o):
+    """Raises every label under `o` to the smallest readable type and every button to a thumb's size
+    (in both its placements), in place; returns `o`."""
+    def texts(components):
+        for c in components:
+            if c.get("type") == "Text":
+                for k in ("fontSize", "resizeTextMinSize", "resizeTextMaxSize"):
+                    if k in c or k == "resizeTextMinSize" and c.get("path") == "Label":
+                        c[k] = max(c.get(k, 0), SMALLEST_TYPE)
+
+    def sized(components):
+        for c in components:
+            if c.get("type") in ("RectTransform", "PortraitLayout") and "path" not in c and "sizeDelta" in c \
+                    and c.get("anchorMin") == c.get("anchorMax"):
+                c["sizeDelta"] = [max(v, SMALLEST_TARGET) for v in c["sizeDelta"]]
+
+    parts = o.get("components", []) + o.get("overrides", [])
+    texts(parts)
+    if any(c.get("type") == "Button" for c in parts) or str(o.get("template", "")).startswith("ui/Button"):
+        sized(parts)
+    for child in o.get("children", []):
+        thumb_sized(child)
+    return o
+
+
 def menu_scene():
     c = "Canvas/"
     menu = {"type": "Menu",
@@ -627,7 +671,7 @@ def menu_scene():
             "rewardedVideoText": c + "MainMenu/AK47Video/Counter/RewardedVideoText"}
     screens = [main_menu(), exit_screen(), settings_screen(), mission_screen(), level_screen(), weapon_screen(),
                loading_screen(), *overlays()]
-    return {"objects": [obj("Menu", menu), canvas(screens)]}
+    return {"objects": [obj("Menu", menu), thumb_sized(canvas(screens))]}
 
 
 def render(value, indent=0):
