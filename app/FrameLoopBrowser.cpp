@@ -5,13 +5,14 @@
 
 #include "engine/automation/Driver.h"
 #include "engine/core/FrameRate.h"
+#include "engine/core/FrameSteps.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderSystem.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,8 @@ std::unique_ptr<engine::Driver> g_driver;
 
 // Tells the page the game runs (so a start that failed can be shown instead), and how long the
 // game's own work took in a frame, for the page's figures.
-EM_JS(void, pageGameRunning, (int driven), {
+EM_JS(void, pageGameRunning, (int driven, double memoryLimit), {
+    Module.gsaMemoryLimit = memoryLimit;
     if (Module.gsaGameRunning) Module.gsaGameRunning(driven);
 });
 EM_JS(void, pageFrameTime, (double ms), {
@@ -47,20 +49,29 @@ EM_JS(void, pageGameEnded, (), {
     if (Module.gsaGameEnded) Module.gsaGameEnded();
 });
 
+// Tells the page when another scene is on screen (it holds a mission in landscape, and offers the
+// home screen in the menu), in play and under the driver alike.
+void noticeScene() {
+    if (!g_rt) return;
+    if (const std::string& scene = g_rt->activeScene().name(); scene != g_loop.scene) {
+        g_loop.scene = scene;
+        pageSceneShown(scene.c_str());
+    }
+}
+
 void runFrame(void*) {
     BrowserLoop& s = g_loop;
     const double now = emscripten_get_now() / 1000.0;
-    // A tab in the background gets no frames; coming back must not fling the game forward.
-    const double dt = s.frame == 0 ? s.firstDelta : std::clamp(now - s.last, 0.0, 0.1);
+    // Game time keeps to the clock on a slow phone (several ticks a frame); a tab coming back from
+    // the background, which got no frames, does not fling the game forward.
+    const engine::FrameSteps steps =
+        s.frame == 0 ? engine::FrameSteps{1, s.firstDelta} : engine::frameSteps(now - s.last);
     s.last = now;
     const double started = emscripten_get_now();
-    s.rt->tick(dt);
+    for (int i = 0; i < steps.count && !s.rt->quitRequested(); ++i) s.rt->tick(steps.each, i + 1 == steps.count);
     pageFrameTime(emscripten_get_now() - started);
     ++s.frame;
-    if (const std::string& scene = s.rt->activeScene().name(); scene != s.scene) {
-        s.scene = scene;
-        pageSceneShown(scene.c_str());
-    }
+    noticeScene();
     if (s.rt->quitRequested()) {
         emscripten_cancel_main_loop();
         pageGameEnded();
@@ -80,14 +91,14 @@ void runFrame(void*) {
 void playInWindow(engine::Runtime& rt, const CommandLine& cmd) {
     g_rt = g_loop.rt = &rt;
     g_loop.firstDelta = cmd.options.frameDelta;
-    pageGameRunning(0);
+    pageGameRunning(0, static_cast<double>(emscripten_get_heap_max()));
     emscripten_set_main_loop_arg(runFrame, nullptr, 0, 1);
 }
 
 int drive(engine::Runtime& rt) {
     g_rt = &rt;
     g_driver = std::make_unique<engine::Driver>(rt);
-    pageGameRunning(1);
+    pageGameRunning(1, static_cast<double>(emscripten_get_heap_max()));
     emscripten_exit_with_live_runtime();
     return 0;
 }
@@ -99,6 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gsa_drive(const char* line) {
     static std::string answer;
     if (!app::g_driver) return R"json({"ok":false,"error":"the driver is not running (open the page with ?drive=1)"})json";
     answer = app::g_driver->handleLine(line ? line : "");
+    app::noticeScene();
     return answer.c_str();
 }
 

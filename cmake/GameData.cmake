@@ -11,8 +11,9 @@ cmake_path(ABSOLUTE_PATH GSA_DATA_FROM_EXECUTABLE BASE_DIRECTORY ${CMAKE_RUNTIME
            OUTPUT_VARIABLE GSA_BUILD_DATA_DIR)
 string(REGEX REPLACE "/$" "" GSA_BUILD_DATA_DIR "${GSA_BUILD_DATA_DIR}")
 
-# Asset folders the build generates rather than takes from the sources.
-set(GSA_GENERATED_ASSET_DIRS audio textures pictures)
+# Asset folders the build generates rather than takes from the sources (models: the cooked .gsm
+# files granite-modelcook writes, tools/CMakeLists.txt).
+set(GSA_GENERATED_ASSET_DIRS audio textures pictures models)
 # Asset folders that only feed a build step (the models' .glb sources, which the game loads only
 # once cooked): neither linked into the data folder nor installed, so neither the game nor the
 # browser's data package carries them.

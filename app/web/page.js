@@ -1,6 +1,6 @@
 // The page around the game: its command line from the address's query, saves in the browser's
-// storage, the screen's safe area, the page going to the background, the first tap (full screen,
-// audio), a lost picture, and the automation driver (?drive=1).
+// storage, the screen's safe area, the page going to the background, taps that unlock sound and
+// full screen, a mission held in landscape, a lost picture, and the automation driver (?drive=1).
 'use strict';
 
 (function () {
@@ -9,6 +9,9 @@
   var messageText = document.getElementById('message-text');
   var query = new URLSearchParams(location.search);
   var driven = query.get('drive') === '1';
+  // The page's own prompts (rotate the phone, add to the home screen) stay out of a driven game's
+  // way unless asked for with ?page-prompts=1.
+  var prompts = !driven || query.get('page-prompts') === '1';
 
   function show(text, line) {
     messageText.textContent = text;
@@ -37,7 +40,7 @@
   function commandLine() {
     var args = [];
     query.forEach(function (value, name) {
-      if (name === 'drive') return;
+      if (name === 'drive' || name === 'page-prompts') return;
       if (name === 'args') {
         value.split(/\s+/).forEach(function (a) { if (a) args.push(a); });
         return;
@@ -119,6 +122,7 @@
     },
     gsaGameEnded: function () { show('The game has ended. Reload the page to play again.'); },
     gsaSceneShown: function (name) {
+      sceneForOrientation(name);
       // When each scene drew its first frame, in milliseconds from the page's start.
       window.gsaSceneTimes = window.gsaSceneTimes || {};
       if (window.gsaSceneTimes[name] === undefined) window.gsaSceneTimes[name] = performance.now();
@@ -132,7 +136,17 @@
       // main() returned without handing the game to the page: the start failed; say why.
       if (!running) show('The game could not start.', lastError || 'See the browser console.');
     }],
-    onAbort: function (what) { show('The game stopped with an error.', String(what)); }
+    onAbort: function (what) {
+      // The module may grow only so far (phone browsers close a tab that takes much more): running
+      // out of it is said as such, not as a crash. Saved progress is kept; a reload plays on.
+      if (/enlarge memory|out of memory|bad_alloc|OOM/i.test(String(what))) {
+        var mb = Math.round((Module.gsaMemoryLimit || 0) / 1048576);
+        show('The game ran out of the memory this page may use' + (mb ? ' (' + mb + ' MB)' : '') +
+             '. Your progress is saved: reload the page to play on.', String(what));
+        return;
+      }
+      show('The game stopped with an error.', String(what));
+    }
   };
 
   // What tests and tools read: the game's own time per frame (ms, the latest 600), and a promise
@@ -151,18 +165,72 @@
     if (running && Module._gsa_application_paused) Module._gsa_application_paused(document.hidden ? 1 : 0);
   });
 
-  // Browsers keep sound locked until a gesture, and full screen needs one: the first tap asks for both.
-  var firstTap = function () {
-    window.removeEventListener('pointerdown', firstTap, true);
-    var el = document.documentElement;
-    if (!driven && el.requestFullscreen && !document.fullscreenElement &&
-        matchMedia('(pointer: coarse)').matches) {
-      el.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
-    }
-    var audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state !== 'running') audio.resume().catch(function () {});
-  };
-  window.addEventListener('pointerdown', firstTap, true);
+  // Sound and full screen both wait for a user activation. A touch activates only when it ends
+  // (touchend, pointerup, click; Android Chrome and iOS Safari alike), so every such event tries
+  // again until the sound runs; a context the system suspended later (a call, the background)
+  // is resumed on the next one.
+  var activations = ['touchend', 'pointerup', 'click', 'keydown', 'mousedown', 'touchstart', 'pointerdown'];
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  function resumeAudio() {
+    var audio = audioContext();
+    if (audio && audio.state !== 'running' && audio.state !== 'closed') audio.resume().catch(function () {});
+  }
+
+  // Full screen is asked for on a phone or tablet (a coarse pointer) until it is granted once; a
+  // player who leaves it afterwards is not pulled back. iPhone Safari has no full-screen call:
+  // there the game is full screen when started from the home screen (the manifest's display).
+  var el = document.documentElement;
+  var requestFullscreen = el.requestFullscreen || el.webkitRequestFullscreen;
+  var fullscreenGranted = false;
+  function installed() {
+    return navigator.standalone === true || matchMedia('(display-mode: fullscreen)').matches ||
+           matchMedia('(display-mode: standalone)').matches;
+  }
+  function askFullscreen() {
+    if (driven || fullscreenGranted || !requestFullscreen || !matchMedia('(pointer: coarse)').matches) return;
+    if (document.fullscreenElement || document.webkitFullscreenElement) { fullscreenGranted = true; return; }
+    try {
+      var asked = requestFullscreen.call(el, { navigationUI: 'hide' });
+      if (asked && asked.then) asked.then(function () { fullscreenGranted = true; lockForMission(); }, function () {});
+    } catch (e) { /* not allowed from this event; the next one tries */ }
+  }
+  activations.forEach(function (type) {
+    window.addEventListener(type, function () { resumeAudio(); askFullscreen(); }, true);
+  });
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) resumeAudio(); });
+
+  // Said once, in the menu, where the browser cannot go full screen and the game was not started
+  // from the home screen (iPhone Safari): how to get it there.
+  var homeHint = document.getElementById('home-hint');
+  var hintKey = 'gsa-home-hint-shown';
+  function offerHomeScreen() {
+    if (!prompts || requestFullscreen || installed() || !matchMedia('(pointer: coarse)').matches) return;
+    try { if (localStorage.getItem(hintKey)) return; localStorage.setItem(hintKey, '1'); } catch (e) { return; }
+    homeHint.classList.add('shown');
+    var close = function () { homeHint.classList.remove('shown'); };
+    homeHint.addEventListener('click', close);
+    setTimeout(close, 12000);
+  }
+
+  // A mission is played in landscape: the page locks the screen there where the browser allows it
+  // (Android Chrome, in full screen), and asks to turn the phone where it does not.
+  var rotate = document.getElementById('rotate');
+  var inMission = false;
+  var portraitQuery = matchMedia('(orientation: portrait)');
+  function portrait() { return portraitQuery.matches; }
+  function lockForMission() {
+    if (!inMission || !prompts || !screen.orientation || !screen.orientation.lock) return;
+    screen.orientation.lock('landscape').catch(function () {});
+  }
+  function showRotate() { rotate.classList.toggle('shown', inMission && prompts && portrait()); }
+  portraitQuery.addEventListener('change', showRotate);
+  function sceneForOrientation(name) {
+    inMission = /^GamePlay/.test(name);
+    if (inMission) lockForMission();
+    else if (screen.orientation && screen.orientation.unlock) { try { screen.orientation.unlock(); } catch (e) {} }
+    showRotate();
+    if (name === 'Menu') offerHomeScreen();
+  }
 
   // A lost WebGL context: a message instead of a frozen picture, and the textures loaded again
   // when the browser gives the context back.
@@ -177,13 +245,23 @@
     hide();
   }, false);
 
-  // Playable offline after the first visit.
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+  // Playable offline after the first visit. On the first visit the game is loaded once the service
+  // worker runs the page, so its downloads are kept as they pass instead of fetched a second time
+  // (a worker that does not come within a few seconds is not waited for).
+  function loadGame() {
+    var script = document.createElement('script');
+    script.src = 'granite-squad.js';
+    script.onerror = function () { show('The game could not be downloaded. Check the connection and reload.'); };
+    document.body.appendChild(script);
   }
-
-  var script = document.createElement('script');
-  script.src = 'granite-squad.js';
-  script.onerror = function () { show('The game could not be downloaded. Check the connection and reload.'); };
-  document.body.appendChild(script);
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    var loaded = false;
+    var once = function () { if (!loaded) { loaded = true; loadGame(); } };
+    navigator.serviceWorker.register('sw.js').catch(once);
+    if (navigator.serviceWorker.controller) once();
+    navigator.serviceWorker.addEventListener('controllerchange', once);
+    setTimeout(once, 4000);
+  } else {
+    loadGame();
+  }
 })();

@@ -6,17 +6,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -27,10 +25,18 @@ std::map<std::string, DriverHandler>& commands() {
     static std::map<std::string, DriverHandler> c;
     return c;
 }
+std::vector<DriverDescriber>& describers() {
+    static std::vector<DriverDescriber> d;
+    return d;
+}
 } // namespace
 
 DriverCommand::DriverCommand(const char* name, DriverHandler handler) {
     commands()[name] = std::move(handler);
+}
+
+DriverDescription::DriverDescription(DriverDescriber describer) {
+    describers().push_back(describer);
 }
 
 const json& requireMember(const json& request, const char* name) {
@@ -165,21 +171,8 @@ json describe(GameObject& o) {
     for (auto& c : o.children())
         if (!c->isDestroyed()) children.push_back(c->segment());
     out["children"] = children;
-    if (auto* t = o.getComponent<ui::Text>()) {
-        out["text"] = t->text;
-        out["clipped"] = t->clipped();
-    }
-    if (auto* s = o.getComponent<ui::Slider>()) out["value"] = s->value;
-    if (auto* b = o.getComponent<ui::Button>()) out["interactable"] = b->interactable;
-    if (auto* rt = o.getComponent<ui::RectTransform>()) {
-        // As drawn at the last layout: the rectangle in screen pixels, and a label's letters.
-        Vec3 c[4];
-        rt->worldCorners(c);
-        const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
-        out["screenRect"] = {c[0].x, c[0].y, w, h};
-        if (auto* t = o.getComponent<ui::Text>(); t && rt->size().x > 0)
-            out["fontPixels"] = static_cast<float>(t->shownSize()) * w / rt->size().x;
-    }
+    for (DriverDescriber d : describers())
+        d(o, out);
     json comps = json::object();
     for (auto& c : o.components()) {
         json fields = writeFields(*c);
@@ -252,18 +245,6 @@ json cmdGet(Runtime& rt, const json& r) {
     return describe(*o);
 }
 
-json cmdPress(Runtime& rt, const json& r) {
-    const std::string path = stringMember(r, "path");
-    GameObject* o = objectAtPath(rt, path);
-    if (!o) throw DriverError("no object \"" + path + "\"");
-    auto* b = o->getComponent<ui::Button>();
-    if (!b) throw DriverError("\"" + path + "\" is not a button");
-    if (!o->activeInHierarchy()) throw DriverError("\"" + path + "\" is hidden");
-    if (!b->interactable) throw DriverError("\"" + path + "\" is not interactable");
-    b->press();
-    return {};
-}
-
 json cmdLog(Runtime&, const json&) {
     json lines = json::array();
     for (auto& l : Log::drain())
@@ -297,7 +278,6 @@ json cmdTimeScale(Runtime&, const json& r) {
 GSA_DRIVER_COMMAND("load", cmdLoad);
 GSA_DRIVER_COMMAND("step", cmdStep);
 GSA_DRIVER_COMMAND("get", cmdGet);
-GSA_DRIVER_COMMAND("press", cmdPress);
 GSA_DRIVER_COMMAND("log", cmdLog);
 GSA_DRIVER_COMMAND("seed", cmdSeed);
 GSA_DRIVER_COMMAND("quit", cmdQuit);

@@ -1,7 +1,8 @@
 #pragma once
 // The automation driver: one JSON command a line in, one JSON answer a line out.
 //   {"cmd":"step","frames":10}  ->  {"ok":true,...}   or   {"ok":false,"error":"..."}
-// Subsystems add their own commands with GSA_DRIVER_COMMAND.
+// Subsystems add their own commands with GSA_DRIVER_COMMAND, and what "get" tells of their
+// components with GSA_DRIVER_DESCRIPTION.
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -24,6 +25,15 @@ using DriverHandler = std::function<nlohmann::json(Runtime&, const nlohmann::jso
 
 struct DriverCommand {
     DriverCommand(const char* name, DriverHandler handler);
+};
+
+// Adds members to what "get" tells of an object: each kind of component that has something to say
+// beyond its fields (a text's words, a slider's value) registers it with GSA_DRIVER_DESCRIPTION, so
+// the driver itself knows no widget.
+using DriverDescriber = void (*)(GameObject& object, nlohmann::json& out);
+
+struct DriverDescription {
+    explicit DriverDescription(DriverDescriber describer);
 };
 
 class Driver {
@@ -66,3 +76,5 @@ long long integerMember(const nlohmann::json& request, const char* name, long lo
 #define GSA_DRIVER_CAT(a, b) GSA_DRIVER_CAT2(a, b)
 #define GSA_DRIVER_COMMAND(name, handler)                                                                    \
     static ::engine::DriverCommand GSA_DRIVER_CAT(gsaDriverCommand_, __LINE__)(name, handler)
+#define GSA_DRIVER_DESCRIPTION(describer)                                                                    \
+    static ::engine::DriverDescription GSA_DRIVER_CAT(gsaDriverDescription_, __LINE__)(describer)

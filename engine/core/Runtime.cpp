@@ -148,7 +148,7 @@ void Runtime::compactComponents() {
     removedComponents_ = 0;
 }
 
-void Runtime::tick(double dt) {
+void Runtime::tick(double dt, bool draw) {
     inFrame_ = true;
     ++time_.frame;
     // No frame length that is not a finite, non-negative number reaches game time.
@@ -167,8 +167,9 @@ void Runtime::tick(double dt) {
     runLateUpdates();
     for (auto& s : systems_)
         s->afterUpdate();
-    for (auto& s : systems_)
-        s->render();
+    if (draw)
+        for (auto& s : systems_)
+            s->render();
     flushDestroyed();
     compactComponents();
     for (auto& s : systems_)
@@ -231,6 +232,18 @@ void Runtime::setApplicationPaused(bool paused) {
     if (paused == appPaused_) return;
     appPaused_ = paused;
     Log::info("Application {}", paused ? "paused (in the background)" : "resumed");
+    // Under an advert the application already counts as paused; only the going away is news.
+    if (!covered_ || paused) notifyPause(paused || covered_);
+}
+
+void Runtime::setApplicationCovered(bool covered) {
+    if (covered == covered_) return;
+    const bool wasPaused = applicationPaused();
+    covered_ = covered;
+    if (applicationPaused() != wasPaused) notifyPause(!wasPaused);
+}
+
+void Runtime::notifyPause(bool paused) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = components_[i]; c && c->awoken_ && c->isActiveAndEnabled())

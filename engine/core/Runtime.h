@@ -53,8 +53,9 @@ class Runtime {
     static bool exists();
 
     // Runs one frame of `dt` real seconds: input, physics steps, per-frame handlers, routines,
-    // rendering, deferred destruction, scene switch.
-    void tick(double dt);
+    // rendering, deferred destruction, scene switch. A frame run in several ticks draws only in its
+    // last (`draw` false for the others).
+    void tick(double dt, bool draw = true);
     // Runs frames of `dt` until `seconds` of game time have passed (at least one frame).
     void runFor(double seconds, double dt = 1.0 / 60.0);
 
@@ -66,7 +67,13 @@ class Runtime {
     // creates its systems (before any system that reads them), so the core knows neither.
     Prefs& prefs() { return *prefs_; }
     SceneManagerImpl& sceneManager() { return *scenes_; }
-    void registerPrefs(Prefs* prefs) { prefs_ = prefs; }
+    void registerPrefs(Prefs* prefs, std::string dataFolder) {
+        prefs_ = prefs;
+        dataFolder_ = std::move(dataFolder);
+    }
+    // The folder saved state goes into, as the preference store chose it (--data-dir, or the
+    // temporary folder of a run without one), so files find it without asking the store.
+    const std::string& dataFolder() const { return dataFolder_; }
     bool hasPrefs() const { return prefs_ != nullptr; }
     void registerSceneManager(SceneManagerImpl* scenes) { scenes_ = scenes; }
     RoutineScheduler& routines() { return *routines_; }
@@ -92,7 +99,13 @@ class Runtime {
     void setApplicationFocus(bool hasFocus);
     void setApplicationPaused(bool paused);
     bool applicationHasFocus() const { return hasFocus_; }
-    bool applicationPaused() const { return appPaused_; }
+    bool applicationPaused() const { return appPaused_ || covered_; }
+    // A full-screen advert the game showed covers it: the components hear a pause, as on a phone,
+    // until both the advert has gone and the window is back. Going to the background under such an
+    // advert is heard as a pause of its own, so the game can tell the two apart.
+    void setApplicationCovered(bool covered);
+    bool applicationCovered() const { return covered_; }
+    bool applicationInBackground() const { return appPaused_; }
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -125,6 +138,7 @@ class Runtime {
     void runStartupHooksOnce();
 
   private:
+    void notifyPause(bool paused);
     void fixedSteps();
     void runStartsAndUpdates();
     void runLateUpdates();
@@ -137,6 +151,7 @@ class Runtime {
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     Prefs* prefs_ = nullptr;
+    std::string dataFolder_;
     SceneManagerImpl* scenes_ = nullptr;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;
@@ -160,7 +175,8 @@ class Runtime {
     bool inFrame_ = false;
     bool quit_ = false;
     bool hasFocus_ = true;
-    bool appPaused_ = false;
+    bool appPaused_ = false; // the window (or page) is in the background
+    bool covered_ = false;   // a full-screen advert of the game's own is on screen
     bool startupHooksRan_ = false;
     Runtime* previous_ = nullptr;
 };

@@ -174,6 +174,14 @@ void Device::quit() {
     if (Runtime::exists()) Runtime::current().requestQuit();
 }
 
+bool Device::canQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 std::optional<SafeAreaInsets> Device::parseSafeArea(std::string_view text) {
     int v[4];
     for (int k = 0; k < 4; ++k) {

@@ -67,6 +67,9 @@ class Device {
 
     // Ends the application after the current frame.
     static void quit();
+    // Whether a player can end the game from within it: not in the browser, where a page is left,
+    // not quit (a quit there would leave a dead page).
+    static bool canQuit();
 
     // Names as the command line and the driver write them.
     static std::optional<DevicePlatform> parsePlatform(std::string_view text);

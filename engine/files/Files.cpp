@@ -2,8 +2,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/files/Persistence.h"
-#include "engine/prefs/Prefs.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -42,8 +42,17 @@ std::string parentOf(const std::string& path) {
 
 } // namespace
 
+std::string playerDataFolder() {
+    std::string dir;
+    if (char* p = SDL_GetPrefPath("GraniteSquad", "GraniteSquadAssault")) {
+        dir = p;
+        SDL_free(p);
+    }
+    return dir;
+}
+
 std::string Files::persistentDataPath() {
-    if (Runtime::exists()) return Runtime::current().prefs().dataDir();
+    if (Runtime::exists()) return Runtime::current().dataFolder();
     return playerDataFolder();
 }
 

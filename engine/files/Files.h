@@ -22,7 +22,8 @@ struct FileRead {
 
 class Files {
   public:
-    // The persistent data folder of the running game (SDL's preference path, or --data-dir).
+    // The persistent data folder of the running game (--data-dir, the player's folder, or a headless
+    // run's temporary one); the player's folder when no game runs.
     static std::string persistentDataPath();
     // `name` inside the persistent data folder.
     static std::string dataFile(std::string_view name);
@@ -40,5 +41,9 @@ class Files {
     // was killed mid-write ("NAME.part-PID-N" of a process no longer running); answers how many.
     static int removeStalePartials(const std::string& folder);
 };
+
+// The player's own folder for saved state (the platform's preference path), created if missing;
+// empty when the platform has none.
+std::string playerDataFolder();
 
 } // namespace engine

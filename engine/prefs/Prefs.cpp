@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PrefsDatabase.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -19,15 +18,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-
-std::string playerDataFolder() {
-    std::string dir;
-    if (char* p = SDL_GetPrefPath("GraniteSquad", "GraniteSquadAssault")) {
-        dir = p;
-        SDL_free(p);
-    }
-    return dir;
-}
 
 namespace {
 
@@ -156,6 +146,7 @@ void Prefs::goInMemory(const std::string& reason, const std::string& where,
                        const std::vector<std::pair<std::string, PrefsValue>>& rows) {
     SqlFailure failure;
     db_ = PrefsDatabase::open("", failure);
+    values_.reset();
     if (db_ && !rows.empty()) db_->writeAll(rows);
     inMemory_ = true;
     memoryReason_ = where + " cannot be written (" + reason + ")";
@@ -186,6 +177,7 @@ void Prefs::makeFileAgain() {
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     db_ = PrefsDatabase::open(file_, failure);
+    values_.reset();
     if (db_) failure = db_->writeAll(rows);
     if (!db_ || failure) {
         db_.reset();
@@ -198,9 +190,30 @@ void Prefs::makeFileAgain() {
                rows.size());
 }
 
+// The store's values, read whole on first use; null when they could not be read (each read then
+// goes to the store and says what failed).
+const std::map<std::string, PrefsValue, std::less<>>* Prefs::values() const {
+    if (!values_ && db_) {
+        SqlFailure failure;
+        ++storeReads_;
+        auto rows = db_->all(failure);
+        if (failure) return nullptr;
+        values_.emplace();
+        for (auto& [key, value] : rows)
+            values_->insert_or_assign(std::move(key), std::move(value));
+    }
+    return values_ ? &*values_ : nullptr;
+}
+
 std::optional<PrefsValue> Prefs::read(std::string_view key) const {
     if (!db_) return std::nullopt;
+    if (const auto* all = values()) {
+        const auto it = all->find(key);
+        if (it == all->end()) return std::nullopt;
+        return it->second;
+    }
     SqlFailure failure;
+    ++storeReads_;
     auto v = db_->read(key, failure);
     if (failure) Log::error("Preference \"{}\" could not be read: {}", key, failure.text);
     return v;
@@ -230,6 +243,7 @@ PrefsWrite Prefs::write(std::string_view key, const PrefsValue& value) {
         return {"not saved: " + refused};
     }
     if (depth_ > 0) stepKeys_.emplace_back(key);
+    if (values_) values_->insert_or_assign(std::string(key), value);
     if (inMemory_) return {"not saved, kept in memory only: " + memoryReason_, true};
     return {};
 }
@@ -280,6 +294,7 @@ PrefsWrite Prefs::end(bool commit) {
 void Prefs::undoStep() {
     if (sqlStep_ && db_) db_->rollback();
     sqlStep_ = false;
+    if (!stepKeys_.empty()) values_.reset(); // read again from what the store kept
     if (stepRefused_) savingFailed_ = true;
     for (const auto& key : stepKeys_)
         Log::error("Preference \"{}\" not saved: undone with its step, {}", key, stepFailure_);

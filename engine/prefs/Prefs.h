@@ -8,7 +8,10 @@
 // to its caller; a store that cannot be read is moved aside (never deleted) and a fresh one made; a
 // store that cannot be written is read into memory and the game goes on with it there, said once;
 // a store file deleted while the game runs is made again, with every value, on the next set.
+// Reads come from a copy in memory, filled from the store once and kept in step with every set
+// that reached it, so reading a key costs no file access (the game reads settings every frame).
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +71,10 @@ class Prefs {
     // being saved. The game tells the player once.
     bool savingFailed() const { return inMemory_ || savingFailed_; }
 
+    // How often the store itself was read (a key, or every value at once) in this run: once, unless
+    // a step was undone or the store had to be made again.
+    long long storeReads() const { return storeReads_; }
+
     const std::string& file() const { return file_; }
     const std::string& dataDir() const { return dataDir_; }
     // The store lives in memory only (nothing is saved); `memoryReason` says why.
@@ -97,6 +104,7 @@ class Prefs {
     bool fileIsStillOurs() const;
     void makeFileAgain();
     std::optional<PrefsValue> read(std::string_view key) const;
+    const std::map<std::string, PrefsValue, std::less<>>* values() const;
     PrefsWrite write(std::string_view key, const PrefsValue& value);
     std::string injectedFault(std::string_view what) const;
     void undoStep();
@@ -110,6 +118,9 @@ class Prefs {
     dev_t fileDevice_ = 0;
     ino_t fileInode_ = 0;
     std::unique_ptr<PrefsDatabase> db_;
+    // What the store holds, once read whole; empty until then and after a step was undone.
+    mutable std::optional<std::map<std::string, PrefsValue, std::less<>>> values_;
+    mutable long long storeReads_ = 0;
     int depth_ = 0;
     bool sqlStep_ = false;          // the step's SQLite transaction is open
     std::string stepFailure_;       // why the step in progress will be undone; empty while it is whole
@@ -139,9 +150,5 @@ class PrefsTransaction {
     Prefs& prefs_;
     bool ended_ = false;
 };
-
-// The player's own folder for saved state (the platform's preference path), created if missing;
-// empty when the platform has none.
-std::string playerDataFolder();
 
 } // namespace engine

@@ -9,8 +9,10 @@ namespace {
 
 class PrefsService : public System {
   public:
-    explicit PrefsService(Runtime& rt) : rt_(rt), prefs_(rt.options().dataDir) { rt_.registerPrefs(&prefs_); }
-    ~PrefsService() override { rt_.registerPrefs(nullptr); }
+    explicit PrefsService(Runtime& rt) : rt_(rt), prefs_(rt.options().dataDir) {
+        rt_.registerPrefs(&prefs_, prefs_.dataDir());
+    }
+    ~PrefsService() override { rt_.registerPrefs(nullptr, {}); }
 
   private:
     Runtime& rt_;

@@ -4,6 +4,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ void RenderRegistry::compact() {
     cameras.compact([](Camera& c) -> int& { return c.slot_; });
     lights.compact([](Light& l) -> int& { return l.slot_; });
     settings.compact([](RenderSettings& s) -> int& { return s.slot_; });
+    skinned.compact([](SkinnedMeshRenderer& s) -> int& { return s.slot_; });
 }
 
 Camera* Camera::main() {

@@ -3,12 +3,13 @@
 // registry when enabled and leaves when disabled, hidden or destroyed (also when freed without being
 // disabled first, as a scene's objects are at shutdown).
 //   class Camera : public RenderListed<Camera> { ... };
+// `Base` is the component class it extends (a SkinnedMeshRenderer is an animation body too).
 #include "engine/core/Component.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
-template <class T> class RenderListed : public Component {
+template <class T, class Base = Component> class RenderListed : public Base {
   public:
     ~RenderListed() override { leave(); }
 

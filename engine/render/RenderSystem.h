@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 class Mesh;
 
 class RenderSystem : public System {
@@ -53,9 +54,33 @@ class RenderSystem : public System {
 
   private:
     struct Gpu;
+    // An object to draw, what a frame draws of the world, the sun's light as the shaders take it, and
+    // the shadow maps drawn for it (RenderSystem.cpp).
+    struct ObjectDraw;
+    struct WorldFrame;
+    struct SunLight;
+    struct Shadows;
     bool initDevice();
+
+    // The world through every camera, in passes: the shadow maps, then for each camera its clear
+    // (and sky), the opaque objects and the transparent ones.
     void drawWorld(int width, int height);
+    void gatherWorld(WorldFrame& world);
+    // Sets the lit program's sun, ambient light, fog and rim colour.
+    SunLight setLighting(const Light* sun);
+    void drawShadows(const WorldFrame& world, const SunLight& sun, Shadows& out);
+    // Hands the maps just drawn, and the corner darkening, to the lit program.
+    void bindShadows(const Shadows& shadows);
+    void clearView(const Camera& cam, float aspect, const SunLight& sun);
     void drawSky(const Camera& cam, float aspect, const Vec3& towardsSun, const Color& sunColor);
+    // Sets the lit program's view, eye and the point lights nearest it.
+    void setView(const Camera& cam, float aspect, const std::vector<PointLightPick>& points,
+                 const std::vector<const Light*>& shadowedLamps);
+    void drawOpaque(const WorldFrame& world, const Camera& cam, const Mat4& viewProj);
+    void drawTransparent(const WorldFrame& world, const Camera& cam);
+    // Draws what the camera sees of the list, objects of one mesh and surface in one instanced draw.
+    void drawInstanced(const std::vector<ObjectDraw>& list, const Camera& cam);
+
     // Renders the opaque world's depth as the sun sees it, around the first camera; false when no
     // shadow map could be made.
     struct ShadowCaster {
@@ -71,12 +96,13 @@ class RenderSystem : public System {
     // from it; `viewProj` receives each map's matrix. The number of maps drawn.
     int drawLampShadows(const std::vector<ShadowCaster>& casters, const std::vector<PointLightPick>& lamps,
                         Mat4* viewProj);
-    // The shader's point lights for a camera at `eye`; the lights in `shadowed` cast into the lamp map
-    // of their index there.
     // Binds the baked corner darkening of the shown level (uploaded when it was baked anew).
     void setOcclusion();
+    // The shader's point lights for a camera at `eye`; the lights in `shadowed` cast into the lamp map
+    // of their index there.
     void setPointLights(const std::vector<PointLightPick>& lights, const Vec3& eye,
                         const std::vector<const Light*>& shadowed);
+    // The screen painter's quads (the interface) over the world.
     void drawInterface(int width, int height);
 
     Runtime& rt_;

@@ -82,7 +82,7 @@ class Text : public Graphic {
     }
 
   public:
-    // Layout and drawing state, kept by the interface system and the renderer.
+    // Layout and drawing state, kept by the interface system as it lays out and draws.
     struct Cache {
         // What the lines were computed for.
         std::string text, font;

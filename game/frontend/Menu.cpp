@@ -64,6 +64,8 @@ void Menu::start() {
              moreCashScreen, rewardScreen})
         hide(screen);
     hideAk47ButtonWhenEarned();
+    if (!engine::Device::canQuit() && menuScreen)
+        if (engine::GameObject* quit = menuScreen->findPath("TopBar/Quit")) hide(quit);
     UpdateCash();
     mission = "GamePlay";
 }

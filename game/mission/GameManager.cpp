@@ -503,12 +503,25 @@ void GameManager::onApplicationFocus(bool hasFocus) {
     if (!hasFocus) PauseForBackground();
 }
 
+// An advert the game showed (the health video, the double reward, an interstitial) holds game time
+// and gives the mission back as it was; going to the background, also under such an advert, pauses
+// it behind the pause panel until the player resumes.
 void GameManager::onApplicationPause(bool paused) {
+    const engine::Runtime& rt = engine::Runtime::current();
     if (paused && !heldAtStart_) {
-        PauseForBackground();
+        if (rt.applicationInBackground()) {
+            PauseForBackground();
+        } else if (advertHeldScale_ < 0) {
+            advertHeldScale_ = engine::Time::timeScale();
+            engine::Time::setTimeScale(0);
+        }
     } else if (!paused && heldAtStart_) {
         heldAtStart_ = false;
         if (!pauseButtonClick) engine::Time::setTimeScale(1);
+    } else if (!paused && advertHeldScale_ >= 0) {
+        // The pause button's own video returns to its panel, which holds game time itself.
+        if (!pauseButtonClick) engine::Time::setTimeScale(advertHeldScale_);
+        advertHeldScale_ = -1;
     }
 }
 

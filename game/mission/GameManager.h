@@ -167,4 +167,7 @@ class GameManager : public engine::Component {
     int shownReserve_ = INT32_MIN, shownClip_ = INT32_MIN, shownGrenades_ = INT32_MIN;
     bool warnedNoAds_ = false;
     bool heldAtStart_ = false; // arrived in the background: game time holds until the return
+    // Under an advert the game itself showed, game time holds at 0 and comes back at this scale;
+    // negative while no advert holds the mission.
+    float advertHeldScale_ = -1;
 };

@@ -172,16 +172,7 @@ bool Mediation::finish(AdOutcome outcome) {
     return true;
 }
 
-void Mediation::coverScreen(bool covered) {
-    if (covered) {
-        if (rt_.applicationPaused()) return; // already away: the return is not ours to send
-        pausedGame_ = true;
-        rt_.setApplicationPaused(true);
-    } else if (pausedGame_) {
-        pausedGame_ = false;
-        rt_.setApplicationPaused(false);
-    }
-}
+void Mediation::coverScreen(bool covered) { rt_.setApplicationCovered(covered); }
 
 void Mediation::frameBegin() {
     const long long frame = rt_.timeState().frame;

@@ -16,9 +16,9 @@
 // shows at a time; asking again for the same format while it shows hands it the newer callback
 // (the callback of the most recent request is the one that runs); asking for the other format then
 // shows nothing. A shown advert ends by a tap on its buttons, by finish() (the driver, tests) or by
-// itself as the settings' outcome says. While a full-screen advert covers the screen the game is in
-// the background, as on a phone: the application-pause notification goes out when it shows and
-// the return when it ends (unless the game was already in the background for another reason).
+// itself as the settings' outcome says. While a full-screen advert covers the screen the game is
+// paused, as on a phone: the application-pause notification goes out when it shows and the return
+// when it ends (engine::Runtime::setApplicationCovered), so the game knows the pause was its own.
 #include "packages/mediation/AdCanvas.h"
 #include "packages/mediation/AdLayout.h"
 #include "packages/mediation/AdTypes.h"
@@ -121,7 +121,6 @@ class Mediation : public engine::System {
     BannerSize bannerSize_ = BannerSize::Adaptive;
     std::optional<ShownAd> shown_;
     long long shownFrame_ = 0;
-    bool pausedGame_ = false; // this package sent the game to the background
     engine::Callback<void()> closed_;
     engine::Callback<void(bool)> completed_;
     struct Pending {

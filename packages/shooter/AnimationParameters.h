@@ -2,11 +2,21 @@
 // An enemy's animation parameters: named integers and triggers, as an animation controller takes
 // them. The death triggers drive a visible fall of the model: "Die1" backwards, "Die2" forwards,
 // "Die3" sideways. Unknown names are written to the log and ignored.
+// When the model carries an `engine::Animator` (a skinned body), the parameters drive it: the
+// ground speed and direction the enemy moves at, alert and aim from "AnimState", actions (firing,
+// the spotting gesture), hit reactions by body part and side, and the death clip of the trigger.
+// Without one, the model tips over as one piece.
+#include "engine/core/ComponentRef.h"
 #include "engine/core/Reflection.h"
+#include "packages/shooter/Damage.h"
 
 #include <map>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Animator;
+}
 
 namespace shooter {
 
@@ -20,6 +30,11 @@ class AnimationParameters : public engine::Component {
     void setInteger(const std::string& name, int value);
     int getInteger(const std::string& name) const;
     void setTrigger(const std::string& name);
+    // An upper-body action of the skinned body ("Fire", "Spot", "Reload", "GrenadeThrow").
+    void playAction(const std::string& clip);
+    // A hit reaction for damage that reached the body part ("Head" from its zone; otherwise by the
+    // height of the hit: legs below the hips, the body above).
+    void reactToHit(const Damage& damage, const std::string& bodyPart);
     const std::vector<std::string>& firedTriggers() const { return fired_; }
     // The death fall under way or done: 0 none, else 1 to 3.
     int deathPose() const { return pose_; }
@@ -34,10 +49,18 @@ class AnimationParameters : public engine::Component {
     }
 
   protected:
+    void start() override;
     void update() override;
 
   private:
+    engine::GameObject& modelObject();
+    engine::Animator* body();
+    void driveBody();
     std::map<std::string, int, std::less<>> values_;
+    engine::ComponentRef<engine::Animator> body_;
+    bool bodyLooked_ = false;
+    engine::Vec3 lastPosition_{0};
+    float speed_ = 0, direction_ = 0;
     std::vector<std::string> fired_;
     int pose_ = 0;
     float fall_ = 0;

@@ -25,7 +25,6 @@ using namespace engine;
 namespace {
 constexpr float kSenseInterval = 0.15f;
 constexpr float kChestHeight = 1.15f;
-constexpr float kHeadHeight = 1.72f;
 constexpr float kWaypointReach = 0.6f;
 constexpr float kGrenadeMin = 7, kGrenadeMax = 24;
 constexpr double kNoProgressTime = 4;   // seconds on one target without hurting it
@@ -284,7 +283,7 @@ void AutoPilot::fight(FpsPlayer& player, Enemy& target, float distance, float dt
     const bool scoped = w && w->zoomFieldOfView > 0;
     // Head shots up close and through the scope at middle range; far off the chest is the surer mark.
     const bool head = distance < 10 || (scoped && distance < 60);
-    const Vec3 point = base + Vec3(0, head ? kHeadHeight : kChestHeight, 0);
+    const Vec3 point = head ? target.headPosition() : base + Vec3(0, kChestHeight, 0);
     aimAt(player, point, dt);
     command_.aim = scoped;
     if (!w) return;

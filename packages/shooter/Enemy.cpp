@@ -44,12 +44,20 @@ void Enemy::awake() {
     GameObject& o = gameObject();
     damage_ = o.getComponent<EnemyDamage>();
     animator_ = o.getComponentInChildren<AnimationParameters>(true);
+    for (BodyPartZone* z : o.getComponentsInChildren<BodyPartZone>(true))
+        if (z->gameObject().name() == "Head") {
+            head_ = &z->gameObject();
+            break;
+        }
     corpse_ = o.getComponent<CorpseRemoval>();
     controller_ = o.getComponent<CharacterController>();
     if (damage_) {
         // Bound to this enemy: they are dropped if it goes before its damage component.
         damage_->onDeath.push_back({this, [this] { handleDeath(); }});
-        damage_->onDamaged.push_back({this, [this](const Damage&) { handleDamage(); }});
+        damage_->onDamaged.push_back({this, [this](const Damage& d) {
+                                          if (animator_) animator_->reactToHit(d, damage_->lastBodyPart);
+                                          handleDamage();
+                                      }});
     }
     yaw_ = toEulerDegrees(transform().rotation()).y;
 }
@@ -83,6 +91,11 @@ void Enemy::start() {
 
 Vec3 Enemy::eyePosition() const {
     return transform().position() + Vec3(0, eyeHeight, 0);
+}
+
+Vec3 Enemy::headPosition() const {
+    if (const GameObject* h = head_.get()) return h->transform().position();
+    return transform().position() + Vec3(0, 1.72f, 0);
 }
 
 void Enemy::setAnim(int value) {
@@ -152,6 +165,7 @@ void Enemy::sense(FpsPlayer* player) {
         if (state_ == EnemyState::Patrol || state_ == EnemyState::Search) {
             state_ = EnemyState::Chase;
             playSound("EnemyAlert", eyePosition());
+            if (animator_) animator_->playAction("Spot");
             alertOthers(lastKnown_);
         }
         if (state_ == EnemyState::Flank && dist <= attackRange) state_ = EnemyState::Attack;
@@ -423,6 +437,7 @@ void Enemy::fireAt(FpsPlayer& player) {
         muzzleFlash->setActive(true);
         flashUntil_ = Time::time() + 0.06;
     }
+    if (animator_) animator_->playAction("Fire");
     playSound("EnemyFire", origin);
 }
 

@@ -83,6 +83,8 @@ class Enemy : public engine::Component {
     int shotsFired() const { return shotsFired_; }
     bool seesPlayer() const { return seesPlayer_; }
     engine::Vec3 eyePosition() const;
+    // Where his head's hit zone is now (it follows the drawn head), or head height above his feet.
+    engine::Vec3 headPosition() const;
 
     // A sound at a point: an enemy in hearing range goes to look, and tells those near him.
     void hearNoise(const engine::Vec3& at);
@@ -180,6 +182,7 @@ class Enemy : public engine::Component {
 
     EnemyDamage* damage_ = nullptr;
     AnimationParameters* animator_ = nullptr;
+    engine::ObjectRef head_; // the "Head" hit zone
     CorpseRemoval* corpse_ = nullptr;
     engine::CharacterController* controller_ = nullptr;
     EnemyState state_ = EnemyState::Patrol;

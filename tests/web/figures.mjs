@@ -3,14 +3,16 @@
 // server sends it, the time from page load to the first splash frame and to the menu in headless
 // Chromium, and the game's own CPU time per mission frame in the page against the desktop game
 // headless. Run after scripts/web and the desktop build:
-//   node tests/web/figures.mjs [FRAMES]          (FRAMES of mission 01 to time, default 600)
+//   node tests/web/figures.mjs [FRAMES [DRAWN]]   (FRAMES of mission 01 to time, default 600; DRAWN
+//                                                  frames of each phone figure, default 120)
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { drive, launchBrowser, openGame, root, serveSite, siteDir } from './support.mjs';
+import { drive, launchBrowser, openGame, phone, phoneDpr3, root, serveSite, siteDir } from './support.mjs';
 
 const frames = Number(process.argv[2] || 600);
+const drawnFrames = Number(process.argv[3] || 120);
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 
 function transferSizes() {
@@ -50,22 +52,51 @@ async function browserFigures(site, browser) {
   const menu = await returning.evaluate(() => window.gsaSceneTimes.Menu);
   await returning.close();
 
-  // The game's own work: the driver without a window, so the browser draws nothing; and the same
-  // frames drawn, for comparison.
-  const timeFrames = async (query) => {
-    const p = await openGame(browser, site, query);
-    for (const c of missionSetup) await drive(p, c);
-    const ms = await p.evaluate((n) => {
-      const t0 = performance.now();
-      window.gsaDrive(JSON.stringify({ cmd: 'step', frames: n }));
-      return (performance.now() - t0) / n;
-    }, frames);
-    await p.close();
-    return ms;
-  };
-  const ms = await timeFrames('args=--drive%20--headless');
-  const drawnMs = await timeFrames('drive=1');
+  const ms = await timeFrames(browser, site, 'args=--drive%20--headless');
+  const drawnMs = await timeFrames(browser, site, 'drive=1');
   return { firstFrame, menu, ms, drawnMs };
+}
+
+// Milliseconds a frame of a mission: the game's own work (the driver without a window, so the
+// browser draws nothing), or with its drawing. WebGL only queues the drawing, so the clock stops
+// after a one-pixel readPixels, which returns once every queued frame is drawn.
+async function timeFrames(browser, site, query, { viewport = phone, level = '01', scene = 'GamePlay',
+                                                  count = frames, throttle = 1 } = {}) {
+  const p = await openGame(browser, site, query, { viewport });
+  const setup = missionSetup.map((c) => (c.cmd === 'prefs.set' ? { ...c, value: level }
+                                         : c.cmd === 'load' ? { ...c, scene } : c));
+  for (const c of setup) await drive(p, c);
+  const cdp = await p.createCDPSession();
+  if (throttle !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  const ms = await p.evaluate((n) => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    const pixel = new Uint8Array(4);
+    const t0 = performance.now();
+    window.gsaDrive(JSON.stringify({ cmd: 'step', frames: n }));
+    if (gl) gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    return (performance.now() - t0) / n;
+  }, count);
+  const stats = (await drive(p, { cmd: 'render.stats' }));
+  await p.close();
+  return { ms, drawCalls: stats.drawCalls, triangles: stats.triangles };
+}
+
+// Drawn frames on a phone-sized screen at one and three device pixels a CSS pixel, for the first day
+// mission and the heaviest night one, and the game's own work under a mid-range phone's CPU; each
+// line is printed as soon as it is measured.
+async function phoneFigures(site, browser, count) {
+  for (const [name, level, scene] of [['day 01', '01', 'GamePlay'], ['night 20', '20', 'GamePlayNight']]) {
+    for (const dpr of [1, 3]) {
+      const t = await timeFrames(browser, site, 'drive=1', { viewport: { ...phoneDpr3, deviceScaleFactor: dpr },
+                                                              level, scene, count });
+      console.log(`${name}, 844x390 at DPR ${dpr}: ${t.ms.toFixed(1)} ms a drawn frame ` +
+                  `(${t.drawCalls} draw calls, ${t.triangles} triangles)`);
+    }
+    const cpu = await timeFrames(browser, site, 'args=--drive%20--headless', { level, scene, count, throttle: 4 });
+    const drawn = await timeFrames(browser, site, 'drive=1', { viewport: phoneDpr3, level, scene, count, throttle: 4 });
+    console.log(`${name}, CPU throttled 4x: ${cpu.ms.toFixed(2)} ms of game work a frame, ` +
+                `${drawn.ms.toFixed(1)} ms a drawn frame at DPR 3`);
+  }
 }
 
 // The same mission frames on the desktop, headless, timed around the same step command.
@@ -101,9 +132,10 @@ try {
   console.log(`page load to first splash frame: ${(b.firstFrame / 1000).toFixed(2)} s`);
   console.log(`page load to the menu (returning player, includes the splash's wait): ${(b.menu / 1000).toFixed(2)} s (goal: under 3 s)`);
   const d = await desktopFrameMs();
-  console.log(`mission 01, ${frames} frames: ${b.ms.toFixed(3)} ms of game work a frame in the browser, ` +
-              `${d.toFixed(3)} ms on the desktop headless; ratio ${(b.ms / d).toFixed(2)} (goal: at most 2); ` +
-              `${b.drawnMs.toFixed(2)} ms a frame in the browser with its drawing (software WebGL)`);
+  console.log(`mission 01, ${frames} frames: ${b.ms.ms.toFixed(3)} ms of game work a frame in the browser, ` +
+              `${d.toFixed(3)} ms on the desktop headless; ratio ${(b.ms.ms / d).toFixed(2)} (goal: at most 2); ` +
+              `${b.drawnMs.ms.toFixed(2)} ms a frame in the browser with its drawing (software WebGL)`);
+  await phoneFigures(site, browser, drawnFrames);
 } finally {
   await browser.close();
   await site.close();

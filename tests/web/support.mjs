@@ -21,10 +21,12 @@ const types = {
   '.svg': 'image/svg+xml', '.png': 'image/png', '.json': 'application/json',
 };
 
-// Serves the site from a free port on 127.0.0.1; resolves to { url, close }.
+// Serves the site from a free port on 127.0.0.1; resolves to { url, close, served }, where served
+// counts the bytes sent of each file by name ('index.html' for the folder).
 export async function serveSite(dir = siteDir) {
   if (!fs.existsSync(path.join(dir, 'index.html')))
     throw new Error(`${dir} holds no built site: run scripts/web first`);
+  const served = {};
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
@@ -32,6 +34,8 @@ export async function serveSite(dir = siteDir) {
       res.writeHead(404).end();
       return;
     }
+    const base = path.basename(file);
+    served[base] = (served[base] || 0) + fs.statSync(file).size;
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
                          'Cache-Control': 'no-cache' });
     fs.createReadStream(file).pipe(res);
@@ -39,7 +43,8 @@ export async function serveSite(dir = siteDir) {
   server.listen(0, '127.0.0.1');
   await once(server, 'listening');
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  return { url: `http://127.0.0.1:${port}/`, served,
+           close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }) };
 }
 
 export function findChromium() {
@@ -53,8 +58,10 @@ export function findChromium() {
 
 // Headless Chromium drawing WebGL 2 in software; the sandbox needs a user other than root.
 export async function launchBrowser(extraArgs = []) {
+  const autoplay = extraArgs.some((a) => a.startsWith('--autoplay-policy='))
+    ? [] : ['--autoplay-policy=no-user-gesture-required'];
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--ignore-gpu-blocklist', '--enable-webgl', '--autoplay-policy=no-user-gesture-required',
+                '--ignore-gpu-blocklist', '--enable-webgl', ...autoplay,
                 '--disable-dev-shm-usage', '--no-first-run', '--mute-audio', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gsa-chromium-'));
@@ -70,6 +77,8 @@ export async function launchBrowser(extraArgs = []) {
 
 // A phone-sized touch screen in landscape (CSS pixels; the canvas has as many drawing pixels).
 export const phone = { width: 960, height: 540, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+// A current phone held sideways: 844 x 390 CSS pixels at three device pixels each.
+export const phoneDpr3 = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Opens the game's page with a query string and waits until the game runs (or the page says why
 // it does not). Each page has a browser context of its own, so its saved state starts empty and

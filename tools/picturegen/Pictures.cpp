@@ -236,17 +236,32 @@ void tick(Canvas& c) {
 }
 
 // The game's icon: a gold crosshair on a granite-green tile, drawn in proportion at any size.
-void icon(Canvas& c) {
+// The icon's gun sight, centred, its sizes as fractions of the canvas: the ring's radii, how far out
+// the four ticks reach, and the line and dot widths.
+void sight(Canvas& c, float inner, float outer, float reach, float line, float dot) {
     const float s = static_cast<float>(c.width()), m = s / 2;
+    c.ring(m, m, s * inner, s * outer, kGold);
+    const float t = std::max(1.0f, s * line), a = s * (0.5f - reach), b = s * 0.38f;
+    c.line({m, a}, {m, b}, t, kGold);
+    c.line({m, s - b}, {m, s - a}, t, kGold);
+    c.line({a, m}, {b, m}, t, kGold);
+    c.line({s - b, m}, {s - a, m}, t, kGold);
+    c.circle(m, m, std::max(1.0f, s * dot), {0.95f, 0.3f, 0.2f, 1});
+}
+
+void icon(Canvas& c) {
+    const float s = static_cast<float>(c.width());
     c.roundRect(s * 0.03f, s * 0.03f, s * 0.94f, s * 0.94f, s * 0.2f, {0.72f, 0.55f, 0.16f, 1});
     c.roundRect(s * 0.07f, s * 0.07f, s * 0.86f, s * 0.86f, s * 0.17f, {0.16f, 0.22f, 0.17f, 1});
-    c.ring(m, m, s * 0.24f, s * 0.3f, kGold);
-    const float t = std::max(1.0f, s * 0.05f);
-    c.line({m, s * 0.16f}, {m, s * 0.38f}, t, kGold);
-    c.line({m, s * 0.62f}, {m, s * 0.84f}, t, kGold);
-    c.line({s * 0.16f, m}, {s * 0.38f, m}, t, kGold);
-    c.line({s * 0.62f, m}, {s * 0.84f, m}, t, kGold);
-    c.circle(m, m, std::max(1.0f, s * 0.045f), {0.95f, 0.3f, 0.2f, 1});
+    sight(c, 0.24f, 0.3f, 0.34f, 0.05f, 0.045f);
+}
+
+// The icon for launchers that cut their own shape (Android's maskable icons, the iPhone's home
+// screen): the field fills the whole square and the sight keeps inside its middle 80 % circle.
+void iconFullBleed(Canvas& c) {
+    const float s = static_cast<float>(c.width());
+    c.rect(0, 0, s, s, {0.16f, 0.22f, 0.17f, 1});
+    sight(c, 0.19f, 0.24f, 0.3f, 0.04f, 0.036f);
 }
 
 void backdrop(Canvas& c) {
@@ -461,6 +476,10 @@ const std::vector<PictureRecipe>& pictureRecipes() {
         // The icon at the sizes desktops look for (installed under share/icons/hicolor).
         for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
             r.push_back({"icon_" + std::to_string(size), size, size, icon});
+        // The browser game's installed icons.
+        r.push_back({"web_icon_192", 192, 192, icon});
+        r.push_back({"web_icon_maskable_512", 512, 512, iconFullBleed});
+        r.push_back({"web_apple_touch_icon", 180, 180, iconFullBleed});
         for (int night = 0; night < 2; ++night)
             for (int m = 1; m <= 20; ++m)
                 r.push_back({missionName(night != 0, m), 256, 256, [night, m](Canvas& c) {

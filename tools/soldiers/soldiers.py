@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the bodies of the shooter's soldier templates (scenes/templates/shooter/Soldier*.json).
+"""Writes the bodies of the shooter's soldier templates (scenes/templates/shooter/Soldier*.json) and
+the uniforms of the enemy variants that dress them differently (scenes/templates/enemies/).
 
 The templates' own components (controller, damage, animation, corpse removal, the enemy's settings)
 are kept as they stand in the files; only the "Body" with its parts, and the ground shadow, are
-written anew: boots, legs and a torso in camouflage, a vest with pouches, arms that hold the rifle
-at the grip and the handguard, a face, and a helmet or a hat. Run after changing a look here:
+written anew. Where the look's model is in assets/models/ (NAME.glb, made by tools/bodies/), the
+body is that model, skinned and animated, with the head's hit zone and the muzzle flash on its
+bones; otherwise it is built of boxes: boots, legs and a torso in camouflage, a vest with pouches,
+arms that hold the rifle at the grip and the handguard, a face, and a helmet or a hat. Run after
+changing a look here, or after a model was added:
 
     python3 tools/soldiers/soldiers.py           # writes the templates
     python3 tools/soldiers/soldiers.py --check   # fails when a template differs from this script
@@ -132,18 +136,7 @@ def body(look):
     z = 0.3 + length / 2 - 0.12
     kids.append(rifle(length, scope, z))
     muzzle = z + length / 2 + 0.32
-    # A flash big and bright enough to give his position away, lighting what stands about him.
-    kids.append({**part("MuzzleFlash", (0.12, 1.17, muzzle), (0.22, 0.22, 0.36), "#ffd250", mesh="Sphere",
-                        unlit=True),
-                 "active": False,
-                 "children": [{"name": "Flare", "scale": [2.6, 2.6, 1], "components": [
-                     {"type": "MeshRenderer", "mesh": "Quad", "material": {
-                         "color": [1, 1, 1, 0.95], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
-                     {"name": "Flare Side", "rotation": [0, 90, 0], "scale": [1.6, 1.6, 1], "components": [
-                         {"type": "MeshRenderer", "mesh": "Quad", "material": {
-                             "color": [1, 1, 1, 0.9], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
-                     {"name": "Flash Light", "components": [
-                         {"type": "Light", "lightType": 1, "color": [1, 0.78, 0.4], "intensity": 1.8, "range": 7}]}]})
+    kids.append(muzzle_flash((0.12, 1.17, muzzle)))
     head = part("Head", (0, 1.72, 0), (0.3, 0.32, 0.3), SKIN, mesh="Sphere",
                 children=face() + headgear(hat, vest if hat == "helmet" else "#8a7a54"))
     head["layer"] = 13
@@ -153,10 +146,79 @@ def body(look):
     return {"name": "Body", "children": kids}
 
 
+# Where the models put the head and the rifle in their bind pose (tools/bodies/README.md): the
+# head with its helmet or hat about a sphere of the box head's size round its centre, and the
+# muzzle along the "Weapon" bone from the grip.
+HEAD_CENTRE, HEAD_RADIUS = (0, 1.72, 0.01), 0.16
+MUZZLE = (0.1, 1.02, 0.78)
+
+
+def muzzle_flash(pos):
+    """A flash big and bright enough to give his position away, lighting what stands about him."""
+    return {**part("MuzzleFlash", pos, (0.22, 0.22, 0.36), "#ffd250", mesh="Sphere", unlit=True),
+            "active": False,
+            "children": [{"name": "Flare", "scale": [2.6, 2.6, 1], "components": [
+                {"type": "MeshRenderer", "mesh": "Quad", "material": {
+                    "color": [1, 1, 1, 0.95], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
+                {"name": "Flare Side", "rotation": [0, 90, 0], "scale": [1.6, 1.6, 1], "components": [
+                    {"type": "MeshRenderer", "mesh": "Quad", "material": {
+                        "color": [1, 1, 1, 0.9], "texture": "pictures/muzzle_flash.png", "unlit": True}}]},
+                {"name": "Flash Light", "components": [
+                    {"type": "Light", "lightType": 1, "color": [1, 0.78, 0.4], "intensity": 1.8, "range": 7}]}]}
+
+
+def head_zone(pos, radius, bone):
+    """The head's hit zone on its bone: a head shot is one that reaches this sphere (layer 13)."""
+    return {"name": "Head", "position": vec(*pos), "layer": 13,
+            "components": [{"type": "SphereCollider", "radius": radius}, {"type": "BodyPartZone", "multiplier": 3},
+                           {"type": "BoneAttachment", "bone": bone}]}
+
+
+def skinned_body(name):
+    """The modelled soldier: drawn skinned, posed by its animator, the zone and flash on its bones."""
+    flash = muzzle_flash(MUZZLE)
+    flash["components"].append({"type": "BoneAttachment", "bone": "Weapon"})
+    return {"name": "Body", "components": [
+        {"type": "SkinnedMeshRenderer", "model": f"models/{name}.gsm", "rim": 0.8},
+        {"type": "Animator"}],
+        "children": [head_zone(HEAD_CENTRE, HEAD_RADIUS, "Head"), flash]}
+
+
+def has_model(name):
+    return os.path.isfile(os.path.join(ROOT, "assets", "models", name + ".glb"))
+
+
 def shadow(size):
     return {"name": "Shadow", "position": [0, 0.03, 0], "rotation": [90, 0, 0], "scale": vec(size, size, 1),
             "components": [{"type": "MeshRenderer", "mesh": "Quad",
                             "material": {"color": [0, 0, 0, 0.5], "texture": "builtin:shadow", "unlit": True}}]}
+
+
+# The enemy variants dressed differently from the soldier they copy: their camouflage, vest and
+# helmet colours on the box body; on the modelled body another model or a tint of its colours.
+ENEMIES = os.path.join(ROOT, "scenes", "templates", "enemies")
+VARIANTS = {
+    # name: (camouflage, vest, helmet), (model or None for the copied soldier's, tint)
+    "Assault": (("camo_urban", "#2e3034", "#3a3c40"), (None, "#9aa2ac")),
+    "Officer": (("camo_night", "#3a2e26", "#2a2a2e"), (None, "#74747e")),
+    "Scout": (("camo_desert", "#7a6a48", "#8a7a52"), ("SoldierSniper", "#ffffff")),
+}
+
+
+def variant_overrides(template, box, skinned):
+    soldier = template.split("/")[-1]
+    model, tint = skinned
+    if has_model(model or soldier):
+        o = {"path": "Body", "type": "SkinnedMeshRenderer", "color": tint}
+        if model:
+            o["model"] = f"models/{model}.gsm"
+        return [o]
+    camo, vest, helmet = box
+    paint = [(p, {"color": "#ffffff", "texture": f"textures/{camo}.png"})
+             for p in ("Torso", "ArmL", "ArmR", "ForearmL", "ForearmR", "LegL", "LegR")]
+    paint += [(p, {"color": vest}) for p in ("Vest", "Pouches")]
+    paint += [(p, {"color": helmet}) for p in ("Head/Helmet", "Head/Rim")]
+    return [{"path": "Body/" + p, "type": "MeshRenderer", "material": m} for p, m in paint]
 
 
 GENERATED = ("children written by python3 tools/soldiers/soldiers.py; edit the components here, "
@@ -172,8 +234,16 @@ def outputs():
             t = json.load(fh)
         t.pop("_generated", None)
         t = {"_generated": GENERATED, **t}
-        t["children"] = [body(look), shadow(1.3 * look[3])]
+        t["children"] = [skinned_body(name) if has_model(name) else body(look), shadow(1.3 * look[3])]
         out[path] = json.dumps(t, indent=4) + "\n"
+    for name, (box, skinned) in VARIANTS.items():
+        path = os.path.join(ENEMIES, name + ".json")
+        with open(path, encoding="utf-8") as fh:
+            t = json.load(fh)
+        # Their settings are kept; the uniform is written anew.
+        kept = [o for o in t["overrides"] if not o.get("path", "").startswith("Body")]
+        t["overrides"] = kept + variant_overrides(t["template"], box, skinned)
+        out[path] = json.dumps(t, indent=2) + "\n"
     return out
 
 

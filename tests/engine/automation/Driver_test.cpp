@@ -71,6 +71,30 @@ TEST_F(DriverCommands, LoadGetAndPress) {
     EXPECT_EQ(send({{"cmd", "get"}, {"path", "Logic"}})["components"]["Counter"]["presses"], 1);
 }
 
+// Widgets add their own members to "get"; an object without the widget has none of them.
+TEST_F(DriverCommands, GetTellsEachWidgetsOwnMembers) {
+    ASSERT_TRUE(send({{"cmd", "load"}, {"scene", "Sample"}})["ok"]);
+    const struct {
+        const char* path;
+        json members; // the widget members expected, and no others
+    } cases[] = {
+        {"Canvas/Title", {{"text", "Hello"}}},
+        {"Canvas/Volume", {{"value", 0.25}}},
+        {"Canvas/Go", {{"interactable", true}}},
+        {"Canvas/Locked", {{"interactable", false}}},
+        {"Logic", json::object()},
+    };
+    for (const auto& c : cases) {
+        const json got = send({{"cmd", "get"}, {"path", c.path}});
+        for (const char* member : {"text", "value", "interactable"}) {
+            ASSERT_EQ(got.contains(member), c.members.contains(member)) << c.path << " " << member;
+            if (got.contains(member)) {
+                EXPECT_EQ(got[member], c.members[member]) << c.path << " " << member;
+            }
+        }
+    }
+}
+
 TEST_F(DriverCommands, StepPrefsLogAndErrors) {
     json step = send({{"cmd", "step"}, {"frames", 3}});
     EXPECT_EQ(step["frames"], 3);

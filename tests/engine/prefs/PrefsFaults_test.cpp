@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/files/Files.h"
 #include "engine/prefs/Prefs.h"
 
 #include <gmock/gmock.h>

@@ -87,3 +87,45 @@ TEST(PrefsStore, AWriterKilledMidBurstLeavesWholeValues) {
     p.setInt("count", 1); // still writable
     EXPECT_EQ(p.getInt("count"), 1);
 }
+
+// Reads come from memory: the store is read once for the whole run, and what the game reads agrees
+// with what a new run reads from the file, for every kind of value and after an undone step.
+TEST(PrefsStore, ReadsComeFromMemoryAndAgreeWithTheFile) {
+    testing_support::TempDir dir;
+    engine::Log::setEcho(false);
+    {
+        Prefs seed(dir.str());
+        seed.setInt("GameCash", 300);
+        seed.setFloat("GlobalVolume", 0.25f);
+    }
+    Prefs p(dir.str());
+    EXPECT_EQ(p.getInt("GameCash"), 300);
+    p.setString("LevelToPlay", "09");
+    p.setInt("GameCash", 450);
+    for (int frame = 0; frame < 100; ++frame) {
+        EXPECT_EQ(p.getInt("GameCash"), 450);
+        EXPECT_FLOAT_EQ(p.getFloat("GlobalVolume", 1.0f), 0.25f);
+        EXPECT_EQ(p.getInt("GlobalVolume"), 0) << "a float read as a whole number";
+        EXPECT_EQ(p.getString("LevelToPlay"), "09");
+        EXPECT_EQ(p.getInt("LevelToPlay", 7), 7) << "a string read as a number gives the fallback";
+        EXPECT_FALSE(p.hasKey("NeverSet"));
+    }
+    EXPECT_EQ(p.storeReads(), 1);
+
+    {
+        engine::PrefsTransaction step(p);
+        p.setInt("GameCash", 10);
+        p.setInt("HaseWeapon5", 1);
+        EXPECT_EQ(p.getInt("GameCash"), 10) << "a step reads its own sets";
+    } // abandoned
+    EXPECT_EQ(p.getInt("GameCash"), 450);
+    EXPECT_FALSE(p.hasKey("HaseWeapon5"));
+
+    Prefs again(dir.str());
+    for (const char* key : {"GameCash", "GlobalVolume", "LevelToPlay", "HaseWeapon5"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(again.hasKey(key), p.hasKey(key));
+        EXPECT_EQ(again.getString(key, "-"), p.getString(key, "-"));
+        EXPECT_FLOAT_EQ(again.getFloat(key, -1), p.getFloat(key, -1));
+    }
+}

@@ -6,6 +6,7 @@
 #include "packages/mediation/Mediation.h"
 
 #include "engine/core/Time.h"
+#include "packages/shooter/FpsPlayer.h"
 
 using namespace mission_testing;
 
@@ -73,36 +74,90 @@ TEST_F(MissionAdverts, LeavingShowsAnInterstitialUnlessPaused) {
     }
 }
 
-// A full-screen advert sends the game to the background, as it does on a phone: the mission pauses as
-// on focus loss, game time stands still while the advert shows, and the player resumes afterwards.
-TEST_F(MissionAdverts, AFullScreenAdvertHoldsTheFight) {
+// An advert the mission itself showed holds game time while it is up and gives the mission back as it
+// was: the fight runs on at once (the health video's regeneration with it), the complete panel stays
+// at its still time, and the pause button's video returns to its panel.
+TEST_F(MissionAdverts, AnAdvertTheGameShowedReturnsToWhereItWas) {
     const struct {
         const char* name;
+        bool completeFirst; // the mission is won before the advert
         void (*show)(GameManager&);
+        bool playsOn;    // game time runs after the advert
+        bool pausePanel; // the pause panel is up after it
     } cases[] = {
-        {"health video", [](GameManager& gm) { gm.HealthPackAds(); }},
-        {"interstitial", [](GameManager&) { mediation::Mediation::instance().showInterstitial(nullptr); }},
+        {"health video", false, [](GameManager& gm) { gm.HealthPackAds(); }, true, false},
+        {"interstitial", false, [](GameManager&) { mediation::Mediation::instance().showInterstitial(nullptr); },
+         true, false},
+        {"double reward", true, [](GameManager& gm) { gm.DoubleYourReward(); }, false, false},
+        {"pause video", false, [](GameManager& gm) { gm.PauseGame(); }, false, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         GameManager& gm = start();
         gm.ObjectiveContinue();
         frames(2);
+        if (k.completeFirst) {
+            gm.LevelComplete();
+            seconds(2.05);
+            ASSERT_TRUE(shown(gm.levelCompleteScreen));
+        }
+        const float scale = engine::Time::timeScale();
         k.show(gm);
         frames(1);
         ASSERT_TRUE(advert());
         const double before = engine::Time::time();
         frames(30);
         EXPECT_EQ(engine::Time::time(), before) << "game time ran under the advert";
-        EXPECT_TRUE(shown(gm.pauseScreen));
-        EXPECT_TRUE(gm.pauseButtonClick);
-        mediation::Mediation::instance().finish(mediation::AdOutcome::Close);
+        EXPECT_EQ(shown(gm.pauseScreen), k.pausePanel);
+        mediation::Mediation::instance().finish(mediation::AdOutcome::Complete);
         frames(2);
         EXPECT_FALSE(rt->applicationPaused());
-        EXPECT_EQ(engine::Time::time(), before) << "the mission stays paused until the player resumes";
-        gm.ResumeGame();
+        EXPECT_EQ(shown(gm.pauseScreen), k.pausePanel);
+        EXPECT_EQ(gm.pauseButtonClick, k.pausePanel);
+        EXPECT_EQ(engine::Time::timeScale(), k.pausePanel ? 0.0f : scale);
+        EXPECT_EQ(engine::Time::time() > before, k.playsOn);
+    }
+}
+
+TEST_F(MissionAdverts, TheHealthVideoRegeneratesAsSoonAsItEnds) {
+    GameManager& gm = start();
+    gm.ObjectiveContinue();
+    frames(2);
+    shooter::FpsPlayer& p = player();
+    p.hitPoints = 50;
+    p.regenerationDelay = 0;
+    gm.HealthPackAds();
+    frames(1);
+    ASSERT_TRUE(advert());
+    mediation::Mediation::instance().finish(mediation::AdOutcome::Complete);
+    seconds(1);
+    EXPECT_TRUE(p.healthRegeneration);
+    EXPECT_GT(p.hitPoints, 50) << "health comes back without the player resuming anything";
+}
+
+// Going to the background while the advert is up is a leaving of its own: the mission waits behind the
+// pause panel, whichever comes back first, the page or the advert's end.
+TEST_F(MissionAdverts, GoingAwayUnderAnAdvertStillPauses) {
+    for (const bool pageBackFirst : {true, false}) {
+        SCOPED_TRACE(pageBackFirst ? "page back, then the advert ends" : "the advert ends, then the page is back");
+        GameManager& gm = start();
+        gm.ObjectiveContinue();
         frames(2);
-        EXPECT_GT(engine::Time::time(), before);
+        gm.HealthPackAds();
+        frames(1);
+        ASSERT_TRUE(advert());
+        rt->setApplicationPaused(true);
+        EXPECT_TRUE(shown(gm.pauseScreen));
+        if (pageBackFirst) rt->setApplicationPaused(false);
+        mediation::Mediation::instance().finish(mediation::AdOutcome::Complete);
+        frames(2);
+        EXPECT_EQ(rt->applicationPaused(), !pageBackFirst);
+        if (!pageBackFirst) rt->setApplicationPaused(false);
+        frames(2);
+        EXPECT_FALSE(rt->applicationPaused());
+        EXPECT_TRUE(gm.pauseButtonClick);
+        EXPECT_TRUE(shown(gm.pauseScreen));
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     }
 }
 

@@ -1,5 +1,7 @@
 // The playable sample level, headless: what it sets up, how a death looks, the captured mouse, the
 // muzzle flash, and a short fight driven through the automation driver's input.
+#include "engine/anim/Animator.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/automation/Driver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -109,10 +111,15 @@ TEST_F(SampleLevel, TheHeldWeaponIsOnlyOnTheWeaponCameraLayer) {
 
 TEST_F(SampleLevel, EverySoldierHasAVisibleHeadZoneOnItsBody) {
     for (auto* e : shooter::shooterSystem().enemies()) {
-        GameObject* head = e->gameObject().findChild("Body")->findChild("Head");
+        GameObject* body = e->gameObject().findChild("Body");
+        GameObject* head = body->findChild("Head");
         ASSERT_NE(head, nullptr) << e->gameObject().path();
         EXPECT_NE(head->getComponent<shooter::BodyPartZone>(), nullptr);
-        EXPECT_NE(head->getComponent<MeshRenderer>(), nullptr);
+        // Drawn itself (a box body), or kept on the drawn head's bone (a modelled body).
+        auto* onBone = head->getComponent<engine::BoneAttachment>();
+        EXPECT_TRUE(head->getComponent<MeshRenderer>() ||
+                    (body->getComponent<engine::SkinnedMeshRenderer>() && onBone && onBone->bone == "Head"))
+            << head->path();
         EXPECT_EQ(head->layer(), shooter::kEnemyLayer);
         EXPECT_GT(head->transform().position().y, e->transform().position().y + 1.5f);
     }
@@ -120,13 +127,16 @@ TEST_F(SampleLevel, EverySoldierHasAVisibleHeadZoneOnItsBody) {
 
 TEST_F(SampleLevel, AKilledSoldierFallsWithHisHead) {
     GameObject* soldier = find("Enemies/Soldier 2");
-    GameObject* torso = find("Enemies/Soldier 2/Body/Torso");
+    auto* body = find("Enemies/Soldier 2/Body")->getComponent<engine::Animator>();
     GameObject* head = find("Enemies/Soldier 2/Body/Head");
-    ASSERT_TRUE(soldier && torso && head);
+    ASSERT_TRUE(soldier && body && head);
     const float ground = soldier->transform().position().y;
     soldier->getComponent<shooter::EnemyDamage>()->applyDamage(500, "");
-    rt_.runFor(1.0);
-    EXPECT_LT(torso->transform().position().y - ground, 0.5f) << "the body lies on the ground";
+    rt_.runFor(2.0); // a death clip lasts under two seconds
+    Vec3 chest;
+    Quat turn;
+    ASSERT_TRUE(body->boneWorld("Chest", chest, turn));
+    EXPECT_LT(chest.y - ground, 0.5f) << "the body lies on the ground";
     EXPECT_LT(head->transform().position().y - ground, 0.5f) << "the head went down with it";
 }
 

@@ -1,6 +1,7 @@
 // The sample yard drawn in a real window under a private X server: the world shows, soldiers,
 // pickups and props have their colours where the camera puts them, and the held gun is drawn by
 // the weapon camera over the world, even with its muzzle inside a wall.
+#include "engine/anim/Animator.h"
 #include "engine/render/XvfbServer.h"
 
 #include "engine/core/Objects.h"
@@ -63,8 +64,15 @@ class SampleRender : public ::testing::Test {
         GameObject* o = find(object);
         EXPECT_TRUE(cam && o) << camera << " " << object;
         if (!cam || !o) return {-1, -1, -1};
-        const Vec3 s = cam->getComponent<Camera>()->worldToScreenPoint(o->transform().position());
-        EXPECT_GT(s.z, 0) << object << " is behind " << camera;
+        return seenAt(camera, o->transform().position(), object);
+    }
+    // The pixel where a camera sees a point of the world.
+    Rgb seenAt(const char* camera, const Vec3& point, const char* what) const {
+        GameObject* cam = find(camera);
+        EXPECT_TRUE(cam) << camera;
+        if (!cam) return {-1, -1, -1};
+        const Vec3 s = cam->getComponent<Camera>()->worldToScreenPoint(point);
+        EXPECT_GT(s.z, 0) << what << " is behind " << camera;
         return at(int(s.x), int(s.y));
     }
 
@@ -97,7 +105,12 @@ TEST_F(SampleRender, YardSoldiersPickupsAndPropsShowAndTheGunIsDrawnOverThem) {
     EXPECT_TRUE(sky.b > sky.r + 20) << "sky " << sky;
 
     // The soldier's olive uniform, the first-aid kit's white, the barrel's red, the ammo can's brass.
-    const Rgb uniform = seen(kMain, "Enemies/Soldier 2/Body/Torso");
+    // The uniform where the modelled body's thigh is drawn, halfway from the hip to the knee.
+    Vec3 hip, knee;
+    Quat turn;
+    auto* body = find("Enemies/Soldier 2/Body")->getComponent<engine::Animator>();
+    ASSERT_TRUE(body && body->boneWorld("UpperLeg.R", hip, turn) && body->boneWorld("LowerLeg.R", knee, turn));
+    const Rgb uniform = seenAt(kMain, (hip + knee) * 0.5f, "the soldier's thigh");
     EXPECT_TRUE(uniform.g > uniform.b + 10 && uniform.g < 140) << "uniform " << uniform;
     const Rgb kit = seen(kMain, "Props/Health");
     EXPECT_TRUE(kit.r > 170 && kit.g > 170 && kit.b > 170) << "kit " << kit;
