@@ -4,22 +4,10 @@
 // units); at the LARGE text size no label is cut off.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { drive, openGame, siteAndBrowser } from './support.mjs';
+import { drive, openGame, shownUnder, siteAndBrowser } from './support.mjs';
 
 const shared = siteAndBrowser();
 const dpr = 3;
-
-async function shownUnder(page, root) {
-  const out = [];
-  const walk = async (path) => {
-    const got = await drive(page, { cmd: 'get', path });
-    if (!got.exists || !got.shown) return;
-    out.push({ path, got });
-    for (const child of got.children) await walk(`${path}/${child}`);
-  };
-  await walk(root);
-  return out;
-}
 
 // The screens, each opened from the main menu by the operation its button runs.
 const screens = [
