@@ -149,10 +149,12 @@ void TouchOverlay::fade(float opacity) {
     group->alpha = opacity;
 }
 
-void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity) {
+void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity, bool takeHits) {
     if (shapes.empty() && !pixels_.canvas()) return; // nothing shown yet: build nothing
     std::vector<Element>& elements = scratch_;
     elementsFor(shapes, elements);
+    if (!takeHits)
+        for (Element& e : elements) e.raycast = false;
     const int height = engine::Screen::height();
     fade(opacity);
     if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;

@@ -41,7 +41,7 @@ class TouchSystem : public engine::System {
     float opacity() const { return opacity_; }
 
     // Brings the drawn overlay up to date with this frame's controls.
-    void afterUpdate() override { overlay_.update(shapes(), opacity_); }
+    void afterUpdate() override { overlay_.update(shapes(), opacity_, !editing_); }
 
     const TouchOverlay& overlay() const { return overlay_; }
 

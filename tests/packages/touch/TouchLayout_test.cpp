@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,8 @@ TEST_F(TouchLayoutTest, InTheEditorADragMovesTheControlAndPlaysNothing) {
     EXPECT_NEAR(fire->pixels().x, before.x - 80, 0.5f);
     EXPECT_NEAR(fire->pixels().y, before.y - 40, 0.5f);
     EXPECT_EQ(system().dragsDone(), 1);
+    // Dragged over the editor's own buttons, a control does not take their taps.
+    EXPECT_EQ(engine::ui::UiSystem::get()->raycast(fire->pixels()), nullptr);
 }
 
 TEST_F(TouchLayoutTest, AFloatingStickIsPickedUpByItsCircleOnlyAndTheLookAreaByWhatIsLeft) {
