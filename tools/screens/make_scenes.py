@@ -351,10 +351,10 @@ def settings_screen():
             choice("On", -270, "ON", controls_call("SoundCuesOn")),
             choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
         upright(button("Back", rect(pos=(500, -224), size=(220, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (-150, -385), (260, 80)),
+                (165, -385), (260, 80)),
         upright(button("TouchLayout", rect(pos=(200, -224), size=(300, 80)), "TOUCH LAYOUT",
                        [call("Canvas/SettingScreen", "TouchLayoutEditor", "OpenTouchLayout")], size=28),
-                (150, -385), (300, 80)),
+                (-135, -385), (300, 80)),
         touch_layout_screen(),
     ]) | {"components": [setting, options, controls, editor]}
 
