@@ -1,16 +1,29 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/BodyRagdoll.h"
 #include "engine/anim/SkinnedBody.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/window/Window.h"
 
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+bool ragdollUnseen = false;
+}
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::ragdollsUnseen(bool on) {
+    ragdollUnseen = on;
+}
 
 SkinnedBody* Animator::renderer() {
     if (!renderer_.get()) renderer_ = gameObject().getComponent<SkinnedBody>();
@@ -24,8 +37,9 @@ BodyAnimation* Animator::body() {
         bodyOf_ = m;
         body_ = nullptr;
         if (!m) return nullptr;
-        if (Window::current()) {
+        if (Window::current() || ragdollUnseen) {
             body_ = std::make_unique<BodyAnimation>(r->modelData());
+            body_->setSkinning(Window::current() != nullptr);
         } else {
             // Unseen, only what the physics meets needs posing: the bones that carry hit zones.
             std::vector<std::string> bones;
@@ -67,9 +81,25 @@ void Animator::step(float dt) {
     if (!seen && (++beat_ & 1)) return;
     dt = pending_;
     pending_ = 0;
-    b->setInputs({speed, direction, crouch, alert, aim});
-    if (onEvent) b->update(dt, [this](const ClipEvent& e) { onEvent(e.name); });
-    else b->update(dt);
+    if (ragdoll_) {
+        ragdoll_->pose(b->model().skeleton, b->pose(), ragdollBones_);
+        b->setModelBones(ragdollBones_);
+    } else {
+        const bool mayRagdoll = (seen || ragdollUnseen) && !ragdollTried_;
+        if (mayRagdoll && b->falling()) lastBones_ = b->modelBones();
+        b->setInputs({speed, direction, crouch, alert, aim});
+        if (onEvent) b->update(dt, [this](const ClipEvent& e) { onEvent(e.name); });
+        else b->update(dt);
+        // The fall's last frame hands the body to the ragdoll, moving as the clip left it.
+        if (mayRagdoll && b->fallen()) {
+            ragdollTried_ = true;
+            if (PhysicsWorld* w = physicsWorld())
+                ragdoll_ = BodyRagdoll::start(*w, b->model().skeleton, transform().localToWorldMatrix(), b->modelBones(),
+                                              lastBones_, dt, ragdollPassLayer >= 0 ? 1 << (ragdollPassLayer & 31) : 0,
+                                              gameObject().name());
+            lastBones_ = {};
+        }
+    }
     if (seen) renderer()->skin = b->skin();
     for (BoneAttachment* a : attachments_)
         a->follow(*this);

@@ -15,16 +15,21 @@
 namespace engine {
 
 class BoneAttachment;
+class BodyRagdoll;
 class SkinnedBody;
 
 class Animator : public Component {
   public:
+    Animator();
+    ~Animator() override;
     float speed = 0; // metres a second
     float direction = 0; // degrees from forward, clockwise seen from above
     bool crouch = false;
     bool alert = false;
     float aim = 0;
     float timeScale = 1;
+    // Solid colliders on this layer do not stop the ragdoll (soldiers' hit zones); -1: none.
+    int ragdollPassLayer = -1;
     static void reflect(Reflect<Animator>& r) {
         r.field("speed", &Animator::speed)
             .range(0, 20, "m/s")
@@ -36,6 +41,8 @@ class Animator : public Component {
             .range(0, 1, "fraction")
             .field("timeScale", &Animator::timeScale)
             .range(0, 10, "factor")
+            .field("ragdollPassLayer", &Animator::ragdollPassLayer)
+            .range(-1, 31, "index")
             .action("Play", &Animator::Play)
             .action("React", &Animator::React)
             .action("Fall", &Animator::Fall);
@@ -57,6 +64,12 @@ class Animator : public Component {
     // A bone's pose in the world; false when there is no such bone (or no model).
     bool boneWorld(const std::string& bone, Vec3& position, Quat& rotation);
 
+    // The ragdoll the fall ended in; null before, without a window, or when the model cannot
+    // have one (the held last frame stays). It goes with the animator.
+    const BodyRagdoll* ragdoll() const { return ragdoll_.get(); }
+    // Bodies nobody sees skip the ragdoll unless this is set (tests, tools).
+    static void ragdollsUnseen(bool on);
+
     void attach(BoneAttachment* a);
     void detach(BoneAttachment* a);
 
@@ -69,6 +82,9 @@ class Animator : public Component {
     std::unique_ptr<BodyAnimation> body_;
     const ModelData* bodyOf_ = nullptr;
     std::vector<BoneAttachment*> attachments_;
+    std::unique_ptr<BodyRagdoll> ragdoll_;
+    bool ragdollTried_ = false;
+    std::vector<Mat4> lastBones_, ragdollBones_; // the fall's previous frame; the ragdoll's pose
     float pending_ = 0; // seconds not yet played
     unsigned beat_ = 0;
 };

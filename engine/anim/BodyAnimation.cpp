@@ -209,4 +209,9 @@ float BodyAnimation::weightOf(std::string_view name) const {
     return w;
 }
 
+void BodyAnimation::setModelBones(const std::vector<Mat4>& bones) {
+    bones_ = bones;
+    if (skinning_) skinningMatrices(model_->skeleton, bones_, skin_);
+}
+
 } // namespace engine

@@ -52,6 +52,9 @@ class BodyAnimation {
     // Advances by `dt` seconds and poses the body; events of the clips passed go to `events`.
     void update(float dt, const EventSink& events = {});
 
+    // Poses the bones from elsewhere (a ragdoll), each in the model's space; the clips stop moving them.
+    void setModelBones(const std::vector<Mat4>& bones);
+
     const ModelData& model() const { return *model_; }
     const Pose& pose() const { return pose_; }
     const std::vector<Mat4>& modelBones() const { return bones_; } // each bone in the model's space

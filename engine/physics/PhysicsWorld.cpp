@@ -6,6 +6,7 @@
 #include "engine/physics/BoxFaceSweep.h"
 #include "engine/physics/CapsuleReach.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CollisionGroups.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,9 +21,7 @@ namespace engine {
 
 namespace {
 
-// Collision groups keep the pair count proportional to what moves: plain solid colliders never
-// pair with each other, and characters meet solid colliders through their movement sweeps.
-enum Group : int { kStatic = 1, kTrigger = 2, kCharacter = 4, kDynamic = 8 };
+using namespace collision_groups;
 
 enum class Kind { Static, Trigger, Character, Dynamic };
 
@@ -72,6 +71,14 @@ bool isUnder(const GameObject* o, const GameObject* root) {
 
 } // namespace
 
+struct PhysicsBody;
+
+// Pairs by group and mask as Bullet does, and keeps a ragdoll part off the solid colliders on the
+// layers it passes through (a soldier's hit zones): its user index holds those layers' bits.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
 struct PhysicsBody {
     Collider* collider = nullptr;
     const Transform* transform = nullptr; // the collider's object's, read every step
@@ -101,6 +108,16 @@ struct PhysicsBody {
     float halfSegment = 0;
     int axis = 1;
 };
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    if (p1->m_collisionFilterGroup == kRagdoll) std::swap(p0, p1);
+    if (p0->m_collisionFilterGroup != kRagdoll) return true;
+    const auto* part = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* other = static_cast<const PhysicsBody*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    return !other || !(part->getUserIndex() & (1 << (other->collider->gameObject().layer() & 31)));
+}
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
@@ -146,7 +163,10 @@ struct PhysicsWorld::Impl {
     void workOutNotifications();
     void notify();
 
+    PairFilter pairFilter;
+
     Impl() {
+        world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
     }
@@ -256,7 +276,7 @@ struct PhysicsWorld::Impl {
         Quat rot;
         pose(b, pos, rot);
         const btTransform xf(bt(rot), bt(pos));
-        int group = kStatic, mask = kDynamic;
+        int group = kStatic, mask = kDynamic | kRagdoll;
         if (b.kind == Kind::Dynamic) {
             Rigidbody& rb = *b.rigidbody;
             const float mass = std::max(0.001f, rb.mass);
@@ -829,6 +849,14 @@ void PhysicsWorld::Impl::notify() {
         if (alive(c.a) && alive(c.b))
             dispatchCollision(*cb, Collision{ca, &ca->gameObject(), c.point, -c.normal, vb - va});
     }
+}
+
+size_t PhysicsWorld::simulatedCount() const {
+    return static_cast<size_t>(impl_->world.getNumCollisionObjects());
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::simulation() {
+    return impl_->world;
 }
 
 void PhysicsWorld::fixedStep(double dt) {

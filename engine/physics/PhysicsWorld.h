@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 class CharacterController;
@@ -44,6 +46,11 @@ class PhysicsWorld : public System {
     bool sleeping(const Rigidbody& rb) const;
 
     size_t colliderCount() const;
+    // Everything the simulation holds: the colliders' bodies and the ragdolls' parts.
+    size_t simulatedCount() const;
+
+    // The simulation itself, for the ragdolls that live in it (engine/physics only).
+    btDiscreteDynamicsWorld& simulation();
 
     // A solid collider that nothing simulates (no trigger, character or moving rigid body), as an
     // oriented box in world space (spheres and capsules by their bounding box): what a walking map

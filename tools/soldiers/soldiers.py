@@ -180,7 +180,7 @@ def skinned_body(name):
     flash["components"].append({"type": "BoneAttachment", "bone": "Weapon"})
     return {"name": "Body", "components": [
         {"type": "SkinnedMeshRenderer", "model": f"models/{name}.gsm", "rim": 0.8},
-        {"type": "Animator"}],
+        {"type": "Animator", "ragdollPassLayer": 13}],
         "children": [head_zone(HEAD_CENTRE, HEAD_RADIUS, "Head"), flash]}
 
 
