@@ -16,6 +16,9 @@ using engine::Vec3;
 
 constexpr int kSamples = 3; // supersampling on each axis
 constexpr float kMargin = 0.06f; // of the frame, on each side
+// Colour levels a channel keeps: 32 shows no banding on lit gun surfaces and packs to well under
+// half the bytes of 256, which the browser's download feels.
+constexpr float kLevels = 31;
 
 // Camera: on the gun's right (-X), turned a little towards the muzzle, a little above.
 constexpr float kYaw = 0.42f, kPitch = 0.30f;
@@ -168,7 +171,7 @@ std::vector<uint8_t> renderGunPicture(const engine::ModelData& model, int width,
             uint8_t* out = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
             const Vec3 colour = sum / static_cast<float>(covered);
             for (int k = 0; k < 3; ++k)
-                out[k] = static_cast<uint8_t>(std::lround(colour[k] * 255.0f));
+                out[k] = static_cast<uint8_t>(std::lround(std::round(colour[k] * kLevels) * 255.0f / kLevels));
             out[3] = static_cast<uint8_t>(std::lround(255.0f * static_cast<float>(covered) / (kSamples * kSamples)));
         }
     return rgba;
