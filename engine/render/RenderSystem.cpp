@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Screen.h"
+#include "engine/core/FrameRate.h"
 #include "engine/core/Time.h"
 #include "engine/render/AmbientOcclusion.h"
 #include "engine/render/Camera.h"
@@ -11,16 +12,21 @@
 #include "engine/render/Light.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualityTiers.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/ScreenQuadPass.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedDraw.h"
 #include "engine/render/WorldShaders.h"
+#include "engine/render/WorldTarget.h"
 #include "engine/window/DriverAllocations.h"
 #include "engine/window/Window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,14 +38,11 @@ namespace engine {
 
 namespace {
 
-// Shadow map size and the square of ground round the camera it covers.
-constexpr int kShadowSize = 2048;
-constexpr float kShadowReach = 45;
 // Point lights the lit shader takes.
 constexpr size_t kPointLights = 8;
-// The lamps' shadow maps: this many tiles of this size side by side in one depth texture.
+// The lamps' shadow maps: at most this many tiles side by side in one depth texture (their size and
+// how many are drawn come with the quality tier).
 constexpr int kLampShadows = 2;
-constexpr int kLampTile = 1024;
 
 // A depth texture to render a shadow map into and the framebuffer that holds it; false when the
 // device cannot draw into it.
@@ -66,6 +69,27 @@ bool makeDepthTarget(int width, int height, GLuint& tex, GLuint& fbo) {
     return complete;
 }
 
+// Deletes a depth target made at another size than `size` (the quality tier changed), so it is made
+// again at this one.
+void forgetIfResized(int& madeSize, int size, GLuint& tex, GLuint& fbo) {
+    if (fbo && madeSize != size) {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &tex);
+        fbo = tex = 0;
+    }
+    madeSize = size;
+}
+
+// Device pixels a CSS pixel (a window coordinate on the desktop).
+float devicePixelRatio() {
+#ifdef __EMSCRIPTEN__
+    return static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
+    const Window* w = Window::current();
+    return w ? std::max(w->pointerScale().x, w->pointerScale().y) : 1.0f;
+#endif
+}
+
 } // namespace
 
 struct RenderSystem::Gpu {
@@ -73,8 +97,9 @@ struct RenderSystem::Gpu {
     GLint uViewProj, uCamPos, uTiling, uTex, uLightDir, uLightColor, uAmbient, uUnlit, uFog, uFogColor;
     GLint uPointCount, uPointPos, uPointColor, uInvViewProj, uZenith, uHorizon;
     GLint uSunDir, uSunColor, uNight, uTime, uRim, uRimColor, uShadowMatrix, uShadowMap, uShadowOn;
-    GLint uLightViewProj;
+    GLint uLightViewProj, uShadowTaps;
     GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0, lampTile = 0; // of the maps made
     bool shadowFailed = false;
     GLint uPointShadow, uLampShadowMap, uLampShadowMatrix;
     GLint uAoOn, uAoLight, uAoTop, uAoArea, uAoHeight;
@@ -85,12 +110,15 @@ struct RenderSystem::Gpu {
     GLuint instanceVbo = 0;
     std::vector<float> instances;
     ScreenQuadPass screen;
+    WorldTarget world;
+    bool worldReady = false;
 };
 
 struct RenderSystem::ObjectDraw {
     MeshRenderer* r;
     Mat4 model;
     int layer;
+    float radius; // of a sphere round the object's origin that holds it
 };
 
 struct RenderSystem::WorldFrame {
@@ -135,6 +163,7 @@ void RenderSystem::forgetDevice() {
     if (gpu_->lampTex) glDeleteTextures(1, &gpu_->lampTex);
     if (gpu_->aoLight) glDeleteTextures(1, &gpu_->aoLight);
     if (gpu_->aoTop) glDeleteTextures(1, &gpu_->aoTop);
+    gpu_->world.release();
     glDeleteVertexArrays(1, &gpu_->skyVao);
     glDeleteBuffers(1, &gpu_->instanceVbo);
     gpu_->screen.release();
@@ -181,6 +210,7 @@ bool RenderSystem::initDevice() {
     g->uShadowMatrix = loc(g->lit, "uShadowMatrix");
     g->uShadowMap = loc(g->lit, "uShadowMap");
     g->uShadowOn = loc(g->lit, "uShadowOn");
+    g->uShadowTaps = loc(g->lit, "uShadowTaps");
     g->uLightViewProj = g->depth ? loc(g->depth, "uLightViewProj") : -1;
     g->uPointShadow = loc(g->lit, "uPointShadow");
     g->uLampShadowMap = loc(g->lit, "uLampShadowMap");
@@ -190,6 +220,8 @@ bool RenderSystem::initDevice() {
     g->uAoTop = loc(g->lit, "uAoTop");
     g->uAoArea = loc(g->lit, "uAoArea");
     g->uAoHeight = loc(g->lit, "uAoHeight");
+    // Without its program the world is drawn at the screen's resolution.
+    g->worldReady = g->world.init();
     // Without its program the world simply goes unshadowed.
     g->shadowFailed = g->lampFailed = !g->depth;
     glGenVertexArrays(1, &g->skyVao);
@@ -219,7 +251,20 @@ void RenderSystem::render() {
 #ifdef GL_MULTISAMPLE
     glEnable(GL_MULTISAMPLE); // OpenGL ES has no switch: a multisampled buffer always smooths
 #endif
-    drawWorld(width, height);
+    const float scale = renderScale();
+    const int worldWidth = std::max(1, static_cast<int>(std::lround(float(width) * scale)));
+    const int worldHeight = std::max(1, static_cast<int>(std::lround(float(height) * scale)));
+    const bool scaled = (worldWidth < width || worldHeight < height) && gpu_->worldReady &&
+                        gpu_->world.bind(worldWidth, worldHeight);
+    drawWorld(scaled ? worldWidth : width, scaled ? worldHeight : height, scaled);
+    if (scaled) {
+        gpu_->world.present(width, height);
+        ++stats_.drawCalls;
+        stats_.triangles += 1;
+    }
+    stats_.worldWidth = scaled ? worldWidth : width;
+    stats_.worldHeight = scaled ? worldHeight : height;
+    stats_.renderScale = scaled ? scale : 1;
     drawInterface(width, height);
     if (capture_) {
         std::vector<uint8_t> rgba;
@@ -291,7 +336,23 @@ void RenderSystem::setPointLights(const std::vector<PointLightPick>& all, const 
     glUniform3fv(g.uPointColor, kMax, col);
 }
 
-void RenderSystem::drawWorld(int width, int height) {
+bool RenderSystem::withinReach(const ObjectDraw& d, const Vec3& eye, float reach) {
+    return reach <= 0 || glm::distance(Vec3(d.model[3]), eye) - d.radius < reach;
+}
+
+float RenderSystem::renderScale() {
+    const float base = baseRenderScale(RenderQuality::tier(), devicePixelRatio());
+    const bool dynamic = RenderQuality::dynamicScale();
+    if (dynamic != dynamicScale_) {
+        scaleFor_.reset(1); // the dynamic share starts again at the tier's whole scale
+        dynamicScale_ = dynamic;
+    }
+    if (!dynamic) return base;
+    const int cap = FrameRate::target();
+    return base * scaleFor_.update(Time::unscaledDeltaTime(), 1.0 / (cap > 0 ? cap : 60));
+}
+
+void RenderSystem::drawWorld(int width, int height, bool offscreen) {
     WorldFrame world;
     gatherWorld(world);
     glDepthMask(GL_TRUE);
@@ -303,6 +364,8 @@ void RenderSystem::drawWorld(int width, int height) {
     const SunLight sun = setLighting(world.sun);
     Shadows shadows;
     drawShadows(world, sun, shadows);
+    // The shadow passes drew into their own maps: back to the world's picture.
+    if (!offscreen || !gpu_->world.bind(width, height)) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     bindShadows(shadows);
     const float aspect = height > 0 ? float(width) / float(height) : 1;
@@ -318,11 +381,18 @@ void RenderSystem::drawWorld(int width, int height) {
 void RenderSystem::gatherWorld(WorldFrame& world) {
     RenderRegistry& reg = renderRegistry();
     reg.compact();
+    std::map<const Mesh*, float> meshRadius;
     for (MeshRenderer* r : reg.renderers.items()) {
         if (!r || r->isDestroyed() || !r->mesh || r->mesh->indices.empty()) continue;
         const GameObject& obj = r->gameObject();
-        (r->material.color.a < 1 ? world.blended : world.opaque)
-            .push_back({r, obj.transform().localToWorldMatrix(), obj.layer()});
+        const Mat4 model = obj.transform().localToWorldMatrix();
+        auto [it, added] = meshRadius.try_emplace(r->mesh.get(), 0.0f);
+        if (added)
+            for (const Vec3& p : r->mesh->positions)
+                it->second = std::max(it->second, glm::length(p));
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        (r->material.color.a < 1 ? world.blended : world.opaque).push_back({r, model, obj.layer(), it->second * scale});
     }
     for (Camera* cam : reg.cameras.items())
         if (cam && !cam->isDestroyed()) world.cameras.push_back(cam);
@@ -367,17 +437,11 @@ void RenderSystem::drawShadows(const WorldFrame& world, const SunLight& sun, Sha
     // shadows see it.
     std::vector<ShadowCaster> casters;
     const Camera* first = world.cameras.front();
-    std::map<const Mesh*, float> meshRadius;
+    const float reach = RenderQuality::table().drawDistance;
+    const Vec3 eye = first->transform().position();
     for (const ObjectDraw& d : world.opaque) {
-        if (!first->seesLayer(d.layer) || d.r->material.unlit) continue;
-        const Mesh* mesh = d.r->mesh.get();
-        auto [it, added] = meshRadius.try_emplace(mesh, 0.0f);
-        if (added)
-            for (const Vec3& p : mesh->positions)
-                it->second = std::max(it->second, glm::length(p));
-        const float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])),
-                                      glm::length(Vec3(d.model[2]))});
-        casters.push_back({mesh, &d.model, it->second * scale});
+        if (!first->seesLayer(d.layer) || d.r->material.unlit || !withinReach(d, eye, reach)) continue;
+        casters.push_back({d.r->mesh.get(), &d.model, d.radius});
     }
     skinned::beginFrame(gpu_->lit, gpu_->depth, first->transform().position(), *first);
     if (sun.light && sun.intensity > 0) out.sunOn = drawShadowMap(casters, *first, sun.direction, out.sunMatrix);
@@ -400,6 +464,7 @@ void RenderSystem::bindShadows(const Shadows& shadows) {
     setOcclusion();
     glUniformMatrix4fv(g.uShadowMatrix, 1, GL_FALSE, &shadows.sunMatrix[0][0]);
     glUniform1f(g.uShadowOn, shadows.sunOn ? 1.0f : 0.0f);
+    glUniform1i(g.uShadowTaps, RenderQuality::table().softShadowTaps);
     glUniform1i(g.uShadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.sunOn ? g.shadowTex : 0);
@@ -461,8 +526,10 @@ void RenderSystem::drawInstanced(const std::vector<ObjectDraw>& list, const Came
     // Objects sharing a mesh and a surface go in one instanced draw.
     using Surface = std::tuple<Mesh*, Texture*, bool, float, float, float>;
     std::map<Surface, std::vector<const ObjectDraw*>> groups;
+    const float reach = RenderQuality::table().drawDistance;
+    const Vec3 eye = cam.transform().position();
     for (const ObjectDraw& d : list) {
-        if (!cam.seesLayer(d.layer)) continue;
+        if (!cam.seesLayer(d.layer) || !withinReach(d, eye, reach)) continue;
         const Material& m = d.r->material;
         Texture* tex = m.texture ? m.texture.get() : Texture::white().get();
         groups[{d.r->mesh.get(), tex, m.unlit, m.tiling.x, m.tiling.y, m.rim}].push_back(&d);
@@ -513,7 +580,11 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
                                  Mat4& lightViewProj) {
     Gpu& g = *gpu_;
     if (g.shadowFailed || casters.empty()) return false;
-    if (!g.shadowFbo && !makeDepthTarget(kShadowSize, kShadowSize, g.shadowTex, g.shadowFbo)) {
+    const QualityTable& q = RenderQuality::table();
+    const int size = q.shadowMapSize;
+    const float reach = q.shadowReach;
+    forgetIfResized(g.shadowSize, size, g.shadowTex, g.shadowFbo);
+    if (!g.shadowFbo && !makeDepthTarget(size, size, g.shadowTex, g.shadowFbo)) {
         Log::warning("No shadow map on this device: the world is drawn without shadows");
         g.shadowFailed = true;
         return false;
@@ -522,29 +593,36 @@ bool RenderSystem::drawShadowMap(const std::vector<ShadowCaster>& casters, const
     const Vec3 eye = cam.transform().position();
     Vec3 ahead = cam.transform().forward();
     ahead.y = 0;
-    const Vec3 centre = eye + (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0)) * (kShadowReach * 0.5f);
+    const Vec3 centre = eye + (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0)) * (reach * 0.5f);
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(centre - lightDir * 120.0f, centre, up);
     // Moved in whole texels only, so shadow edges stand still while the player walks.
-    const float texel = 2 * kShadowReach / static_cast<float>(kShadowSize);
+    const float texel = 2 * reach / static_cast<float>(size);
     const Vec4 o = view * Vec4(0, 0, 0, 1);
     view = glm::translate(Mat4(1), Vec3(std::floor(o.x / texel) * texel - o.x, std::floor(o.y / texel) * texel - o.y, 0)) *
            view;
-    lightViewProj = glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 300.0f) * view;
+    lightViewProj = glm::ortho(-reach, reach, -reach, reach, 1.0f, 300.0f) * view;
+    // Only what stands over the map's square can cast into it.
+    std::vector<ShadowCaster> over;
+    for (const ShadowCaster& c : casters) {
+        const Vec4 at = view * Vec4(Vec3((*c.model)[3]), 1);
+        if (std::abs(at.x) < reach + c.radius && std::abs(at.y) < reach + c.radius) over.push_back(c);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glPolygonOffset(1.5f, 3.0f);
-    drawDepth(casters, lightViewProj);
+    if (!over.empty()) drawDepth(over, lightViewProj);
+    else ++stats_.shadowPasses;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
 void RenderSystem::setOcclusion() {
     Gpu& g = *gpu_;
-    AmbientOcclusion* ao = AmbientOcclusion::current();
+    AmbientOcclusion* ao = RenderQuality::table().occlusion ? AmbientOcclusion::current() : nullptr;
     const OcclusionMap* m = ao ? &ao->map() : nullptr;
     const bool on = m && !m->empty();
     if (on && (m->version != g.aoVersion || !g.aoLight)) {
@@ -633,8 +711,12 @@ void RenderSystem::drawDepth(const std::vector<ShadowCaster>& casters, const Mat
 int RenderSystem::drawLampShadows(const std::vector<ShadowCaster>& casters, const std::vector<PointLightPick>& lamps,
                                   Mat4* viewProj) {
     Gpu& g = *gpu_;
-    if (g.lampFailed || lamps.empty() || casters.empty()) return 0;
-    if (!g.lampFbo && !makeDepthTarget(kLampTile * kLampShadows, kLampTile, g.lampTex, g.lampFbo)) {
+    const QualityTable& q = RenderQuality::table();
+    const int maps = std::min(kLampShadows, q.lampShadows);
+    if (g.lampFailed || lamps.empty() || casters.empty() || maps <= 0) return 0;
+    const int tile = q.lampTileSize;
+    forgetIfResized(g.lampTile, tile, g.lampTex, g.lampFbo);
+    if (!g.lampFbo && !makeDepthTarget(tile * kLampShadows, tile, g.lampTex, g.lampFbo)) {
         Log::warning("No lamp shadow maps on this device: lamps light without shadows");
         g.lampFailed = true;
         return 0;
@@ -646,14 +728,14 @@ int RenderSystem::drawLampShadows(const std::vector<ShadowCaster>& casters, cons
     int drawn = 0;
     std::vector<ShadowCaster> near;
     for (const PointLightPick& lamp : lamps) {
-        if (drawn == kLampShadows) break;
+        if (drawn == maps) break;
         viewProj[drawn] = lampShadowViewProj(lamp.position, lamp.light->range);
         // Only what the lamp can reach casts into its map.
         near.clear();
         for (const ShadowCaster& c : casters)
             if (glm::distance(Vec3((*c.model)[3]), lamp.position) < lamp.light->range + c.radius) near.push_back(c);
-        glViewport(drawn * kLampTile, 0, kLampTile, kLampTile);
-        glScissor(drawn * kLampTile, 0, kLampTile, kLampTile);
+        glViewport(drawn * tile, 0, tile, tile);
+        glScissor(drawn * tile, 0, tile, tile);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (!near.empty()) drawDepth(near, viewProj[drawn]);
         else ++stats_.shadowPasses;

@@ -3,6 +3,7 @@
 // order of depth and then every canvas, and writes the screenshot the command line asked for.
 // Headless it draws nothing.
 #include "engine/core/Runtime.h"
+#include "engine/render/DynamicScale.h"
 #include "engine/render/Lighting.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ class RenderSystem : public System {
         int shadowPasses = 0;
         int shadowDrawCalls = 0;
         long long shadowTriangles = 0;
+        // The size the world was drawn at (below the screen's when scaled) and its share of it.
+        int worldWidth = 0, worldHeight = 0;
+        float renderScale = 1;
     };
     const FrameStats& frameStats() const { return stats_; }
     // Draw calls of the last frame (world and interface).
@@ -62,9 +66,15 @@ class RenderSystem : public System {
     struct Shadows;
     bool initDevice();
 
+    // The share of the screen's resolution to draw the world at this frame: the quality tier's, times
+    // the dynamic scale's share of it where that follows the frame time.
+    float renderScale();
+    // Whether an object reaches within `reach` metres of `eye` (0: no limit).
+    static bool withinReach(const ObjectDraw& d, const Vec3& eye, float reach);
     // The world through every camera, in passes: the shadow maps, then for each camera its clear
-    // (and sky), the opaque objects and the transparent ones.
-    void drawWorld(int width, int height);
+    // (and sky), the opaque objects and the transparent ones; into the off-screen target (bound at
+    // that size) when `offscreen`, else into the window.
+    void drawWorld(int width, int height, bool offscreen);
     void gatherWorld(WorldFrame& world);
     // Sets the lit program's sun, ambient light, fog and rim colour.
     SunLight setLighting(const Light* sun);
@@ -112,6 +122,8 @@ class RenderSystem : public System {
     Capture capture_;
     bool screenshotWritten_ = false;
     std::string screenshotProblem_;
+    DynamicScale scaleFor_;
+    bool dynamicScale_ = false;
 };
 
 } // namespace engine

@@ -74,6 +74,7 @@ in float vTextured;
 uniform sampler2D uTex;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowOn;
+uniform int uShadowTaps; // 1, 4 or 9 looks into the map a pixel
 uniform highp vec3 uCamPos;
 uniform float uRim;
 uniform vec3 uRimColor;
@@ -95,8 +96,8 @@ uniform sampler2D uAoTop;   // the top of what stands there
 uniform vec4 uAoArea;       // the maps' corner (x, z) and one over their extent (x, z)
 uniform vec2 uAoHeight;     // top = base + value * 255 * step
 out vec4 fragColor;
-// How much of the sun reaches this point: nine filtered looks into the shadow map soften the edge,
-// and the shadow fades out towards the map's border.
+// How much of the sun reaches this point: filtered looks into the shadow map soften the edge (nine,
+// four or one, by quality), and the shadow fades out towards the map's border.
 float sunlight() {
     if (uShadowOn < 0.5) return 1.0;
     vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -104,10 +105,21 @@ float sunlight() {
     if (edge.x <= 0.0 || edge.y <= 0.0 || s.z >= 1.0) return 1.0;
     float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
     float lit = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * 1.5 * texel, s.z - 0.0012));
-    return mix(1.0, lit / 9.0, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    if (uShadowTaps >= 9) {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                lit += texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * 1.5 * texel, s.z - 0.0012));
+        lit /= 9.0;
+    } else if (uShadowTaps >= 4) {
+        for (int i = 0; i < 4; ++i) {
+            vec2 o = vec2(i == 0 || i == 3 ? -0.75 : 0.75, i < 2 ? -0.75 : 0.75) * texel;
+            lit += texture(uShadowMap, vec3(s.xy + o, s.z - 0.0012));
+        }
+        lit *= 0.25;
+    } else {
+        lit = texture(uShadowMap, vec3(s.xy, s.z - 0.0012));
+    }
+    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
 }
 // How much of lamp `m`'s light reaches this point: four filtered looks into its tile of the lamps'
 // map (soft edges), fading out towards the rim of the lamp's downward cone, beyond which it lights

@@ -23,8 +23,9 @@ void setInteractable(engine::GameObject* o, bool interactable) {
     if (auto* b = o->getComponent<engine::ui::Button>()) b->interactable = interactable;
 }
 
-// The stored cap is applied at every start, once the first scene has loaded.
+// The stored cap and quality are applied at every start, once the first scene has loaded.
 const engine::StartupHook applyStoredCap{&GameOptions::applyFrameRateCap};
+const engine::StartupHook applyStoredQuality{&GameOptions::applyRenderQuality};
 } // namespace
 
 float GameOptions::lookSensitivity() {
@@ -44,6 +45,14 @@ void GameOptions::applyFrameRateCap() {
     engine::FrameRate::setTarget(frameRateCap());
 }
 
+engine::QualityChoice GameOptions::renderQuality() {
+    return engine::parseQuality(Prefs::GetString(RenderQualityKey, "auto")).value_or(engine::QualityChoice::Auto);
+}
+
+void GameOptions::applyRenderQuality() {
+    engine::RenderQuality::setChoice(renderQuality());
+}
+
 void GameOptions::Refresh() {
     const auto consent = mediation::Mediation::instance().userConsent();
     setInteractable(personalAdsButton, !(consent && *consent));
@@ -51,6 +60,11 @@ void GameOptions::Refresh() {
     const int fps = frameRateCap();
     setInteractable(fps30Button, fps != 30);
     setInteractable(fps60Button, fps != 60);
+    const engine::QualityChoice q = renderQuality();
+    setInteractable(qualityLowButton, q != engine::QualityChoice::Low);
+    setInteractable(qualityMediumButton, q != engine::QualityChoice::Medium);
+    setInteractable(qualityHighButton, q != engine::QualityChoice::High);
+    setInteractable(qualityAutoButton, q != engine::QualityChoice::Auto);
     const float s = lookSensitivity();
     refreshing_ = true; // moving the slider here is not the player's choice
     if (sensitivitySlider) sensitivitySlider->setValue(s);
@@ -92,4 +106,27 @@ void GameOptions::ChooseFrameRate30() {
 
 void GameOptions::ChooseFrameRate60() {
     chooseFrameRate(60);
+}
+
+void GameOptions::chooseQuality(engine::QualityChoice choice) {
+    frontend::clickSound();
+    Prefs::SetString(RenderQualityKey, engine::qualityName(choice));
+    applyRenderQuality();
+    Refresh();
+}
+
+void GameOptions::ChooseQualityLow() {
+    chooseQuality(engine::QualityChoice::Low);
+}
+
+void GameOptions::ChooseQualityMedium() {
+    chooseQuality(engine::QualityChoice::Medium);
+}
+
+void GameOptions::ChooseQualityHigh() {
+    chooseQuality(engine::QualityChoice::High);
+}
+
+void GameOptions::ChooseQualityAuto() {
+    chooseQuality(engine::QualityChoice::Auto);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The settings screen's further choices: the advertising-consent answer (recorded through the ad
-// mediation package), the look sensitivity (0.2 to 3) and a 30 or 60 frames-per-second cap. The
-// last two are stored; the cap applies at once and at every start of the game.
+// mediation package), the look sensitivity (0.2 to 3), a 30 or 60 frames-per-second cap and the
+// render quality (low, medium, high or auto). The last three are stored; the cap and the quality
+// apply at once and at every start of the game.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/QualityTiers.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +15,7 @@ class GameOptions : public engine::Component {
   public:
     static constexpr std::string_view LookSensitivityKey = "LookSensitivity";
     static constexpr std::string_view FrameRateCapKey = "FrameRateCap";
+    static constexpr std::string_view RenderQualityKey = "RenderQuality";
     // 1 (the default) helps a thumb aim on the touch controls; 0 leaves touch aim unassisted.
     static constexpr std::string_view AimAssistKey = "AimAssist";
     static constexpr float MinLookSensitivity = 0.2f;
@@ -24,12 +27,20 @@ class GameOptions : public engine::Component {
     engine::ComponentRef<engine::ui::Text> sensitivityText;
     engine::ObjectRef fps30Button;
     engine::ObjectRef fps60Button;
+    engine::ObjectRef qualityLowButton;
+    engine::ObjectRef qualityMediumButton;
+    engine::ObjectRef qualityHighButton;
+    engine::ObjectRef qualityAutoButton;
 
     void ChoosePersonalAds();
     void ChooseStandardAds();
     void SensitivityChanged();
     void ChooseFrameRate30();
     void ChooseFrameRate60();
+    void ChooseQualityLow();
+    void ChooseQualityMedium();
+    void ChooseQualityHigh();
+    void ChooseQualityAuto();
     // Greys out the current choices and shows the stored sensitivity.
     void Refresh();
 
@@ -39,6 +50,9 @@ class GameOptions : public engine::Component {
     static bool aimAssist();
     // Hands the stored cap to the frame loop.
     static void applyFrameRateCap();
+    // The stored quality ("auto" when none or an unknown one is stored), and handing it to the renderer.
+    static engine::QualityChoice renderQuality();
+    static void applyRenderQuality();
 
     static void reflect(engine::Reflect<GameOptions>& r) {
         r.field("personalAdsButton", &GameOptions::personalAdsButton)
@@ -47,11 +61,19 @@ class GameOptions : public engine::Component {
             .field("sensitivityText", &GameOptions::sensitivityText)
             .field("fps30Button", &GameOptions::fps30Button)
             .field("fps60Button", &GameOptions::fps60Button)
+            .field("qualityLowButton", &GameOptions::qualityLowButton)
+            .field("qualityMediumButton", &GameOptions::qualityMediumButton)
+            .field("qualityHighButton", &GameOptions::qualityHighButton)
+            .field("qualityAutoButton", &GameOptions::qualityAutoButton)
             .action("ChoosePersonalAds", &GameOptions::ChoosePersonalAds)
             .action("ChooseStandardAds", &GameOptions::ChooseStandardAds)
             .action("SensitivityChanged", &GameOptions::SensitivityChanged)
             .action("ChooseFrameRate30", &GameOptions::ChooseFrameRate30)
             .action("ChooseFrameRate60", &GameOptions::ChooseFrameRate60)
+            .action("ChooseQualityLow", &GameOptions::ChooseQualityLow)
+            .action("ChooseQualityMedium", &GameOptions::ChooseQualityMedium)
+            .action("ChooseQualityHigh", &GameOptions::ChooseQualityHigh)
+            .action("ChooseQualityAuto", &GameOptions::ChooseQualityAuto)
             .action("Refresh", &GameOptions::Refresh);
     }
 
@@ -61,5 +83,6 @@ class GameOptions : public engine::Component {
   private:
     void chooseConsent(bool personal);
     void chooseFrameRate(int fps);
+    void chooseQuality(engine::QualityChoice choice);
     bool refreshing_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "packages/shooter/DeathFade.h"
+#include "packages/shooter/GameBoundary.h"
 #include "packages/shooter/Weapon.h"
 #include "packages/shooter/WeaponSwitcher.h"
 #include "packages/touch/FireButton.h"
@@ -44,7 +45,7 @@ void show(engine::GameObject* o, bool shown) {
 void MissionControls::Refresh() {
     GameManager* gm = gameManager ? gameManager.get()->getComponent<GameManager>() : nullptr;
     shooter::WeaponSwitcher* switcher = gm ? gm->weaponSwitcher() : nullptr;
-    const shooter::Weapon* gun = switcher ? switcher->currentWeapon() : nullptr;
+    const shooter::Weapon* gun = switcher ? shooter::currentWeapon(*switcher) : nullptr;
     const bool armed = gun != nullptr;
 
     if (fireButton) {
@@ -58,12 +59,12 @@ void MissionControls::Refresh() {
             label->color.a = armed ? 1.0f : 0.45f;
     }
     show(ammoPanel.get(), armed);
-    show(aimButton.get(), armed && gun->zoomFieldOfView > 0);
+    show(aimButton.get(), armed && shooter::canZoom(*gun));
     const bool walking = joystick && joystick.get()->activeSelf();
     show(jumpButton.get(), walking);
     show(crouchButton.get(), walking);
     if (grenadeButton && gm && gm->grenade)
-        if (auto* g = gm->grenade->getComponent<shooter::Weapon>()) grenadeButton->dimmed = g->ammo <= 0;
+        if (auto* g = gm->grenade->getComponent<shooter::Weapon>()) grenadeButton->dimmed = shooter::reserveAmmo(*g) <= 0;
 
     const float shown = deathFade ? 1 - deathFade->progress() : 1;
     if (auto* group = gameObject().getComponent<engine::ui::CanvasGroup>(); group && group->alpha != shown)

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualityTiers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +43,11 @@ GameObject* Fireball::spawn(const Vec3& at, float radius) {
     flash->color = Color{1, 0.7f, 0.35f, 1};
     flash->intensity = 4;
     flash->range = std::max(6.0f, radius * 4);
-    for (int i = 0; i < kDebris; ++i)
+    // Fewer pieces at lower render quality.
+    const int debris = engine::RenderQuality::particles(kDebris), smoke = engine::RenderQuality::particles(kSmoke);
+    for (int i = 0; i < debris; ++i)
         piece(o, "Debris", PrimitiveType::Box, i % 3 ? Color{0.2f, 0.18f, 0.16f, 1} : Color{0.4f, 0.34f, 0.26f, 1});
-    for (int i = 0; i < kSmoke; ++i)
+    for (int i = 0; i < smoke; ++i)
         piece(o, "Smoke", PrimitiveType::Sphere, Color{0.3f, 0.29f, 0.28f, 0.6f});
     o->addComponent<Fireball>()->radius = radius;
     return o;

@@ -83,6 +83,10 @@ int roundsInClip(const Weapon& weapon) {
     return weapon.bulletsLeft;
 }
 
+bool canZoom(const Weapon& weapon) {
+    return weapon.zoomFieldOfView > 0;
+}
+
 void reload(Weapon& weapon) {
     weapon.WeaponReload();
 }

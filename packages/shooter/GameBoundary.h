@@ -100,6 +100,8 @@ float hitPoints(const FpsPlayer& player);
 Weapon* currentWeapon(const WeaponSwitcher& switcher);
 int reserveAmmo(const Weapon& weapon);
 int roundsInClip(const Weapon& weapon);
+// Whether the weapon has a scope to zoom with.
+bool canZoom(const Weapon& weapon);
 // Starts the weapon's reload routine at once, without the checks the framework makes before
 // reloading by itself.
 void reload(Weapon& weapon);

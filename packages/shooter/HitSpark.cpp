@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualityTiers.h"
 #include "packages/shooter/Enemy.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ HitSurface HitSpark::surfaceOf(const GameObject& hit) {
 GameObject* HitSpark::spawn(const Vec3& at, const Vec3& normal, HitSurface surface) {
     GameObject* o = GameObject::create("Hit Spark");
     o->transform().setPosition(at + normal * 0.02f);
-    const int pieces = surface == HitSurface::Dust ? kPieces + 2 : kPieces;
+    // Fewer pieces at lower render quality.
+    const int pieces = engine::RenderQuality::particles(surface == HitSurface::Dust ? kPieces + 2 : kPieces);
     for (int i = 0; i < pieces; ++i) {
         GameObject* p = GameObject::create("Piece", o);
         auto* look = p->addComponent<MeshRenderer>();

@@ -4,7 +4,8 @@ few seconds of a day and a night mission and prints what one frame asks of the g
 (draw calls, triangles, shadow passes; the renderer's own counts), against the budget set for a
 mid-range phone, and the frame time this machine took to draw it.
 
-    tools/gpubudget/budget.py [--missions 01,05] [--portrait] [--binary build/bin/granite-squad]
+    tools/gpubudget/budget.py [--missions 01,05|all] [--quality medium] [--portrait]
+                              [--binary build/bin/granite-squad]
 
 The frame time comes from whatever renders the window here; under Xvfb that is Mesa's software
 rasterizer, which says nothing of a phone's GPU. The counts are what matter: they are the same on
@@ -52,6 +53,8 @@ def measure(game, scene, mission):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--missions", default="01,05")
+    ap.add_argument("--quality", choices=("low", "medium", "high", "auto"), default="auto",
+                    help="the render quality to draw at (auto is high on a desktop)")
     ap.add_argument("--portrait", action="store_true")
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "bin", "granite-squad"))
     args = ap.parse_args()
@@ -69,10 +72,16 @@ def main():
             game = Game(args.binary, data, args.portrait)
             try:
                 game.send(cmd="prefs.set", key="MediationUserConsent", type="int", value=0)
+                # Stored as the settings screen stores it, so the game's start applies it too.
+                game.send(cmd="prefs.set", key="RenderQuality", type="string", value=args.quality)
+                quality = game.send(cmd="render.quality", quality=args.quality)
                 budget = ", ".join(f"{k} <= {v}" for k, v in BUDGET.items())
                 print(f"budget per frame (mid-range phone, 60 fps): {budget}")
+                print(f"render quality {quality['quality']} ({quality['tier']})")
+                missions = ([f"{n:02}" for n in range(1, 21)] if args.missions == "all"
+                            else args.missions.split(","))
                 for scene in ("GamePlay", "GamePlayNight"):
-                    for mission in args.missions.split(","):
+                    for mission in missions:
                         s = measure(game, scene, mission)
                         print(f"{scene:13} {mission}: {s['drawCalls']:4} draw calls, {s['triangles']:6} triangles, "
                               f"{s['shadowPasses']} shadow passes ({s['shadowDrawCalls']} draws, "

@@ -253,7 +253,11 @@ def settings_screen():
                "sensitivitySlider": "Canvas/SettingScreen/Look/Slider",
                "sensitivityText": "Canvas/SettingScreen/Look/Value",
                "fps30Button": "Canvas/SettingScreen/Fps/Fps30",
-               "fps60Button": "Canvas/SettingScreen/Fps/Fps60"}
+               "fps60Button": "Canvas/SettingScreen/Fps/Fps60",
+               "qualityLowButton": "Canvas/SettingScreen/Quality/Low",
+               "qualityMediumButton": "Canvas/SettingScreen/Quality/Medium",
+               "qualityHighButton": "Canvas/SettingScreen/Quality/High",
+               "qualityAutoButton": "Canvas/SettingScreen/Quality/Auto"}
 
     # Two columns side by side when wide, one column when the screen is held upright.
     def row(name, y, caption, controls, x=-320, upright_y=0):
@@ -315,6 +319,11 @@ def settings_screen():
         row("Fps", -118, "FRAME RATE", upright_y=179, controls=row_of("Fps",
             choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
             choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
+        row("Quality", -224, "QUALITY", upright_y=-281, controls=row_of("Quality",
+            choice("Low", -379, "LOW", options_call("ChooseQualityLow"), 18, 96),
+            choice("Medium", -277, "MEDIUM", options_call("ChooseQualityMedium"), 18, 96),
+            choice("High", -175, "HIGH", options_call("ChooseQualityHigh"), 18, 96),
+            choice("Auto", -73, "AUTO", options_call("ChooseQualityAuto"), 18, 96))),
         row("Invert", 200, "INVERT LOOK", x=320, upright_y=87, controls=row_of("Invert",
             choice("On", -270, "ON", controls_call("InvertLookOn")),
             choice("Off", -100, "OFF", controls_call("InvertLookOff")))),
@@ -329,8 +338,8 @@ def settings_screen():
         row("Cues", -118, "SOUND CUES", x=320, upright_y=-189, controls=row_of("Cues",
             choice("On", -270, "ON", controls_call("SoundCuesOn")),
             choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
-        upright(button("Back", rect(pos=(0, -240), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (0, -300), (260, 80)),
+        upright(button("Back", rect(pos=(320, -224), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (0, -385), (260, 80)),
     ]) | {"components": [setting, options, controls]}
 
 

@@ -4,6 +4,7 @@
 #include "game/frontend/GameOptions.h"
 
 #include "engine/core/FrameRate.h"
+#include "engine/render/QualityTiers.h"
 
 using namespace frontend_testing;
 using GameOptionsTest = FrontEndTest;
@@ -91,6 +92,40 @@ TEST_F(GameOptionsTest, TheNextMissionsPlayerLooksWithTheStoredSensitivity) {
         ASSERT_EQ(players.size(), 1u);
         EXPECT_FLOAT_EQ(field(players[0], "FpsPlayer", "lookSensitivity").get<float>(), stored);
     }
+}
+
+TEST_F(GameOptionsTest, RenderQualityIsStoredAndAppliedAtOnceAndAtTheNextStart) {
+    toMenu();
+    EXPECT_EQ(engine::RenderQuality::choice(), engine::QualityChoice::Auto) << "auto until the player chooses";
+    menu("SettingScreen");
+    step(1);
+    const std::string row = "Canvas/SettingScreen/Quality/";
+    EXPECT_FALSE(get(row + "Auto")["interactable"].get<bool>());
+    const struct {
+        const char* button;
+        engine::QualityChoice choice;
+        const char* stored;
+    } cases[] = {{"Low", engine::QualityChoice::Low, "low"},
+                 {"High", engine::QualityChoice::High, "high"},
+                 {"Medium", engine::QualityChoice::Medium, "medium"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.button);
+        press(row + k.button);
+        EXPECT_EQ(engine::RenderQuality::choice(), k.choice);
+        EXPECT_EQ(prefString("RenderQuality"), k.stored);
+        EXPECT_FALSE(get(row + k.button)["interactable"].get<bool>());
+        EXPECT_TRUE(get(row + "Auto")["interactable"].get<bool>());
+    }
+
+    engine::RenderQuality::setChoice(engine::QualityChoice::Auto);
+    start();
+    drive({{"cmd", "load"}, {"scene", "Splash"}});
+    step(1);
+    EXPECT_EQ(engine::RenderQuality::choice(), engine::QualityChoice::Medium) << "the stored choice at a new start";
+
+    setPref("RenderQuality", std::string("ultra"));
+    GameOptions::applyRenderQuality();
+    EXPECT_EQ(engine::RenderQuality::choice(), engine::QualityChoice::Auto) << "an unknown stored name is auto";
 }
 
 // Aim assist is on for a fresh player and follows the stored choice into the next mission.
