@@ -74,6 +74,7 @@ class Runtime {
     // The folder saved state goes into, as the preference store chose it (--data-dir, or the
     // temporary folder of a run without one), so files find it without asking the store.
     const std::string& dataFolder() const { return dataFolder_; }
+    bool hasPrefs() const { return prefs_ != nullptr; }
     void registerSceneManager(SceneManagerImpl* scenes) { scenes_ = scenes; }
     RoutineScheduler& routines() { return *routines_; }
     bool inFrame() const { return inFrame_; }

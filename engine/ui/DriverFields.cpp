@@ -1,5 +1,5 @@
 // What the driver's "get" tells of an interface object beyond its components' fields: a text's
-// words ("text"), a slider's value ("value"), whether a button takes presses ("interactable"), and
+// words ("text", and "clipped" when they ran past its rectangle), a slider's value ("value"), whether a button takes presses ("interactable"), and
 // where a rectangle was drawn ("screenRect", with a label's "fontPixels").
 #include "engine/automation/Driver.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +13,10 @@ namespace engine::ui {
 namespace {
 
 void describeText(GameObject& o, nlohmann::json& out) {
-    if (auto* t = o.getComponent<Text>()) out["text"] = t->text;
+    if (auto* t = o.getComponent<Text>()) {
+        out["text"] = t->text;
+        out["clipped"] = t->clipped();
+    }
 }
 
 void describeSlider(GameObject& o, nlohmann::json& out) {

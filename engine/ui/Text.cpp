@@ -74,7 +74,7 @@ void Text::layoutFor(Vec2 size, float scale, unsigned allStrings, float grow) {
                 break;
             }
     }
-    fits(t.shownSize_, lines);
+    t.clipped_ = !fits(t.shownSize_, lines);
     t.lines_ = std::move(lines);
 }
 

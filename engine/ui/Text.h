@@ -45,6 +45,9 @@ class Text : public Graphic {
     // As of the last layout: the size in reference units the text is drawn at, and its lines.
     int shownSize() const { return shownSize_; }
     const std::vector<std::string>& lines() const { return lines_; }
+    // Whether the text ran past its rectangle at the last layout (too long even at its smallest
+    // size), so its edges are cut off.
+    bool clipped() const { return clipped_; }
     // Wraps the text for a rectangle of `size` reference units at `scale` pixels a unit and picks
     // the best-fit size; does nothing when nothing changed since the last call.
     void layoutFor(Vec2 size, float scale);
@@ -101,6 +104,7 @@ class Text : public Graphic {
 
   private:
     int shownSize_ = 14;
+    bool clipped_ = false;
     std::vector<std::string> lines_;
 };
 

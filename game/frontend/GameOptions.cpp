@@ -65,6 +65,8 @@ void GameOptions::Refresh() {
     setInteractable(qualityMediumButton, q != engine::QualityChoice::Medium);
     setInteractable(qualityHighButton, q != engine::QualityChoice::High);
     setInteractable(qualityAutoButton, q != engine::QualityChoice::Auto);
+    setInteractable(aimAssistOnButton, !aimAssist());
+    setInteractable(aimAssistOffButton, aimAssist());
     const float s = lookSensitivity();
     refreshing_ = true; // moving the slider here is not the player's choice
     if (sensitivitySlider) sensitivitySlider->setValue(s);
@@ -129,4 +131,14 @@ void GameOptions::ChooseQualityHigh() {
 
 void GameOptions::ChooseQualityAuto() {
     chooseQuality(engine::QualityChoice::Auto);
+}
+
+void GameOptions::AimAssistOn() {
+    Prefs::SetInt(AimAssistKey, 1);
+    Refresh();
+}
+
+void GameOptions::AimAssistOff() {
+    Prefs::SetInt(AimAssistKey, 0);
+    Refresh();
 }

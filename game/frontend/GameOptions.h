@@ -1,8 +1,9 @@
 #pragma once
 // The settings screen's further choices: the advertising-consent answer (recorded through the ad
-// mediation package), the look sensitivity (0.2 to 3), a 30 or 60 frames-per-second cap and the
-// render quality (low, medium, high or auto). The last three are stored; the cap and the quality
-// apply at once and at every start of the game.
+// mediation package), the look sensitivity (0.2 to 3), a 30 or 60 frames-per-second cap, the
+// render quality (low, medium, high or auto) and aim assist for touch on or off. The last four are
+// stored; the cap and the quality apply at once and at every start of the game, aim assist from the
+// next mission on.
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/QualityTiers.h"
@@ -31,6 +32,8 @@ class GameOptions : public engine::Component {
     engine::ObjectRef qualityMediumButton;
     engine::ObjectRef qualityHighButton;
     engine::ObjectRef qualityAutoButton;
+    engine::ObjectRef aimAssistOnButton;
+    engine::ObjectRef aimAssistOffButton;
 
     void ChoosePersonalAds();
     void ChooseStandardAds();
@@ -41,6 +44,8 @@ class GameOptions : public engine::Component {
     void ChooseQualityMedium();
     void ChooseQualityHigh();
     void ChooseQualityAuto();
+    void AimAssistOn();
+    void AimAssistOff();
     // Greys out the current choices and shows the stored sensitivity.
     void Refresh();
 
@@ -65,6 +70,8 @@ class GameOptions : public engine::Component {
             .field("qualityMediumButton", &GameOptions::qualityMediumButton)
             .field("qualityHighButton", &GameOptions::qualityHighButton)
             .field("qualityAutoButton", &GameOptions::qualityAutoButton)
+            .field("aimAssistOnButton", &GameOptions::aimAssistOnButton)
+            .field("aimAssistOffButton", &GameOptions::aimAssistOffButton)
             .action("ChoosePersonalAds", &GameOptions::ChoosePersonalAds)
             .action("ChooseStandardAds", &GameOptions::ChooseStandardAds)
             .action("SensitivityChanged", &GameOptions::SensitivityChanged)
@@ -74,6 +81,8 @@ class GameOptions : public engine::Component {
             .action("ChooseQualityMedium", &GameOptions::ChooseQualityMedium)
             .action("ChooseQualityHigh", &GameOptions::ChooseQualityHigh)
             .action("ChooseQualityAuto", &GameOptions::ChooseQualityAuto)
+            .action("AimAssistOn", &GameOptions::AimAssistOn)
+            .action("AimAssistOff", &GameOptions::AimAssistOff)
             .action("Refresh", &GameOptions::Refresh);
     }
 

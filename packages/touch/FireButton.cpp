@@ -3,7 +3,7 @@
 namespace touch {
 
 bool FireButton::accepts(engine::Vec2 point) const {
-    return glm::length(point - pixels()) <= screenLength(radius);
+    return glm::length(point - pixels()) <= radiusPixels();
 }
 
 void FireButton::fingerDown(engine::Vec2) {

@@ -15,7 +15,8 @@ class FireButton : public TouchControl {
     bool dimmed = false;
     std::string label = "FIRE";
 
-    engine::Vec2 pixels() const { return placedPoint(center, offset); }
+    engine::Vec2 pixels() const { return laidOut(center, offset); }
+    float radiusPixels() const { return laidOutRadius(radius); }
 
     int priority() const override { return 0; }
     bool accepts(engine::Vec2 point) const override;

@@ -16,20 +16,28 @@ engine::Vec2 joystickValue(engine::Vec2 offset, float radiusPixels, float deadZo
 }
 
 bool Joystick::accepts(engine::Vec2 point) const {
-    if (floating) return inArea(point, area);
-    return glm::length(point - placedPoint(center, offset)) <= screenLength(radius);
+    return floating ? inArea(point, area) : acceptsInEditor(point);
+}
+
+bool Joystick::acceptsInEditor(engine::Vec2 point) const {
+    return glm::length(point - laidOut(center, offset)) <= radiusPixels();
+}
+
+void Joystick::onEnable() {
+    TouchControl::onEnable();
+    floating = TouchLayout::floating(floating);
 }
 
 engine::Vec2 Joystick::originPixels() const {
-    return held() ? origin_ : placedPoint(center, offset);
+    return held() ? origin_ : laidOut(center, offset);
 }
 
 engine::Vec2 Joystick::knobPixels() const {
-    return held() ? knob_ : placedPoint(center, offset);
+    return held() ? knob_ : laidOut(center, offset);
 }
 
 void Joystick::fingerDown(engine::Vec2 point) {
-    origin_ = floating ? point : placedPoint(center, offset);
+    origin_ = floating ? point : laidOut(center, offset);
     knob_ = point;
     recompute();
 }
@@ -45,7 +53,7 @@ void Joystick::fingerUp() {
 }
 
 void Joystick::recompute() {
-    const float r = screenLength(radius);
+    const float r = radiusPixels();
     value_ = joystickValue(knob_ - origin_, r, deadZone);
     // The knob stays on the stick's rim however far the thumb goes.
     const engine::Vec2 off = knob_ - origin_;

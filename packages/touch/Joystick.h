@@ -24,6 +24,9 @@ class Joystick : public TouchControl {
 
     int priority() const override { return 1; }
     bool accepts(engine::Vec2 point) const override;
+    bool acceptsInEditor(engine::Vec2 point) const override;
+    // The stick's full deflection in pixels, as laid out.
+    float radiusPixels() const { return laidOutRadius(radius); }
 
     static void reflect(engine::Reflect<Joystick>& r) {
         r.field("center", &Joystick::center)
@@ -44,6 +47,7 @@ class Joystick : public TouchControl {
     void fingerMove(engine::Vec2 point) override;
     void fingerUp() override;
     void apply(engine::InputState& input) override;
+    void onEnable() override;
     void onDisable() override;
 
   private:

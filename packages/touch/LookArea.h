@@ -1,7 +1,8 @@
 #pragma once
 // The look area: a finger dragged across it turns the view, `sensitivity` degrees per point (a CSS
 // pixel, Screen::pixelsPerPoint), so a drag of the same length turns as far on any pixel density.
-// The player's look sensitivity multiplies it later, with every other look input.
+// The player's look sensitivity multiplies it later, with every other look input. A player's layout
+// moves its left edge (the line between walking and looking); its right, top and bottom stay.
 #include "packages/touch/TouchControl.h"
 
 namespace touch {
@@ -13,7 +14,10 @@ class LookArea : public TouchControl {
     bool invertY = false;
 
     int priority() const override { return 2; }
-    bool accepts(engine::Vec2 point) const override { return inArea(point, area); }
+    bool accepts(engine::Vec2 point) const override { return inArea(point, laidOutArea()); }
+    // `area` with the left edge moved by the layout, kept within the screen and a finger's width
+    // of the right edge.
+    engine::Vec4 laidOutArea() const;
 
     static void reflect(engine::Reflect<LookArea>& r) {
         r.field("area", &LookArea::area)

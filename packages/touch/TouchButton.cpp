@@ -3,7 +3,7 @@
 namespace touch {
 
 bool TouchButton::accepts(engine::Vec2 point) const {
-    return glm::length(point - pixels()) <= screenLength(radius);
+    return glm::length(point - pixels()) <= radiusPixels();
 }
 
 std::string TouchButton::shownLabel() const {

@@ -27,7 +27,8 @@ class TouchButton : public TouchControl {
     std::string label; // drawn on the button; empty: the action's own
     bool dimmed = false;
 
-    engine::Vec2 pixels() const { return placedPoint(center, offset); }
+    engine::Vec2 pixels() const { return laidOut(center, offset); }
+    float radiusPixels() const { return laidOutRadius(radius); }
     // Aim and crouch stay on from one tap to the next.
     bool toggles() const { return action == TouchAction::Aim || action == TouchAction::Crouch; }
     bool on() const { return on_; }

@@ -3,12 +3,14 @@
 #include "engine/core/Screen.h"
 #include "engine/device/Device.h"
 #include "packages/touch/TouchSystem.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 
 namespace touch {
 
 void TouchControl::onEnable() {
+    layout_ = TouchLayout::stored().of(layoutName());
     if (auto* s = TouchSystem::current()) s->add(*this);
 }
 
@@ -16,6 +18,18 @@ void TouchControl::onDisable() {
     if (auto* s = TouchSystem::current()) s->remove(*this);
     if (held()) fingerUp();
     finger_ = kNoFinger;
+}
+
+std::string TouchControl::layoutName() const {
+    return gameObject().name();
+}
+
+engine::Vec2 TouchControl::laidOut(engine::Vec2 center, engine::Vec2 offset) const {
+    return placedPoint(center, offset + layout_.move);
+}
+
+float TouchControl::laidOutRadius(float radius) const {
+    return screenLength(radius * layout_.scale);
 }
 
 // Controls are placed in the screen's safe area, so none sits under a notch.

@@ -6,6 +6,9 @@
 // shorter side (the height of a landscape screen) so circles stay round and fit on any screen.
 #include "engine/core/Reflection.h"
 #include "engine/input/InputState.h"
+#include "packages/touch/TouchLayout.h"
+
+#include <string>
 
 namespace touch {
 
@@ -26,8 +29,18 @@ class TouchControl : public engine::Component {
         return false;
     }
 
+    // Whether a finger landing here picks this control up in the layout editor (a floating
+    // joystick is picked up by its drawn circle, not its whole landing zone).
+    virtual bool acceptsInEditor(engine::Vec2 point) const { return accepts(point); }
+
     bool held() const { return finger_ != kNoFinger; }
     int finger() const { return finger_; }
+
+    // The player's arrangement of this control, read from the stored layout when it is shown.
+    const ControlLayout& layout() const { return layout_; }
+    void setLayout(const ControlLayout& layout) { layout_ = TouchLayout::clamped(layout); }
+    // Its name in the stored layout: its object's.
+    std::string layoutName() const;
 
   protected:
     friend class TouchSystem;
@@ -42,7 +55,12 @@ class TouchControl : public engine::Component {
     void onEnable() override;
     void onDisable() override;
 
+    // A resting point and a radius moved and scaled by the player's layout.
+    engine::Vec2 laidOut(engine::Vec2 center, engine::Vec2 offset) const;
+    float laidOutRadius(float radius) const;
+
     int finger_ = kNoFinger;
+    ControlLayout layout_;
 };
 
 // Screen helpers: a point given in fractions of the safe area (top-left origin, in screen pixels),

@@ -66,7 +66,17 @@ class Slots {
         e.fontSize = fontSize;
         e.raycast = raycast;
         e.textColor = TouchOverlay::Element{}.textColor;
+        e.half = {0, 0};
         return e;
+    }
+    size_t count() const { return n_; }
+    // The player's fade on the pictures of one control, from slot `first` on.
+    void fadeFrom(size_t first, float opacity) {
+        if (opacity >= 1) return;
+        for (size_t i = first; i < n_; ++i) {
+            out_[i].color.a *= opacity;
+            out_[i].textColor.a *= opacity;
+        }
     }
 
   private:
@@ -86,7 +96,16 @@ void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vecto
     Slots slots(out);
     for (const auto& s : shapes) {
         const float lift = s.pressed ? 0.25f : 0.0f; // a held control brightens
+        const size_t first = slots.count();
         switch (s.kind) {
+        case Kind::Area: {
+            // Faint, so the controls and the editor's panel under it stay clear, and it takes no
+            // pointer hits: the panel's buttons keep theirs.
+            Element& e = slots.put("Area ", s.label, disc(), s.center, 0, {0.3f, 0.6f, 0.9f, s.pressed ? 0.14f : 0.07f},
+                                   s.label, labelSize(0, s.label));
+            e.half = s.half;
+            break;
+        }
         case Kind::JoystickBase:
             slots.put("JoystickBase", "", disc(), s.center, s.radius, {0.05f, 0.06f, 0.08f, 0.30f + lift});
             slots.put("JoystickRim", "", ring(), s.center, s.radius, {1, 1, 1, 0.45f + lift});
@@ -118,6 +137,7 @@ void TouchOverlay::elementsFor(const std::vector<TouchShape>& shapes, std::vecto
             break;
         }
         }
+        slots.fadeFrom(first, s.opacity);
     }
 }
 
@@ -129,20 +149,25 @@ void TouchOverlay::fade(float opacity) {
     group->alpha = opacity;
 }
 
-void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity) {
+void TouchOverlay::update(const std::vector<TouchShape>& shapes, float opacity, bool takeHits) {
     if (shapes.empty() && !pixels_.canvas()) return; // nothing shown yet: build nothing
     std::vector<Element>& elements = scratch_;
     elementsFor(shapes, elements);
+    if (!takeHits)
+        for (Element& e : elements) e.raycast = false;
     const int height = engine::Screen::height();
     fade(opacity);
     if (pixels_.canvas() && elements == shown_ && height == shownHeight_) return;
     if (!pixels_.canvas()) shown_.clear();
     std::vector<engine::ui::PixelOverlay::Piece> pieces;
     pieces.reserve(elements.size());
-    for (const Element& e : elements) // a round control in the square around it, its label bold
-        pieces.push_back({e.name, e.center.x - e.radius, e.center.y - e.radius, 2 * e.radius, 2 * e.radius, e.sprite,
+    for (const Element& e : elements) { // a round control in the square around it (an area as it is), its label bold
+        const engine::Vec2 half = e.half.x > 0 ? e.half : engine::Vec2{e.radius, e.radius};
+        pieces.push_back({e.name, e.center.x - half.x, e.center.y - half.y, 2 * half.x, 2 * half.y,
+                          e.half.x > 0 ? engine::SpriteRef{} : e.sprite,
                           e.color, e.raycast, /*fill*/ -1, e.label, e.fontSize, e.textColor,
                           engine::ui::TextAnchor::MiddleCenter, /*bold*/ true, /*wrap*/ false, /*pivot*/ {0.5f, 0.5f}});
+    }
     pixels_.show(pieces, height);
     fade(opacity);
     shown_ = elements;

@@ -23,8 +23,10 @@ class TouchOverlay {
     static constexpr int kSortingOrder = 15;
     static constexpr const char* kCanvasName = "TouchOverlay";
 
-    // Shows these shapes (none: the canvas hides), all faded to `opacity` (1: as drawn).
-    void update(const std::vector<TouchShape>& shapes, float opacity = 1);
+    // Shows these shapes (none: the canvas hides), all faded to `opacity` (1: as drawn). Without
+    // `takeHits` (the layout editor) no picture takes pointer hits, so the interface under a control
+    // dragged over it keeps its buttons.
+    void update(const std::vector<TouchShape>& shapes, float opacity = 1, bool takeHits = true);
     // The overlay's canvas object, once built.
     engine::GameObject* canvas() const { return pixels_.canvas(); }
     // Whether an object is part of the overlay.
@@ -41,6 +43,7 @@ class TouchOverlay {
         int fontSize = 0;
         bool raycast = false;
         engine::Color textColor{1, 1, 1, 0.95f};
+        engine::Vec2 half{0, 0}; // a rectangle's half size (none: the circle's square)
         bool operator==(const Element&) const = default;
     };
     static std::vector<Element> elementsFor(const std::vector<TouchShape>& shapes);

@@ -26,6 +26,10 @@ void TouchSystem::add(TouchControl& c) {
 
 void TouchSystem::remove(TouchControl& c) {
     std::erase(controls_, &c);
+    if (selected_ == &c) {
+        selected_ = nullptr;
+        dragFinger_ = -1;
+    }
     // Its finger stays down but now belongs to nothing: it never moves to another control.
     for (auto& [id, f] : fingers_) {
         if (f.owner == &c) f.owner = nullptr;
@@ -72,11 +76,55 @@ bool TouchSystem::onInterface(engine::Vec2 point) const {
     auto* ui = engine::ui::UiSystem::get();
     if (!ui) return false;
     engine::GameObject* hit = ui->raycast(point);
-    return hit && !overlay_.owns(hit);
+    return hit && !overlay_.owns(hit) && !(editing_ && hit == surface_);
+}
+
+void TouchSystem::beginEditing(engine::GameObject* surface) {
+    editing_ = true;
+    surface_ = surface;
+    dragFinger_ = -1;
+}
+
+void TouchSystem::endEditing() {
+    editing_ = false;
+    surface_ = nullptr;
+    selected_ = nullptr;
+    dragFinger_ = -1;
+}
+
+void TouchSystem::editFrame() {
+    using Phase = engine::PointerEvent::Phase;
+    overlayShown_ = true;
+    const float shorter = screenLength(1);
+    for (const auto& e : engine::pointerEvents()) {
+        if (e.phase == Phase::Down && dragFinger_ < 0) {
+            if (onInterface(e.position)) continue; // the editor's own buttons and sliders
+            TouchControl* best = nullptr;
+            for (TouchControl* c : controls_)
+                if (c->isActiveAndEnabled() && c->acceptsInEditor(e.position) &&
+                    (!best || c->priority() < best->priority()))
+                    best = c;
+            if (best) {
+                selected_ = best;
+                dragFinger_ = e.id;
+                dragLast_ = e.position;
+            }
+        } else if (e.id == dragFinger_ && selected_ && shorter > 0) {
+            ControlLayout l = selected_->layout();
+            l.move += (e.position - dragLast_) / shorter;
+            selected_->setLayout(l);
+            dragLast_ = e.position;
+            if (e.phase == Phase::Up || e.phase == Phase::Cancel) {
+                dragFinger_ = -1;
+                ++dragsDone_;
+            }
+        }
+    }
 }
 
 void TouchSystem::frameBegin() {
     using Phase = engine::PointerEvent::Phase;
+    if (editing_) return editFrame();
     auto& input = engine::input();
     for (const auto& e : engine::pointerEvents()) {
         if (e.fromMouse && !mouseActsAsTouch) continue;
@@ -127,16 +175,25 @@ const std::vector<TouchShape>& TouchSystem::shapes() const {
     if (!overlayShown_) return shapes_;
     for (TouchControl* c : controls_) {
         if (!c->isActiveAndEnabled()) continue;
+        const float fade = c->layout().opacity;
+        const bool picked = editing_ && c == selected_;
         if (auto* j = c->as<Joystick>()) {
-            const float r = screenLength(j->radius);
-            shapes_.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held(), ""});
-            shapes_.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held(), ""});
+            const float r = j->radiusPixels();
+            shapes_.push_back({TouchShape::Kind::JoystickBase, j->originPixels(), r, j->held() || picked, "", false,
+                               fade});
+            shapes_.push_back({TouchShape::Kind::JoystickKnob, j->knobPixels(), r * 0.45f, j->held() || picked, "",
+                               false, fade});
         } else if (auto* f = c->as<FireButton>()) {
-            shapes_.push_back({TouchShape::Kind::FireButton, f->pixels(), screenLength(f->radius), f->held(),
-                               f->label, f->dimmed});
+            shapes_.push_back({TouchShape::Kind::FireButton, f->pixels(), f->radiusPixels(), f->held() || picked,
+                               f->label, f->dimmed && !editing_, fade});
         } else if (auto* b = c->as<TouchButton>()) {
-            shapes_.push_back({TouchShape::Kind::Button, b->pixels(), screenLength(b->radius),
-                               b->held() || b->on(), b->shownLabel(), b->dimmed});
+            shapes_.push_back({TouchShape::Kind::Button, b->pixels(), b->radiusPixels(), b->held() || b->on() || picked,
+                               b->shownLabel(), b->dimmed && !editing_, fade});
+        } else if (auto* l = c->as<LookArea>(); l && editing_) {
+            // Shown only while editing: where a drag looks, its left edge the line to move.
+            const engine::Vec4 a = l->laidOutArea();
+            const engine::Vec2 lo = screenPoint({a.x, a.y}), hi = screenPoint({a.z, a.w});
+            shapes_.push_back({TouchShape::Kind::Area, (lo + hi) * 0.5f, 0, picked, "LOOK", false, 1, (hi - lo) * 0.5f});
         }
     }
     return shapes_;

@@ -5,6 +5,8 @@
 // lands on a shown element of the game's interface (the topmost raycast target there, as the
 // interface's hit testing finds it) belongs to that element, not to a touch control. A finger on the
 // fire button also drives a free look area, and one that slides off a button becomes a look finger.
+// While the layout editor is open the controls give nothing to play: a finger (or the mouse) picks up
+// the control it lands on and drags it, and the look area is drawn so its edge can be moved.
 #include "packages/touch/TouchControl.h"
 #include "packages/touch/TouchOverlay.h"
 #include "packages/touch/TouchShape.h"
@@ -39,9 +41,19 @@ class TouchSystem : public engine::System {
     float opacity() const { return opacity_; }
 
     // Brings the drawn overlay up to date with this frame's controls.
-    void afterUpdate() override { overlay_.update(shapes(), opacity_); }
+    void afterUpdate() override { overlay_.update(shapes(), opacity_, !editing_); }
 
     const TouchOverlay& overlay() const { return overlay_; }
+
+    // The layout editor: `surface` is its backdrop, a finger on which still reaches the controls.
+    void beginEditing(engine::GameObject* surface);
+    void endEditing();
+    bool editing() const { return editing_; }
+    // The control last picked up in the editor (none before the first).
+    TouchControl* selected() const { return selected_; }
+    void select(TouchControl* c) { selected_ = c; }
+    // Counts each finished drag, so the editor knows when to store the layout.
+    int dragsDone() const { return dragsDone_; }
 
     // Controls join while shown.
     void add(TouchControl& c);
@@ -58,6 +70,7 @@ class TouchSystem : public engine::System {
     TouchControl* freeLookArea() const;
     void moveFinger(int id, Finger& f, engine::Vec2 point);
     bool onInterface(engine::Vec2 point) const;
+    void editFrame();
 
     std::vector<TouchControl*> controls_;
     std::vector<TouchControl*> applying_; // this frame's controls, kept to reuse its storage
@@ -66,6 +79,12 @@ class TouchSystem : public engine::System {
     bool overlayShown_ = true;
     bool touchHeld_ = false;
     float opacity_ = 1;
+    bool editing_ = false;
+    engine::GameObject* surface_ = nullptr;
+    TouchControl* selected_ = nullptr;
+    int dragFinger_ = -1;
+    engine::Vec2 dragLast_{0, 0};
+    int dragsDone_ = 0;
     TouchOverlay overlay_;
 };
 

@@ -3,23 +3,10 @@
 // the drawn sizes the driver reports at three drawing pixels a CSS pixel.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { drive, openGame, siteAndBrowser, startFirstMission } from './support.mjs';
+import { drive, openGame, shownUnder, siteAndBrowser, startFirstMission } from './support.mjs';
 
 const shared = siteAndBrowser();
 const dpr = 3;
-
-// Every shown object under `root`, with what `get` says of it.
-async function shownUnder(page, root) {
-  const out = [];
-  const walk = async (path) => {
-    const got = await drive(page, { cmd: 'get', path });
-    if (!got.exists || !got.shown) return;
-    out.push({ path, got });
-    for (const child of got.children) await walk(`${path}/${child}`);
-  };
-  await walk(root);
-  return out;
-}
 
 // What is too small, in CSS pixels: labels under 11 high; buttons (and, with `rounds`, anything
 // that takes a tap) under 44 by 44.

@@ -130,6 +130,19 @@ export async function drive(page, command, { allowError = false } = {}) {
   return answer;
 }
 
+// Every shown object under `root`, with what `get` says of it.
+export async function shownUnder(page, root) {
+  const out = [];
+  const walk = async (path) => {
+    const got = await drive(page, { cmd: 'get', path });
+    if (!got.exists || !got.shown) return;
+    out.push({ path, got });
+    for (const child of got.children) await walk(`${path}/${child}`);
+  };
+  await walk(root);
+  return out;
+}
+
 // Steps the game in slices until `check(answerOfGet)` holds for the object at `objectPath`, or fails
 // after `seconds` of game time.
 // Opens mission 1 of the day set through the driver and closes its objective panel, so the fight

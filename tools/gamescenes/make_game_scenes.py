@@ -187,6 +187,26 @@ def touch_controls():
     ]}
 
 
+# Where the layout editor shows the two interface buttons it places (TouchLayoutPlacement): RELOAD
+# and pause, as round stand-ins over their rectangles, in the touch controls' measures.
+HUD_STAND_INS = [
+    ("ReloadButton", "RELOAD", {"center": [1, 1], "offset": [-89 * UNIT, -136 * UNIT]}, 50),
+    ("PauseButton", "II", {"center": [1, 0], "offset": [-68 * UNIT, 62 * UNIT]}, 44),
+]
+
+
+def layout_editor_controls():
+    """The touch controls as a mission places them, and stand-ins for RELOAD and pause, for the
+    settings screen's layout editor (tools/screens/make_scenes.py)."""
+    tree = touch_controls()
+    for c in tree["children"]:
+        c.pop("active", None)  # the editor shows every control, the scope's too
+    tree["children"] += [{"name": name, "components": [{"type": "TouchButton", "action": 0, "label": caption,
+                                                        "radius": r * UNIT, **place}]}
+                         for name, caption, place, r in HUD_STAND_INS]
+    return tree
+
+
 def corner_box(name, left, up, size, components=None, children=None, active=True):
     """A HUD box whose bottom-right corner sits `left` and `up` units from the screen's bottom-right."""
     return node(name, [rect((1, 0), None, (1, 0), (-left, up), size)] + (components or []), children, active)
@@ -242,6 +262,11 @@ def hud():
     weapon_name = node("WeaponName", [rect((0.5, 0), None, (0.5, 0), (0, 112), (260, 52)), image(CARD)], [
         label("Label", "M4", stretch(4), 30, AMBER, bold=True)], active=False)
     reload["components"][2]["disabledColor"] = [0.55, 0.55, 0.55, 0.45]
+    # The player's touch layout moves, sizes and fades these two as it does the touch controls.
+    reload["components"].append({"type": "TouchLayoutPlacement"})
+    pause = gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
+                      "PauseGame", STEEL, 34)
+    pause["components"].append({"type": "TouchLayoutPlacement"})
     # Kill feedback: high in the middle, clear of the crosshair and the line of fire.
     hit_panel = node("HitPanel", [rect((0.5, 1), None, (0.5, 1), (0, -198), (260, 70)), image("#00000099"),
                                   {"type": "HitControler", "hitAna": "HitAnalyser"},
@@ -254,8 +279,7 @@ def hud():
         health,
         enemies,
         goal,
-        gm_button("PauseButton", "II", rect((1, 1), None, (1, 1), (-24, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
-                  "PauseGame", STEEL, 34),
+        pause,
         gm_button("ObjectiveButton", "?", rect((1, 1), None, (1, 1), (-124, -18), (SMALLEST_TARGET, SMALLEST_TARGET)),
                   "ShowObjective", STEEL, 38),
         ammo,

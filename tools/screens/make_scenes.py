@@ -15,7 +15,9 @@ import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1]))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "gamescenes"))
 import generator  # noqa: E402
+import make_game_scenes  # noqa: E402  (the touch controls as a mission places them)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -196,8 +198,8 @@ def main_menu():
     ak47["overrides"].append({"path": "Label", **rect((0, 0), (0, 20), (-16, -50), anchor_max=(1, 1))})
     ak47["children"] = [
         obj("Counter", rect((0, 0), (0, 26), (-16, 40), anchor_max=(1, 0)), image([0.05, 0.07, 0.08, 0.7], raycast=False),
-            children=[label("Videos", rect((0, 0.5), (8, 0), (-60, 0), (0, 0.5), (1, 1)), "VIDEOS", 20, PALE, "MiddleLeft"),
-                      label("RewardedVideoText", rect((1, 0.5), (-8, 0), (48, 0), (1, 0.5), (1, 1)), "3", 26, GOLD,
+            children=[label("Videos", rect((0, 0), (8, 0), (-60, 0), (0, 0.5), (1, 1)), "VIDEOS", 20, PALE, "MiddleLeft"),
+                      label("RewardedVideoText", rect((1, 0), (-8, 0), (48, 0), (1, 0.5), (1, 1)), "3", 26, GOLD,
                             "MiddleRight")])]
     unlock = button("UnlockMissionVideo", rect((0, 0.5), (16 + side_w / 2, -100), (side_w, 120)),
                     "UNLOCK MISSION", [menu_call("ShowRewardedVideoLevel")], "Secondary", 24)
@@ -257,13 +259,17 @@ def settings_screen():
                "qualityLowButton": "Canvas/SettingScreen/Quality/Low",
                "qualityMediumButton": "Canvas/SettingScreen/Quality/Medium",
                "qualityHighButton": "Canvas/SettingScreen/Quality/High",
-               "qualityAutoButton": "Canvas/SettingScreen/Quality/Auto"}
+               "qualityAutoButton": "Canvas/SettingScreen/Quality/Auto",
+               "aimAssistOnButton": "Canvas/SettingScreen/TouchLayoutScreen/Panel/AimAssistOn",
+               "aimAssistOffButton": "Canvas/SettingScreen/TouchLayoutScreen/Panel/AimAssistOff"}
 
-    # Two columns side by side when wide, one column when the screen is held upright.
+    # Two columns side by side when wide, one column when the screen is held upright (as wide as a
+    # tall phone's 650 units allow). The caption ends short of the controls beside it, so a larger
+    # text size shrinks it to fit rather than running it under them.
     def row(name, y, caption, controls, x=-320, upright_y=0):
         return upright(obj(name, rect(pos=(x, y), size=(620, 96)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
-                           children=[label("Caption", rect((0, 0.5), (20, 0), (250, 80), (0, 0.5)), caption, 28,
-                                           PALE, "MiddleLeft"), *controls]), (0, upright_y), (680, 88))
+                           children=[label("Caption", rect((0, 0.5), (20, 0), (205, 80), (0, 0.5)), caption, 28,
+                                           PALE, "MiddleLeft"), *controls]), (0, upright_y), (620, 88))
 
     def controls_call(method):
         return [call("Canvas/SettingScreen", "ControlOptions", method)]
@@ -284,6 +290,12 @@ def settings_screen():
 
     def sound_call(method):
         return [call("Canvas/SettingScreen", "Setting", method)]
+
+    t = "Canvas/SettingScreen/TouchLayoutScreen"
+    editor = {"type": "TouchLayoutEditor", "screen": t, "surface": t,
+              "sizeSlider": t + "/Panel/Size/Bar", "opacitySlider": t + "/Panel/Opacity/Bar",
+              "selectedText": t + "/Panel/Selected", "floatingButton": t + "/Panel/Floating",
+              "fixedButton": t + "/Panel/Fixed"}
 
     slider = obj("Slider", rect((1, 0.5), (-236, 0), (300, 48)), {
         "type": "Slider", "minValue": 0.2, "maxValue": 3, "value": 1,
@@ -320,10 +332,10 @@ def settings_screen():
             choice("Fps30", -270, "30 FPS", options_call("ChooseFrameRate30"), 26),
             choice("Fps60", -100, "60 FPS", options_call("ChooseFrameRate60"), 26))),
         row("Quality", -224, "QUALITY", upright_y=-281, controls=row_of("Quality",
-            choice("Low", -379, "LOW", options_call("ChooseQualityLow"), 18, 96),
-            choice("Medium", -277, "MEDIUM", options_call("ChooseQualityMedium"), 18, 96),
-            choice("High", -175, "HIGH", options_call("ChooseQualityHigh"), 18, 96),
-            choice("Auto", -73, "AUTO", options_call("ChooseQualityAuto"), 18, 96))),
+            choice("Low", -372, "LOW", options_call("ChooseQualityLow"), 19, 104),
+            choice("Medium", -266, "MEDIUM", options_call("ChooseQualityMedium"), 19, 104),
+            choice("High", -160, "HIGH", options_call("ChooseQualityHigh"), 19, 104),
+            choice("Auto", -54, "AUTO", options_call("ChooseQualityAuto"), 19, 104))),
         row("Invert", 200, "INVERT LOOK", x=320, upright_y=87, controls=row_of("Invert",
             choice("On", -270, "ON", controls_call("InvertLookOn")),
             choice("Off", -100, "OFF", controls_call("InvertLookOff")))),
@@ -338,9 +350,58 @@ def settings_screen():
         row("Cues", -118, "SOUND CUES", x=320, upright_y=-189, controls=row_of("Cues",
             choice("On", -270, "ON", controls_call("SoundCuesOn")),
             choice("Off", -100, "OFF", controls_call("SoundCuesOff")))),
-        upright(button("Back", rect(pos=(320, -224), size=(260, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (0, -385), (260, 80)),
-    ]) | {"components": [setting, options, controls]}
+        upright(button("Back", rect(pos=(500, -224), size=(220, 80)), "BACK", [menu_call("Back")], "Secondary"),
+                (165, -385), (260, 80)),
+        upright(button("TouchLayout", rect(pos=(200, -224), size=(300, 80)), "TOUCH LAYOUT",
+                       [call("Canvas/SettingScreen", "TouchLayoutEditor", "OpenTouchLayout")], size=28),
+                (-135, -385), (300, 80)),
+        touch_layout_screen(),
+    ]) | {"components": [setting, options, controls, editor]}
+
+
+def touch_layout_screen():
+    """The layout editor: the touch controls over the whole screen, and a panel at the top, clear of
+    them in either orientation, that sizes and fades the control last picked up."""
+    s = "Canvas/SettingScreen/TouchLayoutScreen/"
+
+    def editor_call(method):
+        return [call("Canvas/SettingScreen", "TouchLayoutEditor", method)]
+
+    def options_call(method):
+        return [call("Canvas/SettingScreen", "GameOptions", method)]
+
+    def slider(name, x, caption, low, high, method):
+        path = s + "Panel/" + name
+        return obj(name, rect((0.5, 1), (x, -118), (250, 60)), children=[
+            label("Caption", rect((0.5, 1), (0, 2), (250, 26), (0.5, 0)), caption, 22, PALE),
+            obj("Bar", rect((0, 0), size=(0, 0), anchor_max=(1, 1)), {
+                "type": "Slider", "minValue": low, "maxValue": high, "value": 1, "fillRect": path + "/Bar/Fill",
+                "handleRect": path + "/Bar/Handle", "onValueChanged": editor_call(method)}, children=[
+                obj("Track", rect((0, 0.35), size=(0, 0), anchor_max=(1, 0.65)), image([0.2, 0.23, 0.26, 1])),
+                obj("Fill", rect((0, 0.35), size=(0, 0), anchor_max=(0.5, 0.65)), image(GOLD, raycast=False)),
+                obj("Handle", rect((0.5, 0), size=(36, 0), anchor_max=(0.5, 1)), image(WHITE, raycast=False))])])
+
+    panel = upright(obj("Panel", rect((0.5, 1), (0, -10), (600, 390), (0.5, 1)), image([0.05, 0.07, 0.08, 0.85]),
+                        children=[
+        label("Title", rect((0.5, 1), (0, -8), (560, 40), (0.5, 1)), "DRAG A CONTROL TO MOVE IT", 26, GOLD),
+        label("Selected", rect((0.5, 1), (0, -50), (200, 30), (0.5, 1)), "", 24, GOLD),
+        slider("Size", -140, "SIZE", 0.6, 1.8, "SizeChanged"),
+        slider("Opacity", 140, "OPACITY", 0.2, 1, "OpacityChanged"),
+        label("StickCaption", rect((0, 0), (14, 104), (86, 80), (0, 0)), "STICK", 22, PALE, "MiddleLeft"),
+        button("Floating", rect((0, 0), (100, 104), (112, 80), (0, 0)), "FLOAT", editor_call("JoystickFloating"),
+               size=22),
+        button("Fixed", rect((0, 0), (218, 104), (112, 80), (0, 0)), "FIXED", editor_call("JoystickFixed"), size=22),
+        # Aim assist helps only a thumb on these controls, so it is chosen here with them.
+        label("AimCaption", rect((0, 0), (14, 14), (196, 80), (0, 0)), "AIM ASSIST", 22, PALE, "MiddleLeft"),
+        button("AimAssistOn", rect((0, 0), (218, 14), (112, 80), (0, 0)), "ON", options_call("AimAssistOn"), size=22),
+        button("AimAssistOff", rect((0, 0), (336, 14), (112, 80), (0, 0)), "OFF", options_call("AimAssistOff"),
+               size=22),
+        button("Reset", rect((1, 0), (-14, 104), (122, 80), (1, 0)), "RESET", editor_call("ResetLayout"),
+               "Secondary", 22),
+        button("Done", rect((1, 0), (-14, 14), (122, 80), (1, 0)), "DONE", editor_call("CloseTouchLayout"), size=24),
+    ]), (0, -140), (600, 390), (0.5, 1))
+    return obj("TouchLayoutScreen", cover(), image([0.16, 0.19, 0.15, 1]), active=False, children=[
+        panel, make_game_scenes.layout_editor_controls()])
 
 
 def mission_screen():
@@ -492,47 +553,49 @@ def weapon_screen():
         return [call("Canvas/WeaponScreen", "WeaponSystem", method)]
 
     def figure(name, caption, i):
-        return obj(name, rect((0, 0.5), (80 + 160 * i, 0), (150, 52)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
-                   children=[label("Caption", rect((0.5, 1), (0, -11), (140, 18)), caption, 15, PALE, bold=False),
-                             label("Value", rect((0.5, 0), (0, 16), (140, 28)), "0", 24, GOLD)])
+        return obj(name, rect((0, 0.5), (80 + 160 * i, 0), (150, 60)), image([0.05, 0.07, 0.08, 0.75], raycast=False),
+                   children=[label("Caption", rect((0.5, 1), (0, -13), (140, 24)), caption, 15, PALE, bold=False),
+                             label("Value", rect((0.5, 0), (0, 17), (140, 30)), "0", 24, GOLD)])
 
     bars = [obj("Bar%d" % (i + 1), rect((0, 0.5), (50 + 96 * i, 0), (84, 22)), image(GOLD, raycast=False))
             for i in range(3)]
     return page("WeaponScreen", "ARMORY", [
         obj("CashBar", rect((0, 1), (0, -144), (0, 96), anchor_max=(1, 1)), children=[cash_panel("Cash", "CashText")]),
         # Held upright the store stands taller: a larger picture, the words below it, the buttons
-        # lower, so the screen has no empty bands above and below.
+        # lower, so the screen has no empty bands above and below. A tall phone is narrower than 720
+        # units (about 650 at 19.5 by 9), so upright everything keeps within 620 across.
         upright(obj("Stage", rect(pos=(0, 158), size=(520, 176)), image([0.5, 0.55, 0.58, 0.55], raycast=False)),
-                (0, 250), (560, 230)),
+                (0, 250), (500, 230)),
         upright(obj("Picture", rect(pos=(0, 158), size=(480, 160)), image(WHITE, "pictures/weapon_m4.png", False,
                                                                             preserveAspect=True)),
-                (0, 250), (530, 200)),
+                (0, 250), (470, 200)),
         upright(obj("Owned", rect(pos=(196, 228), size=(128, 36)), image(GOLD, raycast=False),
                     children=[label("Label", stretch((8, 4)), "OWNED", 22, INK)], active=False),
-                (216, 347), (128, 36)),
+                (186, 347), (128, 36)),
         upright(button("Previous", rect(pos=(-310, 158), size=(72, 120)), "<", store_call("PreviousWeapon"),
-                       "Secondary", 48), (-322, 250), (64, 130)),
+                       "Secondary", 48), (-270, 250), (76, 130)),
         upright(button("Next", rect(pos=(310, 158), size=(72, 120)), ">", store_call("NextWeapon"), "Secondary", 48),
-                (322, 250), (64, 130)),
-        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (640, 48)),
-        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (640, 64)),
+                (270, 250), (76, 130)),
+        upright(label("Name", rect(pos=(0, 46), size=(640, 44)), "M4", 38, GOLD), (0, 90), (600, 48)),
+        upright(label("Detail", rect(pos=(0, 6), size=(640, 36)), "", 22, PALE, bold=False), (0, 30), (600, 64)),
         upright(obj("Figures", rect(pos=(0, -46), size=(640, 52)), children=[
             figure("Damage", "DAMAGE", 0), figure("FireRate", "FIRE RATE", 1), figure("Magazine", "MAGAZINE", 2),
-            figure("Range", "RANGE", 3)]), (0, -50), (640, 52)),
+            figure("Range", "RANGE", 3)]), (-5, -50), (630, 52)),
         upright(obj("Levels", rect(pos=(0, -100), size=(460, 36)), children=[
             label("Caption", rect((0, 0.5), (0, 0), (150, 36), (0, 0.5)), "LEVEL 1 / 3", 22, PALE, "MiddleLeft"),
             obj("Bars", rect((0, 0.5), (160, 0), (300, 36), (0, 0.5)), children=bars)]), (0, -125), (460, 36)),
+        # Upright: the price beside the button that spends it, BACK on a row of its own below.
         upright(button("Back", rect(pos=(-240, -172), size=(190, 80)), "BACK", [menu_call("Back")], "Secondary"),
-                (-240, -240), (190, 84)),
+                (0, -350), (260, 84)),
         upright(button("Buy", rect(pos=(30, -172), size=(300, 80)), "BUY", store_call("BuyWeapon"), size=32),
-                (30, -240), (300, 84)),
+                (80, -240), (300, 84)),
         upright(button("Upgrade", rect(pos=(30, -172), size=(300, 80)), "UPGRADE", store_call("UpgradeWeapon"),
-                       size=32), (30, -240), (300, 84)),
+                       size=32), (80, -240), (300, 84)),
         # The price as the scene names it, beside the button that spends it.
         upright(obj("PriceTag", rect(pos=(270, -172), size=(150, 64)), image([0.05, 0.07, 0.08, 0.85], raycast=False),
                     children=[obj("Coin", rect((0, 0.5), (26, 0), (34, 34)), image(WHITE, "pictures/coin.png", False)),
                               label("Price", rect((0, 0), (22, 0), (-52, -6), anchor_max=(1, 1)), "0", 28, GOLD)]),
-                (270, -240), (150, 64)),
+                (-170, -240), (160, 64)),
     ]) | {"components": [system]}
 
 
@@ -570,6 +633,38 @@ def overlays():
     ]
 
 
+# Made for thumbs on a phone: the canvas maps its units onto the screen's geometric mean, about 0.6
+# CSS pixels a unit on a 19.5:9 phone either way up, so no type below 19 units (11 CSS pixels) and
+# no button under 76 units (44 CSS pixels) either way.
+SMALLEST_TYPE = 19
+SMALLEST_TARGET = 76
+
+
+def thumb_sized(o):
+    """Raises every label under `o` to the smallest readable type and every button to a thumb's size
+    (in both its placements), in place; returns `o`."""
+    def texts(components):
+        for c in components:
+            if c.get("type") == "Text":
+                for k in ("fontSize", "resizeTextMinSize", "resizeTextMaxSize"):
+                    if k in c or k == "resizeTextMinSize" and c.get("path") == "Label":
+                        c[k] = max(c.get(k, 0), SMALLEST_TYPE)
+
+    def sized(components):
+        for c in components:
+            if c.get("type") in ("RectTransform", "PortraitLayout") and "path" not in c and "sizeDelta" in c \
+                    and c.get("anchorMin") == c.get("anchorMax"):
+                c["sizeDelta"] = [max(v, SMALLEST_TARGET) for v in c["sizeDelta"]]
+
+    parts = o.get("components", []) + o.get("overrides", [])
+    texts(parts)
+    if any(c.get("type") == "Button" for c in parts) or str(o.get("template", "")).startswith("ui/Button"):
+        sized(parts)
+    for child in o.get("children", []):
+        thumb_sized(child)
+    return o
+
+
 def menu_scene():
     c = "Canvas/"
     menu = {"type": "Menu",
@@ -585,7 +680,7 @@ def menu_scene():
             "rewardedVideoText": c + "MainMenu/AK47Video/Counter/RewardedVideoText"}
     screens = [main_menu(), exit_screen(), settings_screen(), mission_screen(), level_screen(), weapon_screen(),
                loading_screen(), *overlays()]
-    return {"objects": [obj("Menu", menu), canvas(screens)]}
+    return {"objects": [obj("Menu", menu), thumb_sized(canvas(screens))]}
 
 
 def render(value, indent=0):

@@ -145,3 +145,29 @@ TEST_F(GameOptionsTest, TheNextMissionsPlayerAimsWithTheStoredAimAssist) {
         EXPECT_EQ(field(players[0], "FpsPlayer", "aimAssist").get<bool>(), k.assisted);
     }
 }
+
+// The touch settings' AIM ASSIST buttons store the choice, grey the one in force, and the next
+// mission's player aims with it.
+TEST_F(GameOptionsTest, TheAimAssistButtonsStoreTheChoiceForTheNextMission) {
+    toMenu();
+    const std::string panel = "Canvas/SettingScreen/TouchLayoutScreen/Panel/";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        drive({{"cmd", "call"}, {"path", "Menu"}, {"component", "Menu"}, {"op", "SettingScreen"}});
+        drive({{"cmd", "call"}, {"path", "Canvas/SettingScreen"}, {"component", "TouchLayoutEditor"},
+               {"op", "OpenTouchLayout"}});
+        step(2);
+        drive({{"cmd", "press"}, {"path", panel + (on ? "AimAssistOn" : "AimAssistOff")}});
+        step(1);
+        EXPECT_EQ(drive({{"cmd", "prefs.get"}, {"key", "AimAssist"}})["value"], on ? 1 : 0);
+        EXPECT_EQ(drive({{"cmd", "get"}, {"path", panel + "AimAssistOn"}})["interactable"], !on);
+        EXPECT_EQ(drive({{"cmd", "get"}, {"path", panel + "AimAssistOff"}})["interactable"], on);
+        drive({{"cmd", "load"}, {"scene", "GamePlay"}});
+        step(2);
+        const json players = drive({{"cmd", "find"}, {"component", "FpsPlayer"}})["paths"];
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(field(players[0], "FpsPlayer", "aimAssist").get<bool>(), on);
+        drive({{"cmd", "load"}, {"scene", "Menu"}});
+        step(2);
+    }
+}
