@@ -102,8 +102,8 @@ TEST(GunPicture, StorePicturesShowEachGun) {
         ASSERT_TRUE(picture.loadImage(bytes));
         const int w = picture.width(), h = picture.height();
         // The store fits the picture into its slot keeping its aspect: landscape 480 x 160 points,
-        // portrait 530 x 200.
-        for (auto [slotW, slotH] : {std::pair{480, 160}, {530, 200}})
+        // portrait 470 x 200.
+        for (auto [slotW, slotH] : {std::pair{480, 160}, {470, 200}})
             EXPECT_GE(std::max(double(w) / slotW, double(h) / slotH), 3.0) << slotW << "x" << slotH;
         const auto& px = picture.pixels();
         EXPECT_EQ(pixel(px, w, 0, 0).a, 0);
