@@ -8,9 +8,6 @@ namespace picturegen {
 
 namespace {
 
-constexpr Rgba kGunmetal{0.15f, 0.16f, 0.17f, 1};
-constexpr Rgba kSteel{0.34f, 0.36f, 0.39f, 1};
-constexpr Rgba kWood{0.47f, 0.26f, 0.12f, 1};
 constexpr Rgba kGold{0.98f, 0.78f, 0.3f, 1};
 
 // Where and how a landscape is painted.
@@ -284,110 +281,6 @@ void backdrop(Canvas& c) {
     c.grain(0.025f, 5);
 }
 
-// Guns drawn side on, muzzle to the right, on a 512 x 200 canvas.
-void shadow(Canvas& c) {
-    for (int i = 0; i < 4; ++i)
-        c.polygon({{40, 178},
-                   {480, 178},
-                   {470, 186.0f - static_cast<float>(i)},
-                   {50, 186.0f - static_cast<float>(i)}},
-                  {0, 0, 0, 0.08f});
-}
-
-void highlight(Canvas& c, float x0, float x1, float y) {
-    c.rect(x0, y, x1 - x0, 3, withAlpha(kSteel, 0.9f));
-}
-
-void gunM4(Canvas& c) {
-    shadow(c);
-    c.polygon({{22, 84}, {110, 80}, {118, 96}, {110, 118}, {30, 128}, {22, 120}}, kGunmetal); // stock
-    c.rect(100, 86, 40, 14, kGunmetal);                                                       // buffer tube
-    c.polygon({{136, 74}, {300, 74}, {300, 108}, {240, 112}, {136, 108}}, kGunmetal);         // receiver
-    c.rect(150, 64, 140, 10, kSteel);                                                         // rail
-    c.polygon({{196, 108}, {222, 108}, {214, 156}, {192, 154}}, kGunmetal);                   // grip
-    c.polygon({{236, 110}, {266, 110}, {276, 168}, {246, 172}}, {0.2f, 0.21f, 0.22f, 1});     // magazine
-    c.polygon({{300, 76}, {402, 78}, {402, 104}, {300, 106}}, {0.22f, 0.23f, 0.22f, 1});      // handguard
-    for (int i = 0; i < 6; ++i)
-        c.rect(310.0f + 15.0f * static_cast<float>(i), 84, 8, 14, {0.1f, 0.1f, 0.1f, 1});
-    c.rect(402, 86, 78, 8, kGunmetal);                                  // barrel
-    c.rect(478, 83, 14, 14, kGunmetal);                                 // flash hider
-    c.polygon({{388, 78}, {396, 78}, {396, 56}, {388, 56}}, kGunmetal); // front sight
-    highlight(c, 140, 298, 76);
-}
-
-void gunMp5(Canvas& c) {
-    shadow(c);
-    c.line({40, 92}, {140, 88}, 6, kGunmetal); // collapsed stock
-    c.line({40, 118}, {140, 106}, 6, kGunmetal);
-    c.rect(30, 86, 14, 38, kGunmetal);
-    c.roundRect(136, 72, 230, 34, 10, kGunmetal);                                         // receiver
-    c.polygon({{206, 104}, {232, 104}, {224, 152}, {202, 150}}, kGunmetal);               // grip
-    c.polygon({{258, 104}, {282, 104}, {300, 160}, {278, 166}}, {0.2f, 0.21f, 0.22f, 1}); // curved magazine
-    c.roundRect(300, 98, 70, 20, 8, {0.22f, 0.23f, 0.22f, 1});                            // handguard
-    c.rect(366, 82, 70, 10, kGunmetal);                                                   // barrel
-    c.circle(360, 70, 8, kGunmetal);                                                      // sight drum
-    highlight(c, 146, 356, 74);
-}
-
-void gunShotgun(Canvas& c) {
-    shadow(c);
-    c.polygon({{22, 96}, {130, 82}, {140, 100}, {132, 112}, {34, 138}, {22, 130}}, kWood); // stock
-    c.polygon({{128, 78}, {212, 78}, {212, 108}, {150, 112}, {128, 104}}, kGunmetal);      // receiver
-    c.polygon({{150, 108}, {172, 108}, {160, 140}, {140, 136}}, kWood);                    // grip
-    c.rect(210, 80, 285, 11, kGunmetal);                                                   // barrel
-    c.rect(210, 93, 220, 9, {0.2f, 0.21f, 0.22f, 1});                                      // magazine tube
-    c.roundRect(300, 90, 90, 22, 6, kWood);                                                // pump
-    for (int i = 0; i < 5; ++i)
-        c.rect(308.0f + 16.0f * static_cast<float>(i), 93, 6, 16, {0.32f, 0.17f, 0.08f, 1});
-    c.circle(488, 78, 3, kSteel); // bead sight
-    highlight(c, 132, 490, 80);
-}
-
-void gunAk47(Canvas& c) {
-    shadow(c);
-    c.polygon({{22, 90}, {128, 82}, {136, 98}, {128, 110}, {34, 132}, {22, 124}}, kWood); // stock
-    c.polygon({{126, 76}, {300, 76}, {300, 106}, {126, 104}}, kGunmetal);                 // receiver
-    c.polygon({{190, 104}, {214, 104}, {206, 150}, {184, 148}}, kGunmetal);               // grip
-    c.polygon({{240, 104}, {272, 104}, {300, 140}, {298, 168}, {276, 172}, {274, 146}, {244, 112}},
-              {0.24f, 0.14f, 0.08f, 1});                                // banana magazine
-    c.polygon({{300, 80}, {382, 82}, {382, 104}, {300, 106}}, kWood);   // handguard
-    c.rect(300, 70, 110, 8, kGunmetal);                                 // gas tube
-    c.rect(380, 86, 106, 8, kGunmetal);                                 // barrel
-    c.polygon({{452, 86}, {462, 86}, {462, 66}, {452, 66}}, kGunmetal); // front sight
-    c.polygon({{226, 76}, {238, 76}, {238, 66}, {226, 66}}, kGunmetal); // rear sight
-    highlight(c, 130, 298, 78);
-}
-
-void gunSniper(Canvas& c) {
-    shadow(c);
-    c.polygon({{22, 88},
-               {150, 86},
-               {158, 104},
-               {120, 106},
-               {104, 122},
-               {150, 122},
-               {150, 130},
-               {30, 134},
-               {22, 126}},
-              {0.24f, 0.27f, 0.2f, 1});                                     // thumbhole stock
-    c.polygon({{148, 84}, {290, 84}, {290, 108}, {148, 112}}, kGunmetal);   // receiver
-    c.polygon({{176, 108}, {198, 108}, {190, 150}, {170, 148}}, kGunmetal); // grip
-    c.rect(206, 110, 26, 30, {0.2f, 0.21f, 0.22f, 1});                      // magazine
-    c.line({262, 92}, {278, 118}, 5, kSteel);                               // bolt handle
-    c.circle(278, 120, 6, kSteel);
-    c.roundRect(176, 46, 160, 24, 10, {0.1f, 0.11f, 0.12f, 1}); // scope
-    c.roundRect(168, 42, 26, 32, 6, {0.1f, 0.11f, 0.12f, 1});
-    c.roundRect(318, 40, 30, 36, 6, {0.1f, 0.11f, 0.12f, 1});
-    c.rect(204, 70, 10, 14, kGunmetal);
-    c.rect(298, 70, 10, 14, kGunmetal);
-    c.rect(340, 52, 8, 12, {0.3f, 0.5f, 0.7f, 0.8f}); // lens glint
-    c.rect(290, 90, 205, 8, kGunmetal);               // barrel
-    c.line({384, 100}, {360, 168}, 5, kGunmetal);     // bipod
-    c.line({392, 100}, {416, 168}, 5, kGunmetal);
-    highlight(c, 150, 288, 86);
-    highlight(c, 184, 330, 49);
-}
-
 // The sniper scope as the eye sees it: black all round a round lens, a fine reticle with thicker
 // posts from the edge and range marks below the centre.
 void scope(Canvas& c) {
@@ -463,11 +356,6 @@ const std::vector<PictureRecipe>& pictureRecipes() {
             {"tick", 64, 64, tick},
             {"card_day", 400, 300, [](Canvas& c) { landscape(c, theme(0, false), 31, 2); }},
             {"card_night", 400, 300, [](Canvas& c) { landscape(c, theme(0, true), 47, 2); }},
-            {"weapon_m4", 512, 200, gunM4},
-            {"weapon_mp5", 512, 200, gunMp5},
-            {"weapon_shotgun", 512, 200, gunShotgun},
-            {"weapon_ak47", 512, 200, gunAk47},
-            {"weapon_sniper", 512, 200, gunSniper},
             {"scope", 512, 512, scope},
             {"low_health", 256, 256, lowHealthVignette},
             {"muzzle_flash", 128, 128, muzzleFlash},

@@ -1,7 +1,8 @@
 #pragma once
 // The game's pictures, each painted by a recipe: the splash art and menu backdrop, interface pieces
-// (button, panel, coin, lock), the mission-set cards, a picture for each mission of both sets and
-// the weapon store's guns, and the game's icons (desktop sizes, and the browser game's installed ones).
+// (button, panel, coin, lock), the mission-set cards, a picture for each mission of both sets, and
+// the game's icons (desktop sizes, and the browser game's installed ones). The store's gun pictures
+// are drawn from the gun models by tools/gunpictures.
 #include "tools/picturegen/Painter.h"
 
 #include <functional>
