@@ -13,7 +13,7 @@
 namespace {
 
 // Wide enough for the store's picture slot at three device pixels a point.
-constexpr int kWidth = 1536, kHeight = 600;
+constexpr int kWidth = 1440, kHeight = 480;
 
 } // namespace
 
